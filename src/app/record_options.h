@@ -1,0 +1,21 @@
+// The recorder's command line.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct RecordOptions {
+  std::optional<uint32_t> seed;
+  std::string traceFile;
+  std::string framesDir;
+  std::string screensDir;
+  uint64_t first = 1;
+  uint64_t last = UINT64_MAX;
+  std::optional<uint64_t> breakAtMs;
+  bool help = false;
+};
+
+// Parses argv; on a bad option returns false with a one-line message in `error`.
+bool ParseRecordOptions(int argc, char** argv, RecordOptions& options, std::string& error);
+
+extern const char kRecordUsage[];

@@ -1,0 +1,31 @@
+// Sequential byte reading of a named file, as the run-time's untyped file
+// reading does: 128 bytes at a time from DOS, no text translation, and the
+// value 26 for every read past the end.
+#pragma once
+#include <cstdint>
+#include <string>
+
+class ByteReader {
+ public:
+  ByteReader() = default;
+  ~ByteReader();
+  ByteReader(const ByteReader&) = delete;
+  ByteReader& operator=(const ByteReader&) = delete;
+
+  // Opens `name` for reading; returns 0 or the DOS error code (traced).
+  uint16_t Open(const std::string& name);
+  // The next byte in `value`; returns 0 or the DOS error code of the read.
+  uint16_t Read(uint8_t& value);
+  void Close();
+
+ private:
+  uint16_t Fill();
+
+  int fd_ = -1;
+  uint8_t buffer_[128];
+  unsigned size_ = 0, position_ = 0;
+  bool atEnd_ = false;
+};
+
+// The DOS error code for a failed system call's errno.
+uint16_t DosErrorCode(int error);

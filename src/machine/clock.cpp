@@ -1,0 +1,34 @@
+#include "clock.h"
+
+#include "break_request.h"
+#include "machine.h"
+
+Ticks Now() { return Machine().clock.now; }
+
+bool InRetrace(Ticks t) { return t >= kTicksPerFrame && t % kTicksPerFrame < kRetraceTicks; }
+
+Ticks NextRetraceChange(Ticks t) {
+  Ticks frameStart = t - t % kTicksPerFrame;
+  if (InRetrace(t)) return frameStart + kRetraceTicks;
+  return frameStart + kTicksPerFrame;
+}
+
+void AdvanceClockTo(Ticks t) {
+  MachineState& m = Machine();
+  while (m.clock.now < t) {
+    Ticks next = RetraceStart(m.clock.retraces + 1);
+    Ticks step = next <= t ? next : t;
+    const std::optional<Ticks>& breakAt = m.config.breakAt;
+    if (breakAt && !m.runtime.breakTriggered && *breakAt <= step) {
+      m.runtime.breakTriggered = true;
+      RequestBreak();
+    }
+    m.clock.now = step;
+    m.clock.statusReadPending = false;
+    if (step == next) {
+      ++m.clock.retraces;
+      Trace("retrace %llu", static_cast<unsigned long long>(m.clock.retraces));
+      if (m.config.sink) m.config.sink->OnRetrace(m.clock.retraces, step);
+    }
+  }
+}

@@ -1,0 +1,89 @@
+#include "ports.h"
+
+#include "machine.h"
+
+namespace {
+
+void WriteAttribute(VgaState& vga, uint8_t value) {
+  if (vga.attributeExpectsIndex) {
+    vga.attributeIndex = value & 0x1F;
+    vga.paletteAddressSource = value & 0x20;
+  } else if (vga.attributeIndex < vga.attribute.size()) {
+    // The sixteen palette registers can be written only while the display
+    // does not use them, that is with the palette address source bit clear.
+    if (vga.attributeIndex >= 0x10 || !vga.paletteAddressSource) vga.attribute[vga.attributeIndex] = value;
+  }
+  vga.attributeExpectsIndex = !vga.attributeExpectsIndex;
+}
+
+void WriteCrtc(VgaState& vga, uint8_t value) {
+  uint8_t index = vga.crtcIndex;
+  if (index >= vga.crtc.size()) return;
+  // Bit 7 of register 11h protects registers 0..7, except bit 4 of register 7.
+  if (index <= 7 && (vga.crtc[0x11] & 0x80)) {
+    if (index != 7) return;
+    value = (vga.crtc[7] & ~0x10) | (value & 0x10);
+  }
+  vga.crtc[index] = value;
+}
+
+void WriteDacData(VgaState& vga, uint8_t value) {
+  vga.dac[vga.dacWriteIndex][vga.dacComponent] = value & 0x3F;
+  if (++vga.dacComponent == 3) {
+    vga.dacComponent = 0;
+    ++vga.dacWriteIndex;  // wraps from 255 to 0
+  }
+}
+
+// Input Status #1. A read at the same instant as the previous one, with
+// nothing between them, is a polling loop: the answer can only change with
+// time, so the clock moves on to the moment it does.
+uint8_t ReadInputStatus(MachineState& m) {
+  if (m.clock.statusReadPending) AdvanceClockTo(NextRetraceChange(Now()));
+  uint8_t status = InRetrace(Now()) ? kStatusVerticalRetrace | kStatusDisplayInactive : 0;
+  m.clock.statusReadPending = true;
+  m.clock.lastStatus = status;
+  m.vga.attributeExpectsIndex = true;
+  return status;
+}
+
+}  // namespace
+
+void PortOut(uint16_t port, uint8_t value) {
+  MachineState& m = Machine();
+  Trace("out %03x %02x", port, value);
+  m.clock.statusReadPending = false;
+  VgaState& vga = m.vga;
+  switch (port) {
+    case kAttributePort: WriteAttribute(vga, value); break;
+    case kDacWriteIndexPort:
+      vga.dacWriteIndex = value;
+      vga.dacComponent = 0;
+      break;
+    case kDacDataPort: WriteDacData(vga, value); break;
+    case kCrtcIndexPort: vga.crtcIndex = value & 0x3F; break;
+    case kCrtcDataPort: WriteCrtc(vga, value); break;
+    default: break;
+  }
+}
+
+uint8_t PortIn(uint16_t port) {
+  MachineState& m = Machine();
+  VgaState& vga = m.vga;
+  uint8_t value = 0xFF;
+  bool statusRead = port == kInputStatusPort;
+  switch (port) {
+    case kInputStatusPort: value = ReadInputStatus(m); break;
+    case kAttributePort: value = vga.attributeIndex | (vga.paletteAddressSource ? 0x20 : 0); break;
+    case kAttributeReadPort:
+      value = vga.attributeIndex < vga.attribute.size() ? vga.attribute[vga.attributeIndex] : 0;
+      break;
+    case kDacWriteIndexPort: value = vga.dacWriteIndex; break;
+    case kCrtcIndexPort: value = vga.crtcIndex; break;
+    case kCrtcDataPort: value = vga.crtcIndex < vga.crtc.size() ? vga.crtc[vga.crtcIndex] : 0; break;
+    default: break;
+  }
+  if (!statusRead) m.clock.statusReadPending = false;
+  Trace("in %03x %02x", port, value);
+  return value;
+}

@@ -1,0 +1,22 @@
+// What the monitor shows: the VGA state composed into an image.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+// Pixels as 0x00RRGGBB. Both modes fill a 4:3 screen, so a pixel's aspect is
+// (4 * height) / (3 * width).
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+};
+
+constexpr int kScanLines = 400;
+constexpr int kGraphicsImageWidth = 640;  // 320 pixels, each two dots wide
+constexpr int kTextImageWidth = 720;      // 80 cells of 9 dots
+
+// A 6-bit DAC component on the 8-bit scale.
+constexpr uint8_t ExpandDacComponent(uint8_t v) { return uint8_t((v * 255 + 31) / 63); }
+
+// Composes the current frame; `frameNumber` (the retrace count) times the
+// cursor and attribute blink.
+void ScanOut(Image& image, uint64_t frameNumber);

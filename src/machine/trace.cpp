@@ -1,0 +1,34 @@
+#include "trace.h"
+
+#include <cstdarg>
+
+#include "machine.h"
+
+void TraceLog::Add(const char* format, ...) {
+  char line[96];
+  va_list args;
+  va_start(args, format);
+  int n = std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  if (n < 0) return;
+  text_.append(line, n < int(sizeof line) ? size_t(n) : sizeof line - 1);
+  text_ += '\n';
+  if (file_ && text_.size() >= (1 << 16)) Flush();
+}
+
+void TraceLog::Flush() {
+  if (!file_ || text_.empty()) return;
+  if (std::fwrite(text_.data(), 1, text_.size(), file_) != text_.size() || std::fflush(file_) != 0) ok_ = false;
+  text_.clear();
+}
+
+void Trace(const char* format, ...) {
+  TraceLog* log = Machine().config.trace;
+  if (!log) return;
+  char event[80];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(event, sizeof event, format, args);
+  va_end(args);
+  log->Add("%llu %s", static_cast<unsigned long long>(TicksToMicroseconds(Now())), event);
+}
