@@ -1,0 +1,60 @@
+#include "pictures/show_picture.h"
+
+#include <utility>
+
+#include "machine/adapter.h"
+#include "machine/bios.h"
+#include "machine/byte_reader.h"
+#include "machine/machine.h"
+#include "machine/runtime.h"
+#include "show/show_state.h"
+
+namespace {
+
+// Where the run-time error report says a failure happened.
+constexpr uint16_t kCodeSegment = 0x0000;
+constexpr uint16_t kOpenSite = 0x0A3C, kHeaderSite = 0x0A67, kPaletteSite = 0x0A9E, kPixelSite = 0x0B14;
+
+uint8_t ReadOrStop(ByteReader& file, uint16_t site) {
+  uint8_t value = 0;
+  if (uint16_t code = file.Read(value)) StopWithRunError(code, kCodeSegment, site);
+  return value;
+}
+
+}  // namespace
+
+void LoadPicture(const std::string& name) {
+  ByteReader file;
+  if (uint16_t code = file.Open(name)) StopWithRunError(code, kCodeSegment, kOpenSite);
+  for (int i = 0; i < 54; ++i) ReadOrStop(file, kHeaderSite);
+  for (int i = 0; i < 256; ++i) {
+    uint8_t blue = ReadOrStop(file, kPaletteSite);
+    uint8_t green = ReadOrStop(file, kPaletteSite);
+    uint8_t red = ReadOrStop(file, kPaletteSite);
+    ReadOrStop(file, kPaletteSite);
+    PicturePalette[3 * i] = red / 4;
+    PicturePalette[3 * i + 1] = green / 4;
+    PicturePalette[3 * i + 2] = blue / 4;
+  }
+  auto& screen = Machine().vga.graphics;
+  for (int k = 0; k < 64000; ++k) screen[k] = ReadOrStop(file, kPixelSite);
+}
+
+void FlipPicture() {
+  auto& screen = Machine().vga.graphics;
+  for (int r = 0; r < 100; ++r) {
+    for (int c = 0; c < 320; ++c) std::swap(screen[r * 320 + c], screen[(199 - r) * 320 + c]);
+  }
+}
+
+void UploadPicturePalette() {
+  for (int i = 0; i < 256; ++i) SetDacEntry(uint8_t(i), PicturePalette[3 * i], PicturePalette[3 * i + 1], PicturePalette[3 * i + 2]);
+}
+
+void ShowPicture(const std::string& name) {
+  SetVideoMode(0x13);
+  LoadPicture(name);
+  FlipPicture();
+  UploadPicturePalette();
+  WaitMilliseconds(1000);
+}

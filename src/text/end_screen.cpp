@@ -1,0 +1,64 @@
+#include "text/end_screen.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "effects/real_math.h"
+#include "machine/adapter.h"
+#include "machine/ports.h"
+#include "machine/runtime.h"
+#include "show/show_state.h"
+
+namespace {
+
+void EmptyLines(int count) {
+  for (int i = 0; i < count; ++i) WriteConsoleLine("");
+}
+
+void WriteCreditsPage() {
+  SetTextColour(4);
+  EmptyLines(1);
+  WriteConsoleLine("                                   This is THE END                             ");
+  EmptyLines(3);
+  SetTextColour(15);
+  WriteConsoleLine("                                           _____");
+  WriteConsoleLine("                                /--/ /--/ /  / /--/ /");
+  WriteConsoleLine("                               /  / /  / / -/ /\\ / /");
+  WriteConsoleLine("                              /  / /--/ /--/ /  \\ /--");
+  WriteConsoleLine("                                     `");
+  WriteConsoleLine("                             ___  __ ___ ___ ___ _");
+  WriteConsoleLine("                            { ~| (~ |~) |~\\ (~~ |_ ~|~}");
+  WriteConsoleLine("                            { _| (_ |~  |~/ (__ |~  _|}");
+  WriteConsoleLine("                             ~~`  ~~ `   ~~`  ~~ `` ~~`");
+  EmptyLines(3);
+  SetTextColour(10);
+  WriteConsoleLine("                                  code  : ZORVANT");
+  WriteConsoleLine("                                  gfx   : DRAVOgfx");
+  WriteConsoleLine("                                  music : i`m too lame.");
+  EmptyLines(3);
+  SetTextColour(4);
+  WriteConsoleLine("        THANX 2: JUX,PLOMK,TANGRIM,HOVELD,friends(K.R;P.W;E.N) and others");
+}
+
+void WobbleFrame() {
+  const double angle = double(PhaseCounter) * std::numbers::pi / 32;
+  PortOut(kCrtcIndexPort, 0x08);
+  PortOut(kCrtcDataPort, uint8_t(RoundHalfAway(7 * std::sin(angle)) + 8));
+  PortIn(kInputStatusPort);
+  PortOut(kAttributePort, 0x33);  // Horizontal PEL Panning, display kept on
+  PortOut(kAttributePort, uint8_t(RoundHalfAway(3 * std::cos(angle) + 4)));
+  WaitForRetrace();
+  ++PhaseCounter;
+}
+
+}  // namespace
+
+void EndScreen() {
+  SceneCounter = 0;
+  SetTextMode80x25();
+  WriteCreditsPage();
+  do {
+    WobbleFrame();
+    ++SceneCounter;
+  } while (SceneCounter != 1000);
+}
