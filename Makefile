@@ -1,0 +1,46 @@
+# Set-up, build and test on Debian. Every target first installs the Debian
+# packages that are missing (through sudo when not root).
+
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+SHOW_DIR := $(BUILD_DIR)/show
+
+PACKAGES := build-essential cmake pkg-config zlib1g-dev libpng-dev libsdl2-dev \
+            console-setup-linux libgtest-dev libgmock-dev libbenchmark-dev \
+            libavcodec-dev libavformat-dev libswscale-dev libavutil-dev ffmpeg \
+            xvfb xauth xdotool x11-utils imagemagick
+
+.PHONY: all build run test deps clean
+
+# Further targets and the packages they need, one file a feature.
+include $(wildcard mk/*.mk)
+
+all: build
+
+deps:
+	@missing=""; for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing Debian packages:$$missing"; \
+	  if [ "$$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi; \
+	  $$sudo apt-get update -qq && \
+	  $$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing >/dev/null || exit 1; \
+	fi
+
+$(BUILD_DIR)/CMakeCache.txt: | deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: deps $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	mkdir -p $(SHOW_DIR)
+	$(BUILD_DIR)/bin/make-pictures $(SHOW_DIR)
+	cd $(SHOW_DIR) && $(abspath $(BUILD_DIR))/bin/mudpinwheel
+
+test: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD_DIR)
