@@ -9,8 +9,20 @@
 #include "trace.h"
 
 namespace {
+
 constexpr uint8_t kEndOfFileByte = 26;
+
+// DOS tells a missing file (2) from a missing folder on its way (3).
+uint16_t OpenErrorCode(const std::string& name, int error) {
+  size_t slash = name.rfind('/');
+  if (error == ENOENT && slash != std::string::npos && slash > 0) {
+    struct stat folder;
+    if (::stat(name.substr(0, slash).c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) return 3;
+  }
+  return DosErrorCode(error);
 }
+
+}  // namespace
 
 uint16_t DosErrorCode(int error) {
   switch (error) {
@@ -43,7 +55,7 @@ uint16_t ByteReader::Open(const std::string& name) {
   int fd = name.find('\0') == std::string::npos ? ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
   struct stat info;
   if (fd < 0) {
-    code = name.find('\0') == std::string::npos ? DosErrorCode(errno) : 3;
+    code = name.find('\0') == std::string::npos ? OpenErrorCode(name, errno) : 3;
   } else if (::fstat(fd, &info) != 0) {
     code = DosErrorCode(errno);
   } else if (!S_ISREG(info.st_mode) && !S_ISCHR(info.st_mode)) {

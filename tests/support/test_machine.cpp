@@ -1,0 +1,33 @@
+#include "support/test_machine.h"
+
+#include <sstream>
+
+std::vector<std::string> TestMachine::Lines() const {
+  std::vector<std::string> lines;
+  std::istringstream in(trace.Text());
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> TestMachine::Events() const {
+  std::vector<std::string> events;
+  for (const std::string& line : Lines()) events.push_back(line.substr(line.find(' ') + 1));
+  return events;
+}
+
+std::optional<int> EndStatusOf(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const ProgramEnd& end) {
+    return end.status;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> EventsOfKind(const std::vector<std::string>& events, const std::string& kind) {
+  std::vector<std::string> out;
+  for (const std::string& e : events) {
+    if (e.compare(0, kind.size() + 1, kind + " ") == 0) out.push_back(e);
+  }
+  return out;
+}

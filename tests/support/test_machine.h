@@ -1,0 +1,47 @@
+// A fresh machine for one test: its trace, its standard output and its
+// retraces kept in memory.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "machine/machine.h"
+#include "machine/program_end.h"
+
+class RecordingSink : public FrameSink {
+ public:
+  void OnRetrace(uint64_t retrace, Ticks time) override {
+    times.push_back(time);
+    if (onRetrace) onRetrace(retrace);
+  }
+  std::vector<Ticks> times;
+  std::function<void(uint64_t)> onRetrace;
+};
+
+struct TestMachine {
+  explicit TestMachine(std::optional<uint32_t> seed = 1, std::optional<Ticks> breakAt = std::nullopt) {
+    MachineConfig config;
+    config.sink = &sink;
+    config.trace = &trace;
+    config.seed = seed;
+    config.breakAt = breakAt;
+    config.console = &console;
+    StartMachine(config);
+  }
+  // Trace lines with the time stripped ("out 3c8 00").
+  std::vector<std::string> Events() const;
+  // Whole trace lines ("14268 retrace 1").
+  std::vector<std::string> Lines() const;
+
+  TraceLog trace;
+  std::string console;
+  RecordingSink sink;
+};
+
+// Runs `body` and returns the status it ends the program with, or nullopt if it returns.
+std::optional<int> EndStatusOf(const std::function<void()>& body);
+
+// The events of a trace that are of one kind ("out", "retrace", ...).
+std::vector<std::string> EventsOfKind(const std::vector<std::string>& events, const std::string& kind);

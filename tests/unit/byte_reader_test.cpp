@@ -1,0 +1,81 @@
+// Reading files byte by byte as DOS does, with its error codes.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "machine/byte_reader.h"
+#include "support/picture_files.h"
+#include "support/test_machine.h"
+
+namespace {
+
+std::string ReadAll(ByteReader& reader, size_t count) {
+  std::string out;
+  for (size_t i = 0; i < count; ++i) {
+    uint8_t v = 0;
+    EXPECT_EQ(reader.Read(v), 0);
+    out += char(v);
+  }
+  return out;
+}
+
+TEST(ByteReader, GivesEveryByteUnchangedThen26PastTheEnd) {
+  TestMachine machine;
+  ScratchFolder folder;
+  std::string bytes;
+  for (int i = 0; i < 300; ++i) bytes += char(i % 7 == 0 ? 26 : i % 5 == 0 ? '\r' : i % 3 == 0 ? '\n' : i);
+  WriteFile("f.dat", bytes);
+  ByteReader reader;
+  ASSERT_EQ(reader.Open("f.dat"), 0);
+  EXPECT_EQ(ReadAll(reader, 300), bytes);  // across three 128-byte reads
+  EXPECT_EQ(ReadAll(reader, 3), std::string(3, char(26)));
+  EXPECT_EQ(machine.Events().back(), "open f.dat 0");
+}
+
+TEST(ByteReader, AnEmptyFileReadsAs26Forever) {
+  TestMachine machine;
+  ScratchFolder folder;
+  WriteFile("empty.dat", "");
+  ByteReader reader;
+  ASSERT_EQ(reader.Open("empty.dat"), 0);
+  EXPECT_EQ(ReadAll(reader, 200), std::string(200, char(26)));
+}
+
+TEST(ByteReader, OpenFailuresGiveDosErrorCodes) {
+  TestMachine machine;
+  ScratchFolder folder;
+  ::mkdir("folder.dat", 0755);
+  ::mkfifo("pipe.dat", 0644);
+  WriteFile("file", "x");
+  struct Case {
+    const char* name;
+    uint16_t code;
+  };
+  for (Case c : {Case{"missing.dat", 2}, Case{"nowhere/x.dat", 3}, Case{"file/x.dat", 3}, Case{"folder.dat", 5},
+                 Case{"pipe.dat", 5}}) {
+    ByteReader reader;
+    EXPECT_EQ(reader.Open(c.name), c.code) << c.name;
+    uint8_t v;
+    EXPECT_NE(reader.Read(v), 0) << c.name;  // nothing open to read
+  }
+  EXPECT_EQ(EventsOfKind(machine.Events(), "open").front(), "open missing.dat 2");
+}
+
+TEST(ByteReader, AnUnreadableFileIsAccessDenied) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  TestMachine machine;
+  ScratchFolder folder;
+  WriteFile("locked.dat", "x");
+  ::chmod("locked.dat", 0);
+  ByteReader reader;
+  EXPECT_EQ(reader.Open("locked.dat"), 5);
+}
+
+TEST(ByteReader, ADeviceReadsLikeAFile) {
+  TestMachine machine;
+  ByteReader reader;
+  ASSERT_EQ(reader.Open("/dev/zero"), 0);
+  EXPECT_EQ(ReadAll(reader, 1000), std::string(1000, '\0'));
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// The run-time services: random numbers, the console, the error report, the
+// program's end and break handling.
+#include <gtest/gtest.h>
+
+#include "machine/bios.h"
+#include "machine/break_request.h"
+#include "machine/runtime.h"
+#include "support/test_machine.h"
+
+namespace {
+
+TEST(Random, FollowsTheLinearCongruentialFormulaBitForBit) {
+  TestMachine machine(0x12345678);
+  SeedRandomFromClock();
+  uint64_t state = 0x12345678;
+  for (uint16_t n : {6, 1720, 0, 1, 65535, 860}) {
+    state = (state * 134775813 + 1) % (1ull << 32);
+    EXPECT_EQ(RandomBelow(n), (state * n) >> 32) << n;
+  }
+  EXPECT_EQ(Machine().runtime.randomState, state);
+}
+
+TEST(Random, SeedFromTheTimeOfDayPacksSecondsHundredthsHoursMinutes) {
+  MachineConfig config;
+  config.startTime = {13, 45, 30, 7};
+  StartMachine(config);
+  SeedRandomFromClock();
+  EXPECT_EQ(Machine().runtime.randomState, (30u * 256 + 7) * 65536 + 13 * 256 + 45);
+}
+
+TEST(RunError, ReportsCodeAndLocationThenEndsWithTheCode) {
+  TestMachine machine;
+  SetVideoMode(0x13);
+  EXPECT_EQ(EndStatusOf([] { StopWithRunError(2, 0x0000, 0x0A3C); }), 2);
+  EXPECT_EQ(machine.console, "Runtime error 002 at 0000:0A3C.\r\n");
+  EXPECT_EQ(machine.Events().back(), "exit 2");
+  // The report appears on the 320x200 screen too, in colour 7 on 0.
+  const auto& screen = Machine().vga.graphics;
+  EXPECT_GT(std::count(screen.begin(), screen.begin() + 8 * 320, 7), 100);
+  EXPECT_EQ(Machine().vga.mode, 0x13);
+}
+
+TEST(ProgramEndTest, NormalEndIsStatusZeroWithoutOutput) {
+  TestMachine machine;
+  EXPECT_EQ(EndStatusOf([] { EndProgram(); }), 0);
+  EXPECT_EQ(machine.console, "");
+}
+
+TEST(ProgramEndTest, APendingBreakTurnsTheEndIntoCaretCAnd255) {
+  TestMachine machine;
+  RequestBreak();
+  EXPECT_EQ(EndStatusOf([] { EndProgram(); }), 255);
+  EXPECT_EQ(machine.console, "^C\r\n");
+}
+
+class Console : public ::testing::Test {
+ protected:
+  TestMachine machine;
+  uint8_t Char(int row, int column) { return Machine().vga.text[(row * 80 + column) * 2]; }
+  uint8_t Attr(int row, int column) { return Machine().vga.text[(row * 80 + column) * 2 + 1]; }
+};
+
+TEST_F(Console, ColourChangesOnlyTheForegroundOfTheNormalAttribute) {
+  Machine().vga.text[1] = 0x97;  // attribute under the cursor at start: blink, blue background
+  RuntimeStartup();
+  SetTextMode80x25();
+  SetTextColour(4);
+  WriteConsoleLine("ab");
+  EXPECT_EQ(Attr(0, 0), 0x14);
+  EXPECT_EQ(Attr(0, 2), 0x07);  // never written: the mode set's blank
+  EXPECT_EQ(Machine().bios.cursorRow, 1);
+  EXPECT_EQ(Machine().bios.cursorColumn, 0);
+}
+
+TEST_F(Console, A79CharacterLineDoesNotWrapAnd80Do) {
+  SetTextMode80x25();
+  WriteConsoleLine(std::string(79, 'x'));
+  EXPECT_EQ(Machine().bios.cursorRow, 1);
+  WriteConsoleLine(std::string(80, 'y'));
+  EXPECT_EQ(Machine().bios.cursorRow, 3);
+  EXPECT_EQ(Char(1, 79), 'y');
+}
+
+TEST_F(Console, ALineEndOnTheLastRowScrollsThePageUp) {
+  SetTextMode80x25();
+  WriteConsoleLine("first");
+  for (int i = 0; i < 24; ++i) WriteConsoleLine("");
+  EXPECT_EQ(Char(0, 0), ' ');
+  EXPECT_EQ(Machine().bios.cursorRow, 24);
+}
+
+TEST_F(Console, BreakIsActedOnAfterTheNextLineEnd) {
+  SetTextMode80x25();
+  WriteConsoleLine("before");
+  RequestBreak();
+  EXPECT_EQ(EndStatusOf([] { WriteConsoleLine("during"); }), 255);
+  EXPECT_EQ(Char(1, 0), 'd');  // the line was written first
+  EXPECT_EQ(machine.console, "^C\r\n");
+  EXPECT_EQ(Char(2, 0), '^');
+  EXPECT_EQ(Char(2, 1), 'C');
+}
+
+TEST(BreakAt, RequestsABreakWhenTheClockReachesIt) {
+  TestMachine machine(1, 100 * kTicksPerMillisecond);
+  WaitMilliseconds(99);
+  EXPECT_FALSE(BreakRequested());
+  WaitMilliseconds(1);
+  EXPECT_TRUE(BreakRequested());
+}
+
+TEST(StartUp, AGraphicsModeLeftByTheCallerIsReplacedByText) {
+  TestMachine machine;
+  SetVideoMode(0x13);
+  RuntimeStartup();
+  EXPECT_EQ(Machine().vga.mode, 0x03);
+}
+
+}  // namespace
