@@ -12,7 +12,9 @@ PACKAGES := build-essential cmake pkg-config zlib1g-dev libpng-dev libsdl2-dev \
 
 .PHONY: all build run test deps clean
 
-# Further targets and the packages they need, one file a feature.
+# Further targets and the packages they need, one file a feature. A file
+# that adds a check to `make test` appends its target to TEST_TARGETS.
+TEST_TARGETS :=
 include $(wildcard mk/*.mk)
 
 all: build
@@ -41,6 +43,7 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	@for t in $(TEST_TARGETS); do $(MAKE) --no-print-directory $$t || exit 1; done
 
 clean:
 	rm -rf $(BUILD_DIR)
