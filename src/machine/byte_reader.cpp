@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "trace.h"
+#include "machine.h"
 
 namespace {
 

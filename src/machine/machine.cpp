@@ -1,14 +1,12 @@
 #include "machine.h"
 
-#include <memory>
+#include <type_traits>
 
 #include "bios.h"
 #include "break_request.h"
 
-MachineState& Machine() {
-  static MachineState* state = new MachineState;  // never destroyed: usable while the process ends
-  return *state;
-}
+MachineState theMachine;
+static_assert(std::is_trivially_destructible_v<MachineState>);
 
 void StartMachine(const MachineConfig& config) {
   MachineState& m = Machine();

@@ -67,7 +67,16 @@ struct MachineState {
   RuntimeState runtime;
 };
 
-MachineState& Machine();
+// The one machine. Trivially destructible, so it outlives every use while
+// the process ends.
+extern MachineState theMachine;
+inline MachineState& Machine() { return theMachine; }
+
+// An event for the trace; an untraced run does not even format it.
+template <typename... Args>
+void Trace(const char* format, Args... args) {
+  if (theMachine.config.trace) TraceEvent(format, args...);
+}
 
 // A fresh machine as DOS leaves it for a program: 80x25 text mode, blank page,
 // cursor top left, clock at zero, no break pending.

@@ -22,9 +22,8 @@ void TraceLog::Flush() {
   text_.clear();
 }
 
-void Trace(const char* format, ...) {
+void TraceEvent(const char* format, ...) {
   TraceLog* log = Machine().config.trace;
-  if (!log) return;
   char event[80];
   va_list args;
   va_start(args, format);

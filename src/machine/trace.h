@@ -24,5 +24,6 @@ class TraceLog {
   bool ok_ = true;
 };
 
-// Appends an event at the current virtual time to the machine's trace, if any.
-void Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Appends an event at the current virtual time to the machine's trace
+// (Trace in machine.h checks that there is one first).
+void TraceEvent(const char* format, ...) __attribute__((format(printf, 1, 2)));
