@@ -1,0 +1,39 @@
+# The show in a web browser: build/web/ holds the page, its wasm module and
+# the picture files. `make serve` serves it on 127.0.0.1; `make test-web`
+# plays it in headless Chromium against the native recorder.
+
+PACKAGES_WEB := emscripten nodejs chromium $(if $(shell command -v npm),,npm)
+WEB_BUILD_DIR := $(BUILD_DIR)/web-build
+WEB_DIR := $(BUILD_DIR)/web
+WEB_TEST_DIR := $(BUILD_DIR)/web-test
+WEB_PORT ?= 8000
+PLAYWRIGHT_VERSION := 1.66.1
+# Debian's emscripten finds its JavaScript modules (acorn, terser) only here.
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
+
+.PHONY: web-deps web serve test-web
+
+web-deps:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES_WEB)"
+
+$(WEB_BUILD_DIR)/CMakeCache.txt: | web-deps
+	$(EMSCRIPTEN_ENV) emcmake cmake -S src/app/web -B $(WEB_BUILD_DIR) \
+	  -DMUD_PSF2CPP=$(abspath $(BUILD_DIR))/host-tools/psf2cpp
+
+web: build web-deps $(WEB_BUILD_DIR)/CMakeCache.txt
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
+	mkdir -p $(WEB_DIR)
+	cp web/index.html web/app.js web/style.css \
+	  $(WEB_BUILD_DIR)/mudpinwheel.js $(WEB_BUILD_DIR)/mudpinwheel.wasm $(WEB_DIR)/
+	$(BUILD_DIR)/bin/make-pictures $(WEB_DIR)
+
+serve: web
+	@echo "Serving the show at http://127.0.0.1:$(WEB_PORT)/"
+	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_DIR) $(WEB_PORT)
+
+$(WEB_TEST_DIR)/node_modules/playwright-core:
+	npm install --prefix $(WEB_TEST_DIR) --no-save --no-audit --no-fund playwright-core@$(PLAYWRIGHT_VERSION)
+
+test-web: web $(WEB_TEST_DIR)/node_modules/playwright-core
+	NODE_PATH=$(abspath $(WEB_TEST_DIR))/node_modules MUD_BUILD_DIR=$(abspath $(BUILD_DIR)) \
+	  node --test tests/web/
