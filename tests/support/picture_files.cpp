@@ -20,7 +20,7 @@ void Put32(std::string& s, uint32_t v) {
 
 }  // namespace
 
-std::string MakeBmp(const std::function<Rgb(int)>& colour, const std::function<uint8_t(int, int)>& pixel) {
+std::string MakeBmp(const std::function<BmpColour(int)>& colour, const std::function<uint8_t(int, int)>& pixel) {
   std::string s = "BM";
   Put32(s, 65078);
   Put32(s, 0);
@@ -32,7 +32,7 @@ std::string MakeBmp(const std::function<Rgb(int)>& colour, const std::function<u
   Put16(s, 8);
   for (uint32_t v : {0u, 64000u, 2835u, 2835u, 256u, 0u}) Put32(s, v);
   for (int i = 0; i < 256; ++i) {
-    Rgb c = colour(i);
+    BmpColour c = colour(i);
     s += char(c.blue);
     s += char(c.green);
     s += char(c.red);
@@ -45,7 +45,7 @@ std::string MakeBmp(const std::function<Rgb(int)>& colour, const std::function<u
 }
 
 std::string SamplePicture(int n) {
-  return MakeBmp([n](int i) { return Rgb{uint8_t(i), uint8_t(i * n), uint8_t(255 - i)}; },
+  return MakeBmp([n](int i) { return BmpColour{uint8_t(i), uint8_t(i * n), uint8_t(255 - i)}; },
                  [n](int x, int y) { return uint8_t((x + y * n) % 251 + 1); });
 }
 

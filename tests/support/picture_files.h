@@ -6,10 +6,10 @@
 
 // A 320x200 8-bit BMP: colour table entry i from colour(i) as {red, green, blue},
 // pixel (x, y) (y = 0 the top row) from pixel(x, y); the file stores rows bottom up.
-struct Rgb {
+struct BmpColour {
   uint8_t red, green, blue;
 };
-std::string MakeBmp(const std::function<Rgb(int)>& colour, const std::function<uint8_t(int, int)>& pixel);
+std::string MakeBmp(const std::function<BmpColour(int)>& colour, const std::function<uint8_t(int, int)>& pixel);
 // Three distinct pictures good for any scene.
 std::string SamplePicture(int n);
 
