@@ -16,7 +16,7 @@ EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 web-deps:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES_WEB)"
 
-$(WEB_BUILD_DIR)/CMakeCache.txt: | web-deps
+$(WEB_BUILD_DIR)/CMakeCache.txt: | build web-deps
 	$(EMSCRIPTEN_ENV) emcmake cmake -S src/app/web -B $(WEB_BUILD_DIR) \
 	  -DMUD_PSF2CPP=$(abspath $(BUILD_DIR))/host-tools/psf2cpp
 

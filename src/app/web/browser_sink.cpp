@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+
 #include "machine/machine.h"
 
 namespace {
@@ -53,7 +55,7 @@ bool BrowserSink::Pace(Ticks time) {
 void BrowserSink::Compose(uint64_t frameNumber, Picture& into) {
   ScanOut(image_, frameNumber);
   into.pixels.resize(image_.pixels.size());
-  for (size_t i = 0; i < image_.pixels.size(); ++i) into.pixels[i] = ToRgba(image_.pixels[i]);
+  std::transform(image_.pixels.begin(), image_.pixels.end(), into.pixels.begin(), ToRgba);
   into.view.rgba = reinterpret_cast<const uint8_t*>(into.pixels.data());
   into.view.width = image_.width;
   into.view.height = image_.height;
