@@ -37,3 +37,5 @@ $(WEB_TEST_DIR)/node_modules/playwright-core:
 test-web: web $(WEB_TEST_DIR)/node_modules/playwright-core
 	NODE_PATH=$(abspath $(WEB_TEST_DIR))/node_modules MUD_BUILD_DIR=$(abspath $(BUILD_DIR)) \
 	  node --test tests/web/
+
+TEST_TARGETS += test-web

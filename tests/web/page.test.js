@@ -30,8 +30,8 @@ function findOnPath(names) {
   throw new Error(`none of ${names.join(', ')} on PATH`);
 }
 
-// Runs the native recorder in `cwd`, writing retrace K's frame (and end.png)
-// to refDir/NAME; returns its exit status.
+// Runs the native recorder in `cwd`, writing the frames of retraces
+// first..last and end.png to refDir/NAME; returns its exit status.
 function record(name, cwd, first, last) {
   const out = path.join(refDir, name);
   fs.rmSync(out, {recursive: true, force: true});
@@ -161,6 +161,21 @@ test('a missing datas1.dat stops the show with the run-time error report', async
   await page.click('#again');
   await page.waitForFunction(() => window.mud.status !== null);
   assert.strictEqual(console.filter((line) => line === kErrorReport).length, 2);
+  await page.close();
+});
+
+test('F11 and the button toggle fullscreen', async () => {
+  const {page} = await openPage('/?fast=1');
+  await page.waitForFunction(() => window.mud.firstFrameMs !== null);
+  const fullscreen = () => page.evaluate(() => document.fullscreenElement?.id ?? null);
+  await page.keyboard.press('F11');
+  await page.waitForFunction(() => document.fullscreenElement !== null);
+  assert.strictEqual(await fullscreen(), 'stage');
+  await page.keyboard.press('F11');
+  await page.waitForFunction(() => document.fullscreenElement === null);
+  await page.click('#fullscreen');
+  await page.waitForFunction(() => document.fullscreenElement !== null);
+  assert.strictEqual(await fullscreen(), 'stage');
   await page.close();
 });
 
