@@ -4,11 +4,18 @@
 #include <optional>
 #include <string>
 
+struct FrameSize {
+  int width = 0, height = 0;
+};
+
 struct RecordOptions {
   std::optional<uint32_t> seed;
   std::string traceFile;
   std::string framesDir;
   std::string screensDir;
+  std::string videoFile;
+  std::optional<FrameSize> size;  // frames scaled to this; none: native for --frames, default for --video
+  bool lossless = false;
   uint64_t first = 1;
   uint64_t last = UINT64_MAX;
   std::optional<uint64_t> breakAtMs;

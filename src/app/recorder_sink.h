@@ -1,31 +1,53 @@
-// The recorder's frame sink: frames and video memory to files.
+// The recorder's frame sink: frames and video memory to files, frames to video.
 #pragma once
+#include <csignal>
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "app/progress.h"
+#include "app/scale_frame.h"
+#include "app/video_encoder.h"
 #include "machine/frame_sink.h"
 #include "machine/scanout.h"
 
+struct RecorderOutputs {
+  std::string framesDir, screensDir;  // empty: that output is off
+  uint64_t first = 1, last = UINT64_MAX;  // retraces written to framesDir and screensDir
+  bool scaleFrames = false;               // framesDir gets the scaler's size, not ScanOut's
+  std::optional<FrameScaler> scaler;      // the video's size, and scaleFrames'
+  VideoEncoder* video = nullptr;          // every retrace, scaled
+  const volatile std::sig_atomic_t* stop = nullptr;  // set: stop at the next retrace
+};
+
 class RecorderSink : public FrameSink {
  public:
-  // Empty directory names turn that output off. Retraces outside first..last are skipped.
-  RecorderSink(std::string framesDir, std::string screensDir, uint64_t first, uint64_t last)
-      : framesDir_(std::move(framesDir)), screensDir_(std::move(screensDir)), first_(first), last_(last) {}
+  RecorderSink(RecorderOutputs outputs, RecordProgress& progress)
+      : outputs_(std::move(outputs)), progress_(progress) {}
 
+  // Throws OutputFailure, or RecordingStopped once *stop is set.
   void OnRetrace(uint64_t retrace, Ticks time) override;
   // The screen as it stands when the program ends, as "end.png" / "end.txt".
   void WriteEnd();
+  // Completes the video file, with the frames so far.
+  void FinishVideo();
 
  private:
+  const Image& Frame(bool scaled);
   void Write(const std::string& name);
 
-  std::string framesDir_, screensDir_;
-  uint64_t first_, last_;
+  RecorderOutputs outputs_;
+  RecordProgress& progress_;
   uint64_t frameNumber_ = 0;
-  Image image_;
+  // The frame composed and scaled so far, for the frame number they hold.
+  Image image_, scaled_;
+  uint64_t imageFrame_ = UINT64_MAX, scaledFrame_ = UINT64_MAX;
 };
 
 // Thrown when an output file cannot be written; the recorder exits 73.
 struct OutputFailure {
   std::string message;
 };
+
+// Thrown at a retrace after a stop signal.
+struct RecordingStopped {};

@@ -1,0 +1,11 @@
+// Video file names: the container a name asks for, and where it is written
+// until the recording is complete.
+#pragma once
+#include <string>
+
+// FFmpeg's muxer for the name's extension (.mp4, .mkv), or nullptr.
+const char* VideoMuxerFor(const std::string& path);
+
+// "dir/show.partial.mp4" for "dir/show.mp4": the extension stays last, so an
+// interrupted recording is still a playable file of its kind.
+std::string PartialVideoName(const std::string& path);
