@@ -1,0 +1,165 @@
+#include "app/window_sink.h"
+
+#include <SDL.h>
+
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+#include "machine/break_request.h"
+#include "machine/program_end.h"
+
+namespace {
+
+constexpr int kClosedStatus = 255;
+
+volatile std::sig_atomic_t quitFlag = 0;
+
+bool IsBreakKey(const SDL_KeyboardEvent& key) {
+  bool pause = key.keysym.sym == SDLK_PAUSE || key.keysym.scancode == SDL_SCANCODE_PAUSE;
+  return pause && (key.keysym.mod & KMOD_CTRL) != 0;
+}
+
+bool IsFullscreenKey(const SDL_KeyboardEvent& key) {
+  if (key.repeat) return false;
+  if (key.keysym.sym == SDLK_F11) return true;
+  bool enter = key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER;
+  return enter && (key.keysym.mod & KMOD_ALT) != 0;
+}
+
+}  // namespace
+
+void RequestQuit() { quitFlag = 1; }
+
+std::unique_ptr<WindowSink> WindowSink::Open(std::string& error) {
+  std::unique_ptr<WindowSink> sink(new WindowSink);
+  sink->window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!sink->window_) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(sink->window_, 320, 240);
+  // No vsync: presenting must never wait for the display's own refresh, which
+  // is rarely the VGA's 70 Hz.
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  sink->renderer_ = SDL_CreateRenderer(sink->window_, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (!sink->renderer_) sink->renderer_ = SDL_CreateRenderer(sink->window_, -1, 0);
+  if (!sink->renderer_) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  sink->targets_ = SDL_RenderTargetSupported(sink->renderer_) == SDL_TRUE;
+  SDL_SetRenderDrawColor(sink->renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(sink->renderer_);
+  SDL_RenderPresent(sink->renderer_);
+  return sink;
+}
+
+WindowSink::~WindowSink() {
+  DestroyTextures();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+void WindowSink::StartClock() { pacer_ = Pacer(WallClock::now()); }
+
+void WindowSink::OnRetrace(uint64_t retrace, Ticks time) {
+  PumpEvents();
+  ScanOut(image_, retrace);
+  // A frame like the last one is on the screen already.
+  if (!frame_ || image_.width != shown_.width || image_.height != shown_.height || image_.pixels != shown_.pixels) {
+    Upload();
+    Present();
+    std::swap(image_, shown_);
+  }
+  std::this_thread::sleep_until(pacer_.Due(time, WallClock::now()));
+}
+
+void WindowSink::PumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT:
+        throw ProgramEnd{kClosedStatus};
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw ProgramEnd{kClosedStatus};
+        // Shown again or resized between retraces: the last frame, at once.
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          Present();
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (IsBreakKey(event.key)) RequestBreak();
+        if (IsFullscreenKey(event.key)) ToggleFullscreen();
+        break;
+      case SDL_RENDER_DEVICE_RESET:
+        DestroyTextures();  // lost with the device; made again for the next frame
+        break;
+      default:
+        break;
+    }
+  }
+  if (quitFlag) throw ProgramEnd{kClosedStatus};
+}
+
+void WindowSink::Upload() {
+  if (image_.width != frameWidth_ || image_.height != frameHeight_ || !frame_) {
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, image_.width,
+                               image_.height);
+    frameWidth_ = frame_ ? image_.width : 0;
+    frameHeight_ = frame_ ? image_.height : 0;
+    if (!frame_) return;
+  }
+  SDL_UpdateTexture(frame_, nullptr, image_.pixels.data(), image_.width * int(sizeof(uint32_t)));
+}
+
+void WindowSink::Present() {
+  int outWidth = 0, outHeight = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &outWidth, &outHeight) != 0 || outWidth <= 0 || outHeight <= 0) return;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderClear(renderer_);
+  if (frame_) {
+    PictureLayout layout = LayOutPicture(outWidth, outHeight, frameWidth_, frameHeight_);
+    SDL_Rect picture{layout.x, layout.y, layout.width, layout.height};
+    SDL_Texture* source = frame_;
+    bool sharp = targets_ && (layout.scaleX > 1 || layout.scaleY > 1);
+    SDL_SetTextureScaleMode(frame_, sharp ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    if (sharp) {
+      int width = frameWidth_ * layout.scaleX, height = frameHeight_ * layout.scaleY;
+      if (!scaled_ || width != scaledWidth_ || height != scaledHeight_) {
+        if (scaled_) SDL_DestroyTexture(scaled_);
+        scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, width, height);
+        scaledWidth_ = width;
+        scaledHeight_ = height;
+        if (scaled_) SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
+      }
+      if (scaled_ && SDL_SetRenderTarget(renderer_, scaled_) == 0) {
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        source = scaled_;
+      } else {
+        // From now on one smooth stage only.
+        std::fprintf(stderr, "mudpinwheel: scaling in one stage (SDL: %s)\n", SDL_GetError());
+        targets_ = false;
+        SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
+      }
+    }
+    SDL_RenderCopy(renderer_, source, nullptr, &picture);
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+void WindowSink::ToggleFullscreen() {
+  bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void WindowSink::DestroyTextures() {
+  if (scaled_) SDL_DestroyTexture(scaled_);
+  if (frame_) SDL_DestroyTexture(frame_);
+  scaled_ = frame_ = nullptr;
+  frameWidth_ = frameHeight_ = scaledWidth_ = scaledHeight_ = 0;
+}

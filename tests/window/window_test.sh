@@ -1,0 +1,388 @@
+#!/bin/bash
+# Whole-program tests of mudpinwheel, each on a private Xvfb server: the
+# window and its picture, real-time pacing, CPU use, and every way the program
+# ends. The recorder, which plays the same show on the virtual clock, is the
+# reference for exit status, output, duration and frames.
+#
+# Usage: window_test.sh CASE, with WINDOW_PROGRAM, RECORDER, CLOSE_WINDOW and,
+# for the cases that need pictures, MAKE_PICTURES in the environment.
+# Cases: no-display title close sigterm full-show ctrl-break interrupt.
+# Exit status 0 passed, 1 failed, 77 skipped (a tool is missing).
+set -u
+
+readonly TITLE='mud  pinwheel.'
+readonly TITLE_PATTERN='^mud  pinwheel\.$'
+readonly FRAME_MS=14.268123  # one VGA frame, 359200 ticks of 25.175 MHz
+readonly SLACK_MS=3000       # start-up and scheduling allowance on top of the show's own duration
+readonly MATCH_RMSE=0.02     # a shown frame and the recorder's, both at window size
+
+work=$(mktemp -d)
+xvfb_pid=""
+show_pid=""
+
+cleanup() {
+  [ -n "$show_pid" ] && kill -KILL "$show_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  for f in out err; do
+    [ -s "$work/show.$f" ] && { echo "--- the program's std$f:" >&2; head -n 20 "$work/show.$f" >&2; }
+  done
+  exit 1
+}
+skip() {
+  echo "SKIP: $*"
+  exit 77
+}
+ms() { date +%s%3N; }
+calc() { awk "BEGIN { print $* }"; }
+
+need() {
+  for tool in "$@"; do command -v "$tool" >/dev/null || skip "$tool is not installed"; done
+}
+
+# --- the X server and the program ---------------------------------------------
+
+start_display() {
+  need Xvfb xdotool import convert compare identify
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || fail "Xvfb did not start within 10 s"
+  DISPLAY=":$(cat "$work/display")"
+  export DISPLAY
+  unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+}
+
+# start_show DIR [NAME=VALUE...]: the program in DIR, in the background.
+start_show() {
+  local dir=$1
+  shift
+  show_start=$(ms)
+  (cd "$dir" && exec env "$@" "$WINDOW_PROGRAM") </dev/null >"$work/show.out" 2>"$work/show.err" &
+  show_pid=$!
+}
+
+# running: whether the program has not ended (an unreaped child is a zombie).
+running() {
+  local state
+  state=$(awk '{ print $3 }' "/proc/$show_pid/stat" 2>/dev/null)
+  [ -n "$state" ] && [ "$state" != Z ]
+}
+still_running() { running || fail "the program ended early, after $(elapsed) ms"; }
+
+# elapsed: milliseconds since the program was started.
+elapsed() { echo $(($(ms) - show_start)); }
+
+# wait_until MS: waits until MS milliseconds after the start.
+wait_until() {
+  local rest=$(($1 - $(elapsed)))
+  [ "$rest" -gt 0 ] && sleep "$(calc "$rest / 1000")"
+  running || fail "the program ended before $1 ms, after $(elapsed) ms"
+}
+
+# wait_exit LIMIT_MS: waits for the program's end; sets status and end_ms.
+wait_exit() {
+  (sleep "$(calc "$1 / 1000")" && kill -KILL "$show_pid") </dev/null >/dev/null 2>&1 &
+  local watchdog=$!
+  wait "$show_pid"
+  status=$?
+  end_ms=$(elapsed)
+  kill "$watchdog" 2>/dev/null
+  show_pid=""
+  [ "$status" -eq 137 ] && [ "$end_ms" -ge "$1" ] && fail "the program did not end within $1 ms"
+}
+
+# cpu_ticks: user and system time of the program so far, in clock ticks.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$show_pid/stat"; }
+
+# --- the window ----------------------------------------------------------------
+
+# wait_for_window: sets window to the id of the program's window, once mapped.
+wait_for_window() {
+  local deadline=$(($(ms) + 15000))
+  window=""
+  while [ -z "$window" ]; do
+    running || fail "the program ended before its window appeared"
+    [ "$(ms)" -lt "$deadline" ] || fail "no window titled '$TITLE' within 15 s"
+    sleep 0.05
+    window=$(xdotool search --onlyvisible --name "$TITLE_PATTERN" 2>/dev/null | head -n 1)
+  done
+  [ "$(xdotool getwindowname "$window")" = "$TITLE" ] || fail "the window is titled '$(xdotool getwindowname "$window")'"
+  echo "window $window after $(elapsed) ms"
+}
+
+window_size() {
+  xdotool getwindowgeometry "$window" | awk '/Geometry:/ { print $2 }'
+}
+
+# resize_window WIDTH HEIGHT: and waits for two frames drawn at the new size.
+resize_window() {
+  still_running
+  xdotool windowsize "$window" "$1" "$2"
+  for _ in $(seq 50); do
+    [ "$(window_size)" = "$1x$2" ] && break
+    sleep 0.02
+  done
+  still_running
+  [ "$(window_size)" = "$1x$2" ] || fail "the window did not take the size $1x$2"
+  sleep 0.1
+}
+
+# capture FILE: the window's contents as a PNG; sets shot_from and shot_to,
+# the elapsed milliseconds around the capture.
+capture() {
+  still_running
+  shot_from=$(elapsed)
+  import -window "$window" "png:$1" || fail "cannot capture the window"
+  shot_to=$(elapsed)
+}
+
+# region FILE WxH+X+Y FORMAT: an ImageMagick measure of part of an image.
+region() { convert "$1" -crop "$2" +repage -format "$3" info:; }
+
+# check_picture FILE X Y W H: the picture fills exactly that rectangle and
+# everything around it is black.
+check_picture() {
+  local file=$1 x=$2 y=$3 w=$4 h=$5 size
+  size=$(identify -format '%wx%h' "$file")
+  local fw=${size%x*} fh=${size#*x}
+  local colours
+  colours=$(region "$file" "${w}x${h}+${x}+${y}" '%k')
+  [ "$colours" -gt 50 ] || fail "$file: only $colours colours in the picture at ${w}x${h}+${x}+${y}"
+  # The picture's outermost rows and columns are lit...
+  for edge in "4x${h}+${x}+${y}" "4x${h}+$((x + w - 4))+${y}" "${w}x4+${x}+${y}" "${w}x4+${x}+$((y + h - 4))"; do
+    [ "$(region "$file" "$edge" '%[fx:mean > 0.05]')" = 1 ] || fail "$file: the picture's edge $edge is dark"
+  done
+  # ...and the bars beside them are black.
+  local bars=()
+  [ "$x" -gt 0 ] && bars+=("$((x - 1))x${fh}+0+0" "$((fw - x - w - 1))x${fh}+$((x + w + 1))+0")
+  [ "$y" -gt 0 ] && bars+=("${fw}x$((y - 1))+0+0" "${fw}x$((fh - y - h - 1))+0+$((y + h + 1))")
+  for bar in "${bars[@]}"; do
+    [ "$(region "$file" "$bar" '%[fx:maxima]')" = 0 ] || fail "$file: the bar $bar is not black"
+  done
+}
+
+# --- the reference: the recorder ------------------------------------------------
+
+# reference DIR [OPTION...]: the recorder's run in DIR; sets ref_status and
+# ref_end_ms (virtual time of the program's end) and keeps its output.
+reference() {
+  local dir=$1
+  shift
+  (cd "$dir" && exec "$RECORDER" --trace "$work/ref.trace" "$@") </dev/null >"$work/ref.out" 2>"$work/ref.err"
+  ref_status=$?
+  ref_end_ms=$(awk '$2 == "exit" { t = $1 } END { if (t != "") print int(t / 1000) }' "$work/ref.trace")
+  [ -n "$ref_end_ms" ] || fail "the recorder's trace has no exit"
+  echo "reference: status $ref_status, ends at $ref_end_ms ms"
+}
+
+# check_end: the window program ended as the recorder did, in real time.
+check_end() {
+  echo "ended with status $status after $end_ms ms"
+  [ "$status" -eq "$ref_status" ] || fail "exit status $status, the recorder's is $ref_status"
+  cmp -s "$work/show.out" "$work/ref.out" || fail "standard output differs from the recorder's: $(head -c 200 "$work/show.out")"
+  ! grep -q '^mudpinwheel' "$work/show.err" || fail "complaints on standard error"
+  # Never ahead of the virtual clock (the last retrace comes up to a frame
+  # before the end), and not much behind it.
+  [ "$end_ms" -ge $((ref_end_ms - 15)) ] || fail "ended after $end_ms ms, before the show's $ref_end_ms ms"
+  [ "$end_ms" -le $((ref_end_ms + SLACK_MS)) ] || fail "ended after $end_ms ms, the show takes $ref_end_ms ms"
+}
+
+# match_frame SHOT DIR: finds the recorder's frame (retraces around the
+# capture time, played in DIR) that the window showed; sets matched.
+match_frame() {
+  local shot=$1 dir=$2 size
+  size=$(identify -format '%wx%h' "$shot")
+  local first last
+  first=$(calc "int(($shot_from - 1500) / $FRAME_MS)")
+  last=$(calc "int($shot_to / $FRAME_MS) + 2")
+  [ "$first" -ge 1 ] || first=1
+  rm -rf "$work/frames"
+  (cd "$dir" && "$RECORDER" --frames "$work/frames" --first "$first" --last "$last") >/dev/null 2>&1
+  matched=""
+  local best=1 k rmse
+  for ((k = last; k >= first; --k)); do
+    local frame
+    frame=$(printf '%s/frames/%06d.png' "$work" "$k")
+    [ -f "$frame" ] || continue
+    convert "$frame" -filter Triangle -resize "${size}!" "png24:$work/expected.png"
+    rmse=$(compare -metric RMSE "$work/expected.png" "$shot" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')
+    [ "$(calc "$rmse < $best")" = 1 ] && best=$rmse
+    if [ "$(calc "$rmse < $MATCH_RMSE")" = 1 ]; then
+      matched=$k
+      break
+    fi
+  done
+  [ -n "$matched" ] || fail "$shot matches none of the recorder's frames $first..$last (best RMSE $best)"
+  echo "$shot shows retrace $matched (RMSE $rmse), captured at $shot_from..$shot_to ms"
+}
+
+make_pictures() {
+  [ -n "${MAKE_PICTURES:-}" ] || skip "no picture maker"
+  mkdir -p "$1" || fail "cannot create $1"
+  "$MAKE_PICTURES" "$1" >/dev/null || fail "cannot make the pictures"
+}
+
+report_cpu() {  # report_cpu TICKS_FROM MS_FROM TICKS_TO MS_TO: sets cpu, the fraction of one core
+  cpu=$(calc "($3 - $1) / $(getconf CLK_TCK) / (($4 - $2) / 1000)")
+  echo "CPU: $cpu of one core from $2 to $4 ms"
+}
+
+# --- the cases -------------------------------------------------------------------
+
+case_no_display() {
+  mkdir "$work/empty"
+  (cd "$work/empty" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$WINDOW_PROGRAM") \
+    </dev/null >"$work/show.out" 2>"$work/show.err" &
+  show_pid=$!
+  show_start=$(ms)
+  wait_exit 20000
+  [ "$status" -eq 1 ] || fail "exit status $status without a display, not 1"
+  [ ! -s "$work/show.out" ] || fail "standard output without a display"
+  [ "$(wc -l <"$work/show.err")" -eq 1 ] || fail "not one line on standard error"
+  grep -q '^mudpinwheel: no display available (SDL: .\+)$' "$work/show.err" || fail "unclear message: $(cat "$work/show.err")"
+  cat "$work/show.err"
+}
+
+# No pictures: the title scene, then the run-time error for the missing file.
+case_title() {
+  mkdir "$work/empty" "$work/ref-empty"
+  reference "$work/ref-empty"
+  start_display
+  start_show "$work/empty"
+  wait_for_window
+  [ "$(window_size)" = 960x720 ] || fail "the window opens at $(window_size), not 960x720"
+  xdotool windowmove "$window" 0 0
+  sleep 0.1
+  capture "$work/960x720.png"
+  check_picture "$work/960x720.png" 0 0 960 720
+  resize_window 1200 720
+  capture "$work/1200x720.png"
+  check_picture "$work/1200x720.png" 120 0 960 720
+  resize_window 960 900
+  capture "$work/960x900.png"
+  check_picture "$work/960x900.png" 0 90 960 720
+  resize_window 1280 1024  # 1280x960: the sharp stage doubles the frame first
+  capture "$work/1280x1024.png"
+  check_picture "$work/1280x1024.png" 0 32 1280 960
+  wait_exit 30000
+  check_end
+}
+
+# Closing the window ends the program at once with 255 and no output.
+case_close() {
+  mkdir "$work/empty"
+  start_display
+  start_show "$work/empty"
+  wait_for_window
+  sleep 0.5
+  local asked
+  asked=$(elapsed)
+  "$CLOSE_WINDOW" "$window" || fail "cannot ask the window to close"
+  wait_exit 10000
+  echo "ended with status $status $((end_ms - asked)) ms after the close"
+  [ "$status" -eq 255 ] || fail "exit status $status after closing the window, not 255"
+  [ ! -s "$work/show.out" ] || fail "output after closing the window"
+  [ $((end_ms - asked)) -lt 1000 ] || fail "took $((end_ms - asked)) ms to end"
+}
+
+case_sigterm() {
+  mkdir "$work/empty"
+  start_display
+  start_show "$work/empty"
+  wait_for_window
+  sleep 0.5
+  local asked
+  asked=$(elapsed)
+  kill -TERM "$show_pid"
+  wait_exit 10000
+  echo "ended with status $status $((end_ms - asked)) ms after SIGTERM"
+  [ "$status" -eq 255 ] || fail "exit status $status after SIGTERM, not 255"
+  [ ! -s "$work/show.out" ] || fail "output after SIGTERM"
+  [ $((end_ms - asked)) -lt 1000 ] || fail "took $((end_ms - asked)) ms to end"
+}
+
+# The whole show with SDL's software renderer, whose CPU use is the same on
+# every machine: it must stay a small fraction of one core. A plain Pause is
+# not a break.
+case_full_show() {
+  make_pictures "$work/show"
+  reference "$work/show"
+  start_display
+  start_show "$work/show" SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+  wait_for_window
+  xdotool windowmove "$window" 0 0
+  wait_until 2000
+  xdotool key --window "$window" Pause
+  wait_until 3000
+  local c1 t1
+  c1=$(cpu_ticks) t1=$(elapsed)
+  wait_until 63000
+  report_cpu "$c1" "$t1" "$(cpu_ticks)" "$(elapsed)"
+  [ "$(calc "$cpu < 0.4")" = 1 ] || fail "uses $cpu of a core"
+  wait_until 72000  # the end screen
+  capture "$work/end-screen.png"
+  match_frame "$work/end-screen.png" "$work/show"
+  wait_exit $((ref_end_ms + 30000))
+  check_end
+}
+
+# Ctrl+Break in the window, with the default renderer: the show breaks at its
+# next line of output, as the recorder does with a break request.
+case_ctrl_break() {
+  make_pictures "$work/show"
+  reference "$work/show" --break-at 2000
+  [ "$ref_status" -ne 0 ] || fail "the recorder does not react to the break"
+  start_display
+  start_show "$work/show"
+  wait_for_window
+  xdotool windowmove "$window" 0 0
+  wait_until 2000
+  xdotool key --window "$window" ctrl+Pause
+  local c1 t1
+  c1=$(cpu_ticks) t1=$(elapsed)
+  wait_until 12000  # the first picture
+  report_cpu "$c1" "$t1" "$(cpu_ticks)" "$(elapsed)"
+  capture "$work/picture.png"
+  match_frame "$work/picture.png" "$work/show"
+  wait_exit $((ref_end_ms + 30000))
+  check_end
+}
+
+# Ctrl-C in the terminal is the same break.
+case_interrupt() {
+  make_pictures "$work/show"
+  reference "$work/show" --break-at 2000
+  [ "$ref_status" -ne 0 ] || fail "the recorder does not react to the break"
+  start_display
+  start_show "$work/show"
+  wait_for_window
+  wait_until 2000
+  kill -INT "$show_pid"
+  wait_exit $((ref_end_ms + 30000))
+  check_end
+}
+
+for v in WINDOW_PROGRAM RECORDER CLOSE_WINDOW; do
+  [ -n "${!v:-}" ] || { echo "usage: $v must name the program" >&2; exit 2; }
+done
+case "${1:-}" in
+  no-display) case_no_display ;;
+  title) case_title ;;
+  close) case_close ;;
+  sigterm) case_sigterm ;;
+  full-show) case_full_show ;;
+  ctrl-break) case_ctrl_break ;;
+  interrupt) case_interrupt ;;
+  *) echo "usage: $0 no-display|title|close|sigterm|full-show|ctrl-break|interrupt" >&2; exit 2 ;;
+esac
+echo PASS
