@@ -1,0 +1,19 @@
+// Looking into the recorder's pictures and videos with ffprobe and ffmpeg.
+#pragma once
+#include <map>
+#include <string>
+#include <utility>
+
+// The first video stream's fields ("codec_name", "nb_frames", "nb_read_packets"
+// ...) and the container's duration as "format.duration".
+std::map<std::string, std::string> ProbeVideo(const std::string& path);
+
+// Frame `index` (from 0) of a video, or a still picture, as rgb24 bytes;
+// `through420`: by way of yuv420p, to leave out what chroma subsampling loses.
+std::string DecodedFrame(const std::string& path, int index = 0, bool through420 = false);
+
+// Width and height from a PNG file's header; {0, 0} if it is not a PNG.
+std::pair<int, int> PngSize(const std::string& path);
+
+// Peak signal-to-noise ratio of two equal-sized byte images, in dB.
+double Psnr(const std::string& a, const std::string& b);

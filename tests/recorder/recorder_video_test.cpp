@@ -1,0 +1,146 @@
+// The recorder's videos, looked into with ffprobe and decoded with ffmpeg.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <thread>
+
+#include "media.h"
+#include "run_program.h"
+#include "support/picture_files.h"
+
+namespace {
+
+constexpr int kShowRetraces = 5644;
+constexpr double kFrameSeconds = 1796.0 / 125875.0;
+
+class RecorderVideo : public testing::Test {
+ protected:
+  void SetUp() override { folder_.WriteSamplePictures(); }
+  ScratchFolder folder_;
+};
+
+double Number(const std::map<std::string, std::string>& fields, const std::string& key) {
+  auto it = fields.find(key);
+  return it == fields.end() ? NAN : std::atof(it->second.c_str());
+}
+
+// --- the whole show, with frames of the same retraces to compare
+
+struct WholeShowCase {
+  std::string file;
+  bool lossless;
+  const char* pixelFormat;  // as decoded
+  const char* frameRate;    // as ffprobe tells it; Matroska's millisecond times only approximate it
+  double minimumPsnr;       // of a decoded frame against its PNG, through yuv420p when lossy
+};
+
+void PrintTo(const WholeShowCase& c, std::ostream* out) { *out << c.file << (c.lossless ? " lossless" : ""); }
+
+class VideoOfTheShow : public RecorderVideo, public testing::WithParamInterface<WholeShowCase> {};
+
+TEST_P(VideoOfTheShow, HasAFrameForEveryRetraceLikeTheFrameFiles) {
+  const WholeShowCase& c = GetParam();
+  std::vector<std::string> args = {"--seed", "1", "--video", c.file, "--size", "320x240",
+                                   "--frames", "f", "--first", "4644", "--last", "4645"};
+  if (c.lossless) args.push_back("--lossless");
+  ProgramResult run = RunProgram(Recorder(args));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");  // not a terminal: no progress line
+  EXPECT_FALSE(FileExists(std::filesystem::path(c.file).stem().string() + ".partial" +
+                          std::filesystem::path(c.file).extension().string()));
+
+  auto fields = ProbeVideo(c.file);
+  EXPECT_EQ(fields["codec_name"], "h264");
+  EXPECT_EQ(fields["pix_fmt"], c.pixelFormat);
+  EXPECT_EQ(fields["width"], "320");
+  EXPECT_EQ(fields["height"], "240");
+  EXPECT_EQ(fields["nb_read_packets"], std::to_string(kShowRetraces));
+  if (*c.frameRate) {
+    EXPECT_EQ(fields["r_frame_rate"], c.frameRate);
+  }
+  EXPECT_NEAR(Number(fields, "format.duration"), kShowRetraces * kFrameSeconds, kFrameSeconds);
+
+  // Frame k of the video is retrace k + 1: the last graphics frame and the first text frame.
+  for (int retrace : {4644, 4645}) {
+    std::string png = DecodedFrame("f/00" + std::to_string(retrace) + ".png", 0, !c.lossless);
+    std::string frame = DecodedFrame(c.file, retrace - 1);
+    ASSERT_EQ(frame.size(), 320u * 240 * 3) << retrace;
+    EXPECT_GE(Psnr(frame, png), c.minimumPsnr) << retrace;
+    // Not the neighbouring frame's picture, when the screen changes there.
+    if (retrace == 4645) {
+      EXPECT_LT(Psnr(DecodedFrame(c.file, retrace - 2), png), 20);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, VideoOfTheShow,
+                         testing::Values(WholeShowCase{"show.mp4", false, "yuv420p", "125875/1796", 33},
+                                         WholeShowCase{"show.mkv", true, "gbrp", "", INFINITY}));
+
+TEST_F(RecorderVideo, DefaultIsH264At1600x1200AndTheVgaRate) {
+  // A whole show at this size takes a while; Ctrl-C ends it early and what
+  // is there must be a playable file of the default kind.
+  pid_t recorder = StartProgram(Recorder({"--seed", "1", "--video", "show.mp4"}));
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!(FileExists("show.partial.mp4") && std::filesystem::file_size("show.partial.mp4") > (1 << 20)) &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  kill(recorder, SIGINT);
+  EXPECT_EQ(WaitProgram(recorder), 130);
+  EXPECT_FALSE(FileExists("show.mp4"));
+
+  auto fields = ProbeVideo("show.partial.mp4");
+  EXPECT_EQ(fields["codec_name"], "h264");
+  EXPECT_EQ(fields["pix_fmt"], "yuv420p");
+  EXPECT_EQ(fields["width"], "1600");
+  EXPECT_EQ(fields["height"], "1200");
+  EXPECT_EQ(fields["r_frame_rate"], "125875/1796");
+  const double frames = Number(fields, "nb_frames");
+  EXPECT_GT(frames, 0);
+  EXPECT_LT(frames, kShowRetraces);
+  EXPECT_EQ(fields["nb_read_packets"], fields["nb_frames"]);
+  EXPECT_NEAR(Number(fields, "duration"), frames * kFrameSeconds, kFrameSeconds / 2);
+  ProgramResult decode = RunProgram({"ffmpeg", "-v", "error", "-i", "show.partial.mp4", "-f", "null", "-"});
+  EXPECT_EQ(decode.status, 0);
+  EXPECT_EQ(decode.err, "");
+}
+
+TEST_F(RecorderVideo, KeepsTheShowsStatusAndWhatItShowedUntilThen) {
+  std::filesystem::remove("datas1.dat");
+  ProgramResult run = RunProgram(Recorder({"--seed", "1", "--video", "show.mkv", "--size", "320x240"}));
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "Runtime error 002 at 0000:0A3C.\r\n");
+  auto fields = ProbeVideo("show.mkv");
+  EXPECT_GT(Number(fields, "nb_read_packets"), 0);
+  EXPECT_LT(Number(fields, "nb_read_packets"), kShowRetraces);
+}
+
+// --- files that cannot be made leave nothing that looks like a video
+
+struct BadVideoCase {
+  std::string file;
+  int status;
+};
+
+void PrintTo(const BadVideoCase& c, std::ostream* out) { *out << c.file; }
+
+class BadVideo : public RecorderVideo, public testing::WithParamInterface<BadVideoCase> {};
+
+TEST_P(BadVideo, LeavesNoFile) {
+  WriteFile("plain", "a file, not a folder");
+  ProgramResult run = RunProgram(Recorder({"--video", GetParam().file}));
+  EXPECT_EQ(run.status, GetParam().status);
+  EXPECT_NE(run.err.find(GetParam().file.substr(0, GetParam().file.rfind('.'))), std::string::npos) << run.err;
+  std::filesystem::remove("plain");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 3) << "only the pictures";
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, BadVideo,
+                         testing::Values(BadVideoCase{"show.webm", 64}, BadVideoCase{"show.MP4v", 64},
+                                         BadVideoCase{"plain/show.mp4", 73}, BadVideoCase{"no/such/folder.mkv", 73}));
+
+}  // namespace
