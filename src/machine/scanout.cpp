@@ -52,6 +52,42 @@ void ScanOutGraphics(const VgaState& vga, Image& image) {
   }
 }
 
+// kDotMasks[b][d]: all ones where dot d of the glyph row b is set (bit 7 - d).
+struct DotMasks {
+  uint32_t of[256][8];
+};
+constexpr DotMasks MakeDotMasks() {
+  DotMasks masks{};
+  for (int b = 0; b < 256; ++b) {
+    for (int d = 0; d < 8; ++d) masks.of[b][d] = (b & (0x80 >> d)) ? 0xFFFFFFFF : 0;
+  }
+  return masks;
+}
+constexpr DotMasks kDotMasks = MakeDotMasks();
+
+// What a scan line needs of one character cell; the same for a whole text row.
+struct TextCell {
+  const uint8_t* glyph;  // the character's 16 rows
+  uint32_t bg, fgXorBg;
+  unsigned ninth;  // 1 for a line-graphics character: its ninth dot copies the eighth
+};
+
+// Nine dots from a 9-bit pattern (bit 8 the leftmost), with no branch per dot.
+inline void DrawCellDots(uint32_t* out, unsigned bits, const TextCell& cell) {
+  const uint32_t* mask = kDotMasks.of[bits >> 1];
+  for (int d = 0; d < 8; ++d) out[d] = cell.bg ^ (cell.fgXorBg & mask[d]);
+  out[8] = cell.bg ^ (cell.fgXorBg & (0 - (bits & 1)));
+}
+
+// A cell partly off the picture, its dots from x (negative: some left of it).
+void DrawClippedCellDots(uint32_t* line, int x, unsigned bits, const TextCell& cell) {
+  uint32_t dots[9];
+  DrawCellDots(dots, bits, cell);
+  for (int d = 0; d < 9; ++d) {
+    if (x + d >= 0 && x + d < kTextImageWidth) line[x + d] = dots[d];
+  }
+}
+
 void ScanOutText(const VgaState& vga, Image& image, uint64_t frameNumber) {
   uint32_t colours[16];
   for (int i = 0; i < 16; ++i) colours[i] = DacColour(vga, AttributeToDac(vga, uint8_t(i)));
@@ -70,32 +106,48 @@ void ScanOutText(const VgaState& vga, Image& image, uint64_t frameNumber) {
   const int panning = vga.attribute[0x13] & 0x0F;
   const int shift = panning < 8 ? panning + 1 : 0;
   const uint32_t cells = kTextMemorySize / 2;
+  constexpr int kLineCells = kTextImageWidth / 9 + 1;
 
+  TextCell row[kLineCells];
+  int rowNumber = -1, cursorInRow = -1;
   for (int line = 0; line < kScanLines; ++line) {
     const int scan = line + presetRowScan;
-    const int row = scan / charHeight, cellLine = scan % charHeight;
-    const uint32_t rowStart = start + uint32_t(row) * stride;
-    uint32_t* out = &image.pixels[size_t(line) * kTextImageWidth];
-    for (int x = 0; x < kTextImageWidth;) {
-      const int dot = x + shift;
-      const uint32_t cell = (rowStart + uint32_t(dot / 9)) % cells;
-      const uint8_t character = vga.text[cell * 2];
-      const uint8_t attribute = vga.text[cell * 2 + 1];
-      uint8_t background = attribute >> 4;
-      bool blinkedOff = false;
-      if (blinkEnabled) {
-        background &= 7;
-        blinkedOff = (attribute & 0x80) && !blinkVisible;
+    const int cellLine = scan % charHeight;
+    if (scan / charHeight != rowNumber) {
+      rowNumber = scan / charHeight;
+      cursorInRow = -1;
+      const uint32_t rowStart = start + uint32_t(rowNumber) * stride;
+      for (int c = 0; c < kLineCells; ++c) {
+        const uint32_t cell = (rowStart + uint32_t(c)) % cells;
+        const uint8_t character = vga.text[cell * 2];
+        const uint8_t attribute = vga.text[cell * 2 + 1];
+        uint8_t background = attribute >> 4;
+        bool blinkedOff = false;
+        if (blinkEnabled) {
+          background &= 7;
+          blinkedOff = (attribute & 0x80) && !blinkVisible;
+        }
+        const uint32_t fg = colours[blinkedOff ? background : attribute & 0x0F];
+        row[c] = {kFont8x16[character], colours[background], fg ^ colours[background],
+                  lineGraphics && character >= 0xC0 && character <= 0xDF ? 1u : 0u};
+        if (cell == cursorCell) cursorInRow = c;
       }
-      const uint32_t fg = colours[blinkedOff ? background : attribute & 0x0F];
-      const uint32_t bg = colours[background];
-      uint16_t bits = cellLine < 16 ? kFont8x16[character][cellLine] : 0;
-      bits <<= 1;
-      if (lineGraphics && character >= 0xC0 && character <= 0xDF) bits |= bits >> 1 & 1;
-      if (cursorEnabled && cursorVisible && cell == cursorCell && cellLine >= cursorStart && cellLine <= cursorEnd) bits = 0x1FF;
-      // Nine dots: the glyph's eight columns, then the ninth.
-      for (int d = dot % 9; d < 9 && x < kTextImageWidth; ++d, ++x) out[x] = (bits & (0x100 >> d)) ? fg : bg;
     }
+    // The glyphs have 16 rows; taller cells are blank below them.
+    uint16_t bits[kLineCells];
+    for (int c = 0; c < kLineCells; ++c) {
+      unsigned b = cellLine < 16 ? unsigned(row[c].glyph[cellLine]) << 1 : 0;
+      bits[c] = uint16_t(b | (b >> 1 & row[c].ninth));
+    }
+    if (cursorEnabled && cursorVisible && cursorInRow >= 0 && cellLine >= cursorStart && cellLine <= cursorEnd) {
+      bits[cursorInRow] = 0x1FF;
+    }
+    uint32_t* out = &image.pixels[size_t(line) * kTextImageWidth];
+    // Cell c covers dots 9c - shift .. 9c - shift + 8: the first one and the
+    // last one may be partly off the picture.
+    DrawClippedCellDots(out, -shift, bits[0], row[0]);
+    for (int c = 1; c < kLineCells - 1; ++c) DrawCellDots(out + c * 9 - shift, bits[c], row[c]);
+    DrawClippedCellDots(out, (kLineCells - 1) * 9 - shift, bits[kLineCells - 1], row[kLineCells - 1]);
   }
 }
 
