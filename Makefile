@@ -36,10 +36,16 @@ $(BUILD_DIR)/CMakeCache.txt: | deps
 build: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# Without a display the show is recorded to a video instead.
 run: build
 	mkdir -p $(SHOW_DIR)
 	$(BUILD_DIR)/bin/make-pictures $(SHOW_DIR)
-	cd $(SHOW_DIR) && $(abspath $(BUILD_DIR))/bin/mudpinwheel
+	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
+	  cd $(SHOW_DIR) && $(abspath $(BUILD_DIR))/bin/mudpinwheel; \
+	else \
+	  echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): recording the show to $(BUILD_DIR)/show.mp4 instead."; \
+	  cd $(SHOW_DIR) && $(abspath $(BUILD_DIR))/bin/mudpinwheel-record --video $(abspath $(BUILD_DIR))/show.mp4; \
+	fi
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
