@@ -1,6 +1,7 @@
 // mudpinwheel-record: the show on the virtual clock, as fast as the CPU
 // allows, with its frames, video memory and machine trace written to files,
 // and its frames encoded as a video.
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -56,6 +57,11 @@ int Fail(int status, const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A closed standard stream would pass its number on to the next file
+  // opened (the trace, a frame), and the show's output would go into it.
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) < 0) ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+  }
   RecordOptions options;
   std::string error;
   if (!ParseRecordOptions(argc, argv, options, error)) return Fail(kUsageError, error);

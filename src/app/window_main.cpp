@@ -2,6 +2,7 @@
 // exit status is the show's, or 255 when the window is closed, or 1 when
 // there is no display.
 #include <SDL.h>
+#include <fcntl.h>
 #include <signal.h>
 
 #include <cstdio>
@@ -54,6 +55,11 @@ int NoDisplay(const std::string& why) {
 }  // namespace
 
 int main() {
+  // A closed standard stream would pass its number on to the next file
+  // opened (the display connection), and the show's output would go into it.
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) < 0) ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+  }
   // Ctrl-C in the terminal is a Ctrl-Break, as on the PC; SDL must not make
   // it a quit.
   Handle(SIGINT, OnInterrupt);
