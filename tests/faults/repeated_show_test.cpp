@@ -1,0 +1,102 @@
+// 100 shows in one process, each on a fresh machine with the same seed: every
+// show must play exactly as the first of its kind did, whatever ended the show
+// before it. In the sanitizer build LeakSanitizer checks at the exit that
+// none of them leaked.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+
+#include "machine/machine.h"
+#include "show/run_show.h"
+#include "support/picture_files.h"
+#include "support/test_machine.h"
+
+namespace {
+
+// FNV-1a over everything a show leaves: its trace as it is written, its
+// status and output, and the machine's state at the end.
+class Digest {
+ public:
+  void Add(const void* data, size_t size) {
+    for (size_t i = 0; i < size; ++i) value_ = (value_ ^ static_cast<const uint8_t*>(data)[i]) * 1099511628211ull;
+  }
+  template <typename T>
+  void AddValue(const T& value) {
+    Add(&value, sizeof value);
+  }
+  uint64_t Value() const { return value_; }
+
+ private:
+  uint64_t value_ = 14695981039346656037ull;
+};
+
+ssize_t WriteToDigest(void* digest, const char* data, size_t size) {
+  static_cast<Digest*>(digest)->Add(data, size);
+  return ssize_t(size);
+}
+
+struct Kind {
+  const char* name;
+  std::optional<Ticks> breakAt;
+  bool secondPictureMissing;
+};
+
+const Kind kKinds[] = {
+    {"the whole show", std::nullopt, false},
+    {"a break during the title", 2000 * kTicksPerMillisecond, false},
+    {"a break during the wobble", 75000 * kTicksPerMillisecond, false},
+    {"the second picture missing", std::nullopt, true},
+};
+
+uint64_t PlayShow(const Kind& kind) {
+  if (kind.secondPictureMissing) std::rename("datas2.dat", "datas2.away");
+  Digest digest;
+  std::FILE* file = fopencookie(&digest, "w", {nullptr, WriteToDigest, nullptr, nullptr});
+  std::string console;
+  int status;
+  {
+    TraceLog trace(file);
+    MachineConfig config;
+    config.trace = &trace;
+    config.seed = 1;
+    config.breakAt = kind.breakAt;
+    config.console = &console;
+    StartMachine(config);
+    status = EndStatusOf([] { RunShow(); }).value_or(-1);
+  }
+  std::fclose(file);
+  if (kind.secondPictureMissing) std::rename("datas2.away", "datas2.dat");
+
+  const MachineState& m = Machine();
+  digest.AddValue(status);
+  digest.Add(console.data(), console.size());
+  digest.AddValue(m.vga.mode);
+  digest.AddValue(m.vga.dac);
+  digest.AddValue(m.vga.crtc);
+  digest.AddValue(m.vga.attribute);
+  digest.AddValue(m.vga.graphics);
+  digest.AddValue(m.vga.text);
+  digest.AddValue(m.bios.cursorRow);
+  digest.AddValue(m.bios.cursorColumn);
+  digest.AddValue(m.clock.now);
+  digest.AddValue(m.runtime.randomState);
+  return digest.Value();
+}
+
+TEST(RepeatedShow, AHundredShowsPlayAsTheFirstOfTheirKind) {
+  ScratchFolder folder;
+  folder.WriteSamplePictures();
+  constexpr size_t kKindCount = std::size(kKinds);
+  uint64_t first[kKindCount];
+  for (int show = 0; show < 100; ++show) {
+    const size_t k = show % kKindCount;
+    const uint64_t digest = PlayShow(kKinds[k]);
+    if (show < int(kKindCount)) first[k] = digest;
+    else ASSERT_EQ(digest, first[k]) << "show " << show << ", " << kKinds[k].name;
+  }
+  // Each kind leaves something of its own, or the digest would see nothing.
+  EXPECT_EQ(std::set<uint64_t>(first, first + kKindCount).size(), kKindCount);
+}
+
+}  // namespace
