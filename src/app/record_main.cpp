@@ -31,12 +31,13 @@ volatile std::sig_atomic_t stopSignal = 0;
 
 void OnStopSignal(int signal) { stopSignal = signal; }
 
-// Ctrl-C and the like stop the recording at the next retrace; a second one
-// ends the process at once.
+// Ctrl-C and the like stop the recording at the next retrace. Repeats are
+// caught too: tools like timeout(1) send the signal twice, and finishing the
+// video takes well under a second.
 void CatchStopSignals() {
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
-  action.sa_flags = SA_RESTART | SA_RESETHAND;
+  action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }

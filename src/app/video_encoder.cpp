@@ -49,7 +49,8 @@ VideoEncoder::VideoEncoder(const std::string& path, const char* muxer, const Vid
   Libav& av = *av_;
   av_log_set_level(AV_LOG_ERROR);  // x264's statistics are not for the recorder's user
   Check(avformat_alloc_output_context2(&av.format, nullptr, muxer, path.c_str()), "cannot write " + path);
-  Check(avio_open(&av.format->pb, path.c_str(), AVIO_FLAG_WRITE), "cannot create " + path);
+  // "file:" so that a name like "pipe:1.mp4" or "http://..." is a file too.
+  Check(avio_open(&av.format->pb, ("file:" + path).c_str(), AVIO_FLAG_WRITE), "cannot create " + path);
 
   const char* encoderName = settings.lossless ? "libx264rgb" : "libx264";
   const AVCodec* encoder = avcodec_find_encoder_by_name(encoderName);
