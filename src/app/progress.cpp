@@ -30,9 +30,9 @@ std::string MinutesSeconds(double seconds, bool tenths) {
 
 RecordProgress::RecordProgress(std::FILE* out, bool line, bool timings) : out_(out), line_(line), timings_(timings) {}
 
-RecordProgress RecordProgress::ForStandardError() {
+RecordProgress RecordProgress::ForStandardError(bool video) {
   const char* timings = std::getenv("MUD_TIMINGS");
-  return RecordProgress(stderr, ::isatty(STDERR_FILENO) == 1, timings && std::strcmp(timings, "1") == 0);
+  return RecordProgress(stderr, video && ::isatty(STDERR_FILENO) == 1, timings && std::strcmp(timings, "1") == 0);
 }
 
 void RecordProgress::Frame(uint64_t retrace) {

@@ -16,8 +16,8 @@ class RecordProgress {
 
   // `line`: draw the progress line; `timings`: report the stages at the end.
   RecordProgress(std::FILE* out, bool line, bool timings);
-  // Progress on standard error if it is a terminal, timings if MUD_TIMINGS=1.
-  static RecordProgress ForStandardError();
+  // On standard error: the line for a video when it is a terminal, timings if MUD_TIMINGS=1.
+  static RecordProgress ForStandardError(bool video);
 
   void Add(Stage stage, Clock::duration time) { stages_[int(stage)] += time; }
   void Frame(uint64_t retrace);  // redraws the line a few times a second

@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
   if (recordsVideo || outputs.scaleFrames) outputs.scaler.emplace(size.width, size.height);
   outputs.video = video ? &*video : nullptr;
   outputs.stop = &stopSignal;
-  RecordProgress progress = RecordProgress::ForStandardError();
+  RecordProgress progress = RecordProgress::ForStandardError(recordsVideo);
   RecorderSink sink(outputs, progress);
   const bool writesFiles = !options.framesDir.empty() || !options.screensDir.empty();
 

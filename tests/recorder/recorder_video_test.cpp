@@ -109,6 +109,15 @@ TEST_F(RecorderVideo, DefaultIsH264At1600x1200AndTheVgaRate) {
   EXPECT_EQ(decode.err, "");
 }
 
+TEST_F(RecorderVideo, ShowsProgressOnATerminal) {
+  ProgramResult run = RunOnTerminal(Recorder({"--seed", "1", "--video", "show.mkv", "--size", "320x240"}));
+  EXPECT_EQ(run.status, 0);
+  // Redrawn in place; the last one is the whole show.
+  EXPECT_NE(run.out.find("\r["), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("] 5644/5644 frames  1:20.5 of 1:20.5  "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("x realtime  0:00 left"), std::string::npos) << run.out;
+}
+
 TEST_F(RecorderVideo, KeepsTheShowsStatusAndWhatItShowedUntilThen) {
   std::filesystem::remove("datas1.dat");
   ProgramResult run = RunProgram(Recorder({"--seed", "1", "--video", "show.mkv", "--size", "320x240"}));

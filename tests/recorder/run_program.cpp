@@ -1,11 +1,13 @@
 #include "run_program.h"
 
 #include <fcntl.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -46,6 +48,28 @@ ProgramResult RunProgram(const std::vector<std::string>& argv) {
   result.err = ReadFile(err);
   std::remove(out.c_str());
   std::remove(err.c_str());
+  return result;
+}
+
+ProgramResult RunOnTerminal(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  int terminal = -1;
+  pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (pid < 0) throw std::runtime_error("forkpty failed");
+  if (pid == 0) {
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  ProgramResult result;
+  char buffer[4096];
+  // Reading fails with EIO once the program has ended and closed its side.
+  for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR);) {
+    if (n > 0) result.out.append(buffer, size_t(n));
+  }
+  close(terminal);
+  result.status = WaitProgram(pid);
   return result;
 }
 

@@ -13,6 +13,10 @@ struct ProgramResult {
 // Runs argv[0] (looked up in PATH) in the current folder and waits for it.
 ProgramResult RunProgram(const std::vector<std::string>& argv);
 
+// Runs it with a terminal for standard input, output and error; `out` gets
+// all that it wrote there.
+ProgramResult RunOnTerminal(const std::vector<std::string>& argv);
+
 // Starts it with standard output and error to /dev/null; see WaitProgram.
 pid_t StartProgram(const std::vector<std::string>& argv);
 int WaitProgram(pid_t pid);
