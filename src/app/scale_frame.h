@@ -13,8 +13,6 @@
 class FrameScaler {
  public:
   FrameScaler(int width, int height) : width_(width), height_(height) {}
-  int Width() const { return width_; }
-  int Height() const { return height_; }
 
   // Scales a ScanOut image into `out`.
   void Scale(const Image& source, Image& out);
