@@ -104,15 +104,25 @@ void WindowSink::PumpEvents() {
 }
 
 void WindowSink::Upload() {
-  if (image_.width != frameWidth_ || image_.height != frameHeight_ || !frame_) {
+  // The 256-colour mode's 640 dots are its 320 pixels, each two dots wide:
+  // scaled from 320 columns the pixels stay whole-numbered blocks.
+  const Image* source = &image_;
+  if (image_.width == kGraphicsImageWidth) {
+    pixels_.width = image_.width / 2;
+    pixels_.height = image_.height;
+    pixels_.pixels.resize(size_t(pixels_.width) * pixels_.height);
+    for (size_t i = 0; i < pixels_.pixels.size(); ++i) pixels_.pixels[i] = image_.pixels[2 * i];
+    source = &pixels_;
+  }
+  if (source->width != frameWidth_ || source->height != frameHeight_ || !frame_) {
     if (frame_) SDL_DestroyTexture(frame_);
-    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, image_.width,
-                               image_.height);
-    frameWidth_ = frame_ ? image_.width : 0;
-    frameHeight_ = frame_ ? image_.height : 0;
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, source->width,
+                               source->height);
+    frameWidth_ = frame_ ? source->width : 0;
+    frameHeight_ = frame_ ? source->height : 0;
     if (!frame_) return;
   }
-  SDL_UpdateTexture(frame_, nullptr, image_.pixels.data(), image_.width * int(sizeof(uint32_t)));
+  SDL_UpdateTexture(frame_, nullptr, source->pixels.data(), source->width * int(sizeof(uint32_t)));
 }
 
 void WindowSink::Present() {

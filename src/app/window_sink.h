@@ -75,6 +75,7 @@ class WindowSink : public FrameSink {
   bool targets_ = false;  // the renderer draws into textures
   Image image_;  // the frame being composed
   Image shown_;  // the frame in `frame_`
+  Image pixels_;  // a 256-colour frame at one dot a pixel
   Pacer pacer_;
 };
 
