@@ -1,6 +1,7 @@
 #include "scanout.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "bios.h"
 #include "fonts.h"
@@ -32,8 +33,9 @@ int LinesPerRow(const VgaState& vga) {
 void ScanOutGraphics(const VgaState& vga, Image& image) {
   // In the 256-colour mode the pixel byte goes to the DAC directly; neither
   // the palette registers nor Color Select take part.
-  uint32_t colours[256];
-  for (int i = 0; i < 256; ++i) colours[i] = DacColour(vga, uint8_t(i));
+  // Each colour twice over: a pixel's two dots in one store.
+  uint64_t colours[256];
+  for (int i = 0; i < 256; ++i) colours[i] = DacColour(vga, uint8_t(i)) * 0x100000001ull;
   int linesPerRow = LinesPerRow(vga);
   uint32_t start = (uint32_t(vga.crtc[0x0C]) << 8 | vga.crtc[0x0D]) * 4;
   uint32_t stride = vga.crtc[0x13] * 8;
@@ -43,11 +45,13 @@ void ScanOutGraphics(const VgaState& vga, Image& image) {
       std::copy_n(out - kGraphicsImageWidth, kGraphicsImageWidth, out);
       continue;
     }
-    uint32_t address = start + uint32_t(line / linesPerRow) * stride;
-    for (int x = 0; x < 320; ++x) {
-      uint32_t colour = colours[vga.graphics[(address + x) % kGraphicsMemorySize]];
-      out[2 * x] = colour;
-      out[2 * x + 1] = colour;
+    uint32_t address = (start + uint32_t(line / linesPerRow) * stride) % kGraphicsMemorySize;
+    auto put = [&](int x, uint8_t pixel) { std::memcpy(out + 2 * x, &colours[pixel], sizeof(uint64_t)); };
+    if (address + 320 <= kGraphicsMemorySize) {  // the usual row, not wrapping around the memory's end
+      const uint8_t* row = &vga.graphics[address];
+      for (int x = 0; x < 320; ++x) put(x, row[x]);
+    } else {
+      for (int x = 0; x < 320; ++x) put(x, vga.graphics[(address + x) % kGraphicsMemorySize]);
     }
   }
 }
@@ -133,21 +137,24 @@ void ScanOutText(const VgaState& vga, Image& image, uint64_t frameNumber) {
         if (cell == cursorCell) cursorInRow = c;
       }
     }
-    // The glyphs have 16 rows; taller cells are blank below them.
-    uint16_t bits[kLineCells];
-    for (int c = 0; c < kLineCells; ++c) {
-      unsigned b = cellLine < 16 ? unsigned(row[c].glyph[cellLine]) << 1 : 0;
-      bits[c] = uint16_t(b | (b >> 1 & row[c].ninth));
-    }
-    if (cursorEnabled && cursorVisible && cursorInRow >= 0 && cellLine >= cursorStart && cellLine <= cursorEnd) {
-      bits[cursorInRow] = 0x1FF;
-    }
-    uint32_t* out = &image.pixels[size_t(line) * kTextImageWidth];
     // Cell c covers dots 9c - shift .. 9c - shift + 8: the first one and the
-    // last one may be partly off the picture.
-    DrawClippedCellDots(out, -shift, bits[0], row[0]);
-    for (int c = 1; c < kLineCells - 1; ++c) DrawCellDots(out + c * 9 - shift, bits[c], row[c]);
-    DrawClippedCellDots(out, (kLineCells - 1) * 9 - shift, bits[kLineCells - 1], row[kLineCells - 1]);
+    // last one may be partly off the picture. The glyphs have 16 rows;
+    // taller cells are blank below them.
+    auto bitsOf = [&](int c) {
+      unsigned bits = cellLine < 16 ? unsigned(row[c].glyph[cellLine]) << 1 : 0;
+      return bits | (bits >> 1 & row[c].ninth);
+    };
+    uint32_t* out = &image.pixels[size_t(line) * kTextImageWidth];
+    DrawClippedCellDots(out, -shift, bitsOf(0), row[0]);
+    if (cellLine < 16) {
+      for (int c = 1; c < kLineCells - 1; ++c) DrawCellDots(out + c * 9 - shift, bitsOf(c), row[c]);
+    } else {
+      for (int c = 1; c < kLineCells - 1; ++c) DrawCellDots(out + c * 9 - shift, 0, row[c]);
+    }
+    DrawClippedCellDots(out, (kLineCells - 1) * 9 - shift, bitsOf(kLineCells - 1), row[kLineCells - 1]);
+    if (cursorEnabled && cursorVisible && cursorInRow >= 0 && cellLine >= cursorStart && cellLine <= cursorEnd) {
+      DrawClippedCellDots(out, cursorInRow * 9 - shift, 0x1FF, row[cursorInRow]);
+    }
   }
 }
 
