@@ -1,0 +1,65 @@
+// Runs the benchmarks, then sets each figure beside its limit from the same
+// run: another benchmark (a plain copy of as many bytes) or a fixed time.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+struct Goal {
+  const char* what;
+  const char* figure;     // benchmark name
+  const char* limit;      // benchmark name, or nullptr for limitMs
+  double limitMs;
+  double maxRatio;        // the goal: figure < maxRatio * limit
+};
+
+constexpr Goal kGoals[] = {
+    {"scanout of one 640x400 frame (mode 13h)", "ScanOutFrame/mode13h", "CopyFrame/mode13h", 0, 2},
+    {"scanout of one 720x400 frame (text mode)", "ScanOutFrame/text", "CopyFrame/text", 0, 2},
+    {"whole show, no output", "ShowHeadless", nullptr, 50, 1},
+    {"whole show, every frame scanned out", "ShowScannedOut", "CopyShowFrames", 0, 2},
+};
+
+// The console report, and each benchmark's CPU time per iteration kept by
+// name: the median when it was repeated.
+class GoalReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) continue;
+      cpuMs[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
+          run.GetAdjustedCPUTime() * 1000 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    }
+  }
+  std::map<std::string, double> cpuMs;
+};
+
+void PrintGoals(const std::map<std::string, double>& cpuMs) {
+  std::printf("\n%-42s %12s %12s %7s %6s\n", "figure (CPU time)", "value", "limit", "ratio", "goal");
+  for (const Goal& g : kGoals) {
+    auto figure = cpuMs.find(g.figure);
+    auto limit = g.limit ? cpuMs.find(g.limit) : cpuMs.end();
+    if (figure == cpuMs.end() || (g.limit && limit == cpuMs.end())) continue;
+    double limitMs = g.limit ? limit->second : g.limitMs;
+    double ratio = figure->second / limitMs;
+    std::printf("%-42s %9.3f ms %9.3f ms %6.2fx  < %gx %s\n", g.what, figure->second, limitMs, ratio, g.maxRatio,
+                ratio < g.maxRatio ? "ok" : "MISSED");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  GoalReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  PrintGoals(reporter.cpuMs);
+  return 0;
+}

@@ -1,0 +1,63 @@
+#!/bin/bash
+# Whole-process figures, each beside its goal: the window app playing under
+# Xvfb for 10 s (CPU time as a share of one core, the intervals between
+# presented frames, the time from start to the first one, peak memory) and
+# the recorder's peak memory headless. Usage: process_figures.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+seconds=10
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+"$build/bin/make-pictures" . >/dev/null
+
+# Peak resident memory (VmHWM) of a process, read just before it exits.
+/usr/bin/time -f %M -o recorder.kb "$build/bin/mudpinwheel-record" >/dev/null
+
+# The window: started with the presentation log preloaded, stopped by SIGTERM
+# after $seconds; its CPU time and peak memory read from /proc just before.
+cat >window.sh <<'INNER'
+  ticks=$(getconf CLK_TCK)
+  date +%s%N >start.ns
+  MUD_PRESENT_LOG=presents.ns LD_PRELOAD="$1/bench/core/libpresent_log.so" "$1/bin/mudpinwheel" >/dev/null &
+  app=$!
+  sleep "$2"
+  now=$(date +%s%N)
+  read -r -a stat < <(sed 's/.*) //' /proc/$app/stat)
+  echo "$(( (stat[11] + stat[12]) * 1000000000 / ticks )) $(( now - $(cat start.ns) ))" >cpu.ns
+  awk '/^VmHWM/ {print $2}' /proc/$app/status >window.kb
+  kill -TERM $app
+  wait $app || true
+INNER
+xvfb-run -a -s "-screen 0 1280x1024x24" bash window.sh "$build" "$seconds"
+
+read -r cpu wall <cpu.ns
+awk -v start="$(cat start.ns)" -v cpu="$cpu" -v wall="$wall" -v window="$(cat window.kb)" \
+    -v recorder="$(cat recorder.kb)" '
+  { t[NR] = $1 / 1e6 }  # ms
+  function sort(a, n,   i, j, v) {
+    for (i = 2; i <= n; ++i) { v = a[i]; for (j = i - 1; j >= 1 && a[j] > v; --j) a[j + 1] = a[j]; a[j + 1] = v }
+  }
+  function percentile99(a, n) { sort(a, n); return a[int((n * 99 + 99) / 100)] }
+  function abs(x) { return x < 0 ? -x : x }
+  # row(what, value, unit, limit, ok): the value beside its limit, and their ratio.
+  function row(what, value, unit, limit, ok) {
+    printf "%-46s %9.2f %-2s %9.2f %-2s %6.2fx  %s\n", what, value, unit, limit, unit, value / limit, ok ? "ok" : "MISSED"
+  }
+  END {
+    frame = 359200 / 25175  # ms: 800 x 449 dots of 25.175 MHz
+    for (i = 2; i <= NR; ++i) { interval[i - 1] = t[i] - t[i - 1]; sum += interval[i - 1] }
+    n = NR - 1; mean = sum / n
+    # How far each frame is from the 70 Hz beat that the first one set.
+    for (i = 1; i <= NR; ++i) { k = int((t[i] - t[1]) / frame + 0.5); offset[i] = abs(t[i] - t[1] - k * frame) }
+    share = 100 * cpu / wall; first = t[1] - start / 1e6
+    printf "\n%-46s %12s %12s %7s\n", "figure (whole process)", "value", "limit", "ratio"
+    row("window: CPU time, share of one core", share, "%", 5, share < 5)
+    row("window: mean interval between frames", mean, "ms", frame, abs(mean - frame) < 0.15)
+    row("window: 99th percentile of the intervals", percentile99(interval, n), "ms", mean + 2, interval[int((n * 99 + 99) / 100)] < mean + 2)
+    row("window: 99th percentile of |frame - beat|", percentile99(offset, NR), "ms", 2, offset[int((NR * 99 + 99) / 100)] < 2)
+    row("window: start to the first frame", first, "ms", 100, first < 100)
+    row("window: peak memory", window / 1024, "MB", 60, window < 60 * 1024)
+    row("recorder headless: peak memory", recorder / 1024, "MB", 20, recorder < 20 * 1024)
+    printf "(the window presented %d frames in %.1f s, one a retrace would be %d)\n", NR, wall / 1e9, wall / 1e6 / frame
+  }' presents.ns

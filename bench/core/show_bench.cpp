@@ -1,0 +1,78 @@
+// The whole show on the virtual clock, with no output and with every frame
+// scanned out in memory, and a plain copy of all those frames' bytes. The
+// picture files must be in the current folder.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "machine/machine.h"
+#include "machine/program_end.h"
+#include "machine/scanout.h"
+#include "show/run_show.h"
+
+namespace {
+
+class ScanOutSink : public FrameSink {
+ public:
+  void OnRetrace(uint64_t retrace, Ticks) override {
+    ScanOut(image_, retrace);
+    frameSizes.push_back(image_.pixels.size() * sizeof(uint32_t));
+  }
+  std::vector<size_t> frameSizes;
+
+ private:
+  Image image_;
+};
+
+// Plays the show on a fresh machine; false if it did not end normally.
+bool PlayShow(FrameSink* sink) {
+  MachineConfig config;
+  config.sink = sink;
+  config.seed = 1;
+  std::string console;
+  config.console = &console;
+  StartMachine(config);
+  try {
+    RunShow();
+  } catch (const ProgramEnd& end) {
+    return end.status == 0;
+  }
+  return false;
+}
+
+void ShowHeadless(benchmark::State& state) {
+  for (auto _ : state) {
+    if (!PlayShow(nullptr)) state.SkipWithError("the show failed: are the picture files in the current folder?");
+  }
+}
+
+void ShowScannedOut(benchmark::State& state) {
+  for (auto _ : state) {
+    ScanOutSink sink;
+    if (!PlayShow(&sink)) state.SkipWithError("the show failed: are the picture files in the current folder?");
+  }
+}
+
+void CopyShowFrames(benchmark::State& state) {
+  ScanOutSink sizes;
+  if (!PlayShow(&sizes)) {
+    state.SkipWithError("the show failed: are the picture files in the current folder?");
+    return;
+  }
+  const size_t largest = kTextImageWidth * kScanLines * sizeof(uint32_t);
+  std::vector<char> from(largest, 1), to(largest);
+  for (auto _ : state) {
+    for (size_t bytes : sizes.frameSizes) {
+      std::memcpy(to.data(), from.data(), bytes);
+      benchmark::ClobberMemory();
+    }
+  }
+  state.counters["frames"] = double(sizes.frameSizes.size());
+}
+
+BENCHMARK(ShowHeadless)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShowScannedOut)->Unit(benchmark::kMillisecond);
+BENCHMARK(CopyShowFrames)->Unit(benchmark::kMillisecond);
+
+}  // namespace
