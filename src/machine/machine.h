@@ -47,9 +47,9 @@ struct BiosState {
 struct ClockState {
   Ticks now = 0;
   uint64_t retraces = 0;  // retraces begun so far
-  // The last Input Status read, to tell a polling loop from a single read.
+  // An Input Status read with nothing after it yet: a polling loop if the
+  // next port access is another such read at the same instant.
   bool statusReadPending = false;
-  uint8_t lastStatus = 0;
 };
 
 struct RuntimeState {

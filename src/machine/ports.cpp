@@ -42,7 +42,6 @@ uint8_t ReadInputStatus(MachineState& m) {
   if (m.clock.statusReadPending) AdvanceClockTo(NextRetraceChange(Now()));
   uint8_t status = InRetrace(Now()) ? kStatusVerticalRetrace | kStatusDisplayInactive : 0;
   m.clock.statusReadPending = true;
-  m.clock.lastStatus = status;
   m.vga.attributeExpectsIndex = true;
   return status;
 }
