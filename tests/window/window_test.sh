@@ -197,10 +197,28 @@ check_end() {
   [ "$end_ms" -le $((ref_end_ms + SLACK_MS)) ] || fail "ended after $end_ms ms, the show takes $ref_end_ms ms"
 }
 
-# match_frame SHOT DIR: finds the recorder's frame (retraces around the
-# capture time, played in DIR) that the window showed; sets matched.
+# expected_frame FRAME SIZE OUT: a recorder frame scaled as the window scales
+# it: a 256-colour frame from its 320 pixels, nearest-neighbour to the
+# largest whole multiple that fits, then smoothly to SIZE.
+expected_frame() {
+  local width height
+  read -r width height < <(identify -format '%w %h' "$1")
+  local pixels=$width
+  [ "$width" -eq 640 ] && pixels=320
+  local w=${2%x*} h=${2#*x}
+  local sx=$((w / pixels)) sy=$((h / height))
+  [ "$sx" -ge 1 ] || sx=1
+  [ "$sy" -ge 1 ] || sy=1
+  convert "$1" -sample "${pixels}x${height}!" -sample "$((pixels * sx))x$((height * sy))!" \
+    -filter Triangle -resize "$2!" "png24:$3"
+}
+
+# match_frame SHOT DIR [CROP]: SHOT (taken by capture) shows one of the
+# recorder's frames of the show in DIR, from about the time it was taken;
+# with CROP (WxH+X+Y), only that part of both is compared. The best match
+# must be close; it is reported with its retrace number.
 match_frame() {
-  local shot=$1 dir=$2 size
+  local shot=$1 dir=$2 crop=${3:-} size
   size=$(identify -format '%wx%h' "$shot")
   local first last
   first=$(calc "int(($shot_from - 1500) / $FRAME_MS)")
@@ -208,22 +226,26 @@ match_frame() {
   [ "$first" -ge 1 ] || first=1
   rm -rf "$work/frames"
   (cd "$dir" && "$RECORDER" --frames "$work/frames" --first "$first" --last "$last") >/dev/null 2>&1
-  matched=""
-  local best=1 k rmse
-  for ((k = last; k >= first; --k)); do
+  local actual=$shot
+  if [ -n "$crop" ]; then
+    convert "$shot" -crop "$crop" +repage "png24:$work/actual.png"
+    actual=$work/actual.png
+  fi
+  local best=1 matched="" k rmse
+  for ((k = first; k <= last; ++k)); do
     local frame
     frame=$(printf '%s/frames/%06d.png' "$work" "$k")
     [ -f "$frame" ] || continue
-    convert "$frame" -filter Triangle -resize "${size}!" "png24:$work/expected.png"
-    rmse=$(compare -metric RMSE "$work/expected.png" "$shot" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')
-    [ "$(calc "$rmse < $best")" = 1 ] && best=$rmse
-    if [ "$(calc "$rmse < $MATCH_RMSE")" = 1 ]; then
+    expected_frame "$frame" "$size" "$work/expected.png"
+    [ -n "$crop" ] && convert "$work/expected.png" -crop "$crop" +repage "png24:$work/expected.png"
+    rmse=$(compare -metric RMSE "$work/expected.png" "$actual" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')
+    if [ "$(calc "$rmse < $best")" = 1 ]; then
+      best=$rmse
       matched=$k
-      break
     fi
   done
-  [ -n "$matched" ] || fail "$shot matches none of the recorder's frames $first..$last (best RMSE $best)"
-  echo "$shot shows retrace $matched (RMSE $rmse), captured at $shot_from..$shot_to ms"
+  [ "$(calc "$best < $MATCH_RMSE")" = 1 ] || fail "$shot matches none of the recorder's frames $first..$last (best RMSE $best)"
+  echo "$shot shows retrace $matched (RMSE $best), captured at $shot_from..$shot_to ms"
 }
 
 make_pictures() {
@@ -264,6 +286,7 @@ case_title() {
   xdotool windowmove "$window" 0 0
   sleep 0.1
   capture "$work/960x720.png"
+  local title_from=$shot_from title_to=$shot_to
   check_picture "$work/960x720.png" 0 0 960 720
   resize_window 1200 720
   capture "$work/1200x720.png"
@@ -276,6 +299,11 @@ case_title() {
   check_picture "$work/1280x1024.png" 0 32 1280 960
   wait_exit 30000
   check_end
+  # The plasma differs from run to run; the title's letters and their cells
+  # do not: "ZORVANT" and "CALLED:", turning with the palette.
+  shot_from=$title_from shot_to=$title_to
+  match_frame "$work/960x720.png" "$work/ref-empty" 162x22+387+147
+  match_frame "$work/960x720.png" "$work/ref-empty" 162x22+267+290
 }
 
 # Closing the window ends the program at once with 255 and no output.
@@ -331,9 +359,9 @@ case_full_show() {
   [ "$(calc "$cpu < 0.4")" = 1 ] || fail "uses $cpu of a core"
   wait_until 72000  # the end screen
   capture "$work/end-screen.png"
-  match_frame "$work/end-screen.png" "$work/show"
   wait_exit $((ref_end_ms + 30000))
   check_end
+  match_frame "$work/end-screen.png" "$work/show"
 }
 
 # Ctrl+Break in the window, with the default renderer: the show breaks at its
@@ -353,9 +381,9 @@ case_ctrl_break() {
   wait_until 12000  # the first picture
   report_cpu "$c1" "$t1" "$(cpu_ticks)" "$(elapsed)"
   capture "$work/picture.png"
-  match_frame "$work/picture.png" "$work/show"
   wait_exit $((ref_end_ms + 30000))
   check_end
+  match_frame "$work/picture.png" "$work/show"
 }
 
 # Ctrl-C in the terminal is the same break.
