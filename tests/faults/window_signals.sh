@@ -1,0 +1,89 @@
+#!/bin/bash
+# The window program ended from outside, all cases at once on one Xvfb
+# server: SIGINT during the title (acted on at the end screen's first line
+# end) and during the wobble (after all its frames), SIGTERM, a window close,
+# and standard output closed or full when the run-time error report is
+# written. Judged by exit status, standard output, when it ended (against the
+# recorder's virtual time), the window gone afterwards and no core file.
+# Usage: window_signals.sh WINDOW_PROGRAM RECORDER CLOSE_WINDOW MAKE_PICTURES
+. "$(dirname "$0")/fault_lib.sh"
+window_program=$1 recorder=$2 close_window=$3
+mkdir "$scratch/pictures" && "$4" "$scratch/pictures" >/dev/null || exit 1
+ulimit -c unlimited
+ms() { date +%s%3N; }
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
+xvfb=$!
+trap 'kill $xvfb; chmod -R u+rwX "$scratch"; rm -rf "$scratch"' EXIT
+for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$scratch/display")
+
+# The recorder's virtual time of the end, in ms, for a run with OPTIONS.
+virtual_end() {
+  (cd "$scratch/pictures" && "$recorder" --trace "$scratch/ref.trace" "$@" >/dev/null)
+  echo $(($(tail -n 1 "$scratch/ref.trace" | cut -d' ' -f1) / 1000))
+}
+title_end=$(virtual_end --break-at 2000)
+show_end=$(virtual_end)
+
+# name | pictures? | standard output | what is done to it, at ms after the
+# start | exit status | output | the end: at ms after the start (the
+# recorder's time, up to 3 s late), or "soon" (within 1 s of what was done)
+cases='int-title|yes|file|kill -INT|2000|255|^C\r\n|'$title_end'
+int-wobble|yes|file|kill -INT|72000|255|^C\r\n|'$show_end'
+term|yes|file|kill -TERM|1500|255||soon
+close|yes|file|close|1500|255||soon
+stdout-closed|no|closed|-|0|2||
+stdout-full|no|full|-|0|2||'
+
+# Signals and closing do not depend on the renderer; SDL's software one keeps
+# the load low while six shows play at once.
+export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+runs=()
+while IFS='|' read -r name pictures stdout action at status output end; do
+  dir=$scratch/$name
+  mkdir "$dir"
+  [ "$pictures" = no ] || cp "$scratch"/pictures/datas?.dat "$dir/"
+  (
+    cd "$dir"
+    case $stdout in
+      file) exec >out ;;
+      full) exec >/dev/full ;;
+      closed) exec >&- ;;
+    esac
+    start=$(ms)
+    "$window_program" 2>err &
+    app=$!
+    window=""
+    for _ in $(seq 200); do
+      window=$(xdotool search --pid $app 2>/dev/null | head -n 1)
+      [ -n "$window" ] && break
+      sleep 0.05
+    done
+    if [ "$action" != - ]; then
+      sleep "$(awk -v t=$((at - $(ms) + start)) 'BEGIN { print (t > 0 ? t / 1000 : 0) }')"
+      acted=$(ms)
+      if [ "$action" = close ]; then "$close_window" "$window"; else $action $app; fi
+    fi
+    wait $app
+    echo "$? $(($(ms) - start)) $((${acted:-0} - start)) $window" >result
+  ) &
+  runs+=($!)
+done <<<"$cases"
+wait "${runs[@]}"
+
+while IFS='|' read -r name pictures stdout action at status output end; do
+  dir=$scratch/$name
+  read -r got ended acted window <"$dir/result"
+  echo "$name: status $got after $ended ms"
+  [ -f "$dir/out" ] || : >"$dir/out"
+  check "$name" "$got" "$status" "$dir/out" "$output" "$dir/err"
+  if [ "$end" = soon ]; then
+    [ $((ended - acted)) -lt 1000 ] || fail "$name: ended $((ended - acted)) ms after it was told to"
+  elif [ -n "$end" ]; then
+    [ "$ended" -ge $((end - 15)) ] && [ "$ended" -le $((end + 3000)) ] || fail "$name: ended at $ended ms, not at $end ms"
+  fi
+  [ -z "$window" ] || ! xwininfo -id "$window" >/dev/null 2>&1 || fail "$name: the window is still there"
+  [ -z "$(ls "$dir" | grep core)" ] || fail "$name: left a core file"
+done <<<"$cases"
+finish
