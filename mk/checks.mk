@@ -1,0 +1,48 @@
+# Checks beyond the unit tests: benchmarks against their goals, a sanitizer
+# build that plays the show and its error and break paths, and a fuzzer for
+# the picture files.
+#
+#   make bench      the benchmarks and the whole-process figures, each beside its limit
+#   make sanitize   AddressSanitizer + UBSan build (build-sanitize): unit tests and fault tests
+#   make fuzz       the picture fuzzer (build-fuzz) until stopped; FUZZ_SECONDS=N to bound it
+#   make fuzz-ci    the same for one minute
+
+PACKAGES += clang libclang-rt-14-dev time util-linux
+
+SANITIZE_DIR := build-sanitize
+FUZZ_DIR := build-fuzz
+FUZZ_SECONDS ?= 0
+BENCH_SHOW_DIR := $(BUILD_DIR)/bench-show
+
+TEST_TARGETS += sanitize fuzz-ci
+
+.PHONY: bench sanitize fuzz fuzz-ci
+
+bench: build
+	rm -rf $(BENCH_SHOW_DIR) && mkdir -p $(BENCH_SHOW_DIR)
+	$(BUILD_DIR)/bin/make-pictures $(BENCH_SHOW_DIR) >/dev/null
+	cd $(BENCH_SHOW_DIR) && $(abspath $(BUILD_DIR))/bin/core_bench --benchmark_repetitions=5 \
+	  --benchmark_report_aggregates_only=true
+	bench/core/process_figures.sh $(BUILD_DIR)
+
+$(SANITIZE_DIR)/CMakeCache.txt: | deps
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMUD_SANITIZE=ON
+
+sanitize: deps $(SANITIZE_DIR)/CMakeCache.txt
+	cmake --build $(SANITIZE_DIR) -j $(JOBS) --target unit_tests repeated_show_test mudpinwheel-record make-pictures
+	$(SANITIZE_DIR)/bin/unit_tests --gtest_brief=1
+	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS) -L sanitize
+
+$(FUZZ_DIR)/CMakeCache.txt: | deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMUD_SANITIZE=ON -DMUD_FUZZ=ON
+
+# New inputs go to corpus/; seeds/ is made afresh each time.
+fuzz: deps $(FUZZ_DIR)/CMakeCache.txt
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target picture_fuzzer make-pictures
+	fuzz/make_seeds.sh $(FUZZ_DIR)/bin/make-pictures $(FUZZ_DIR)/seeds
+	mkdir -p $(FUZZ_DIR)/corpus
+	$(FUZZ_DIR)/bin/picture_fuzzer -max_len=70000 -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	  -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/corpus $(FUZZ_DIR)/seeds
+
+fuzz-ci:
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
