@@ -48,14 +48,15 @@ awk -v start="$(cat start.ns)" -v cpu="$cpu" -v wall="$wall" -v window="$(cat wi
     frame = 359200 / 25175  # ms: 800 x 449 dots of 25.175 MHz
     for (i = 2; i <= NR; ++i) { interval[i - 1] = t[i] - t[i - 1]; sum += interval[i - 1] }
     n = NR - 1; mean = sum / n
-    # How far each frame is from the 70 Hz beat that the first one set.
-    for (i = 1; i <= NR; ++i) { k = int((t[i] - t[1]) / frame + 0.5); offset[i] = abs(t[i] - t[1] - k * frame) }
+    # How far each frame is from the 70 Hz beat that the second one set (the
+    # first is shown as soon as it is made, before the beat starts).
+    for (i = 2; i <= NR; ++i) { k = int((t[i] - t[2]) / frame + 0.5); offset[i - 1] = abs(t[i] - t[2] - k * frame) }
     share = 100 * cpu / wall; first = t[1] - start / 1e6
     printf "\n%-46s %12s %12s %7s\n", "figure (whole process)", "value", "limit", "ratio"
     row("window: CPU time, share of one core", share, "%", 5, share < 5)
     row("window: mean interval between frames", mean, "ms", frame, abs(mean - frame) < 0.15)
     row("window: 99th percentile of the intervals", percentile99(interval, n), "ms", mean + 2, interval[int((n * 99 + 99) / 100)] < mean + 2)
-    row("window: 99th percentile of |frame - beat|", percentile99(offset, NR), "ms", 2, offset[int((NR * 99 + 99) / 100)] < 2)
+    row("window: 99th percentile of |frame - beat|", percentile99(offset, n), "ms", 2, offset[int((n * 99 + 99) / 100)] < 2)
     row("window: start to the first frame", first, "ms", 100, first < 100)
     row("window: peak memory", window / 1024, "MB", 60, window < 60 * 1024)
     row("recorder headless: peak memory", recorder / 1024, "MB", 20, recorder < 20 * 1024)
