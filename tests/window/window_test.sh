@@ -364,9 +364,9 @@ case_full_show() {
   match_frame "$work/end-screen.png" "$work/show"
 }
 
-# Ctrl+Break in the window, with the default renderer: the show breaks at its
-# next line of output, as the recorder does with a break request.
-case_ctrl_break() {
+# start_break_case: the recorder's show with a break request at 2 s as the
+# reference, then the window program on the same pictures, 2 s into the show.
+start_break_case() {
   make_pictures "$work/show"
   reference "$work/show" --break-at 2000
   [ "$ref_status" -ne 0 ] || fail "the recorder does not react to the break"
@@ -375,6 +375,12 @@ case_ctrl_break() {
   wait_for_window
   xdotool windowmove "$window" 0 0
   wait_until 2000
+}
+
+# Ctrl+Break in the window, with the default renderer: the show breaks at its
+# next line of output, as the recorder does with a break request.
+case_ctrl_break() {
+  start_break_case
   xdotool key --window "$window" ctrl+Pause
   local c1 t1
   c1=$(cpu_ticks) t1=$(elapsed)
@@ -388,13 +394,7 @@ case_ctrl_break() {
 
 # Ctrl-C in the terminal is the same break.
 case_interrupt() {
-  make_pictures "$work/show"
-  reference "$work/show" --break-at 2000
-  [ "$ref_status" -ne 0 ] || fail "the recorder does not react to the break"
-  start_display
-  start_show "$work/show"
-  wait_for_window
-  wait_until 2000
+  start_break_case
   kill -INT "$show_pid"
   wait_exit $((ref_end_ms + 30000))
   check_end
