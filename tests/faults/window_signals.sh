@@ -54,6 +54,8 @@ while IFS='|' read -r name pictures stdout action at status output end; do
     start=$(ms)
     "$window_program" 2>err &
     app=$!
+    # A program that does not end is killed when the show is long over.
+    { timeout 150 tail --pid=$app -f /dev/null || kill -KILL $app; } </dev/null >/dev/null 2>&1 &
     window=""
     for _ in $(seq 200); do
       window=$(xdotool search --pid $app 2>/dev/null | head -n 1)
