@@ -31,6 +31,27 @@ void Expect(bool ok) {
   if (!ok) std::abort();
 }
 
+void ExpectReaderYields(const std::string& path, const uint8_t* data, size_t size) {
+  ByteReader reader;
+  Expect(reader.Open(path) == 0);
+  for (size_t k = 0; k < size + 300; ++k) {
+    uint8_t value;
+    Expect(reader.Read(value) == 0 && value == ByteAt(data, size, k));
+  }
+}
+
+void ExpectMachineHolds(const uint8_t* data, size_t size) {
+  const VgaState& vga = Machine().vga;
+  for (int i = 0; i < 256; ++i) {
+    const size_t entry = 54 + 4 * size_t(i);
+    Expect(vga.dac[i][0] == ByteAt(data, size, entry + 2) / 4 && vga.dac[i][1] == ByteAt(data, size, entry + 1) / 4 &&
+           vga.dac[i][2] == ByteAt(data, size, entry) / 4);
+  }
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) Expect(vga.graphics[y * 320 + x] == ByteAt(data, size, 1078 + (199 - y) * 320 + x));
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -50,13 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   config.console = &console;
   StartMachine(config);
 
-  ByteReader reader;
-  Expect(reader.Open(path) == 0);
-  for (size_t k = 0; k < size + 300; ++k) {
-    uint8_t value;
-    Expect(reader.Read(value) == 0 && value == ByteAt(data, size, k));
-  }
-  reader.Close();
+  ExpectReaderYields(path, data, size);
 
   try {
     SetVideoMode(0x13);
@@ -66,14 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const ProgramEnd&) {
     return 0;  // a run-time error report: nothing more to compare
   }
-  const VgaState& vga = Machine().vga;
-  for (int i = 0; i < 256; ++i) {
-    const size_t entry = 54 + 4 * size_t(i);
-    Expect(vga.dac[i][0] == ByteAt(data, size, entry + 2) / 4 && vga.dac[i][1] == ByteAt(data, size, entry + 1) / 4 &&
-           vga.dac[i][2] == ByteAt(data, size, entry) / 4);
-  }
-  for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 320; ++x) Expect(vga.graphics[y * 320 + x] == ByteAt(data, size, 1078 + (199 - y) * 320 + x));
-  }
+  ExpectMachineHolds(data, size);
   return 0;
 }
