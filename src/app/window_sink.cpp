@@ -4,6 +4,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <thread>
 
 #include "machine/break_request.h"
@@ -27,6 +29,34 @@ bool IsFullscreenKey(const SDL_KeyboardEvent& key) {
   return enter && (key.keysym.mod & KMOD_ALT) != 0;
 }
 
+// Whether the renderer draws with OpenGL rasterized on the CPU (Mesa's
+// llvmpipe or softpipe, as on a machine without a graphics card or under
+// Xvfb): SDL's own software renderer does the same work for a fraction of the
+// CPU time and memory.
+bool IsSoftwareOpenGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  if (!name) return false;
+  std::string text(reinterpret_cast<const char*>(name));
+  return text.find("llvmpipe") != std::string::npos || text.find("softpipe") != std::string::npos ||
+         text.find("Software Rasterizer") != std::string::npos;
+}
+
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (renderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && IsSoftwareOpenGl(renderer)) {
+    SDL_DestroyRenderer(renderer);
+    // Its window surface on plain X11 images, not on the same OpenGL again.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
+  return renderer ? renderer : SDL_CreateRenderer(window, -1, 0);
+}
+
 }  // namespace
 
 void RequestQuit() { quitFlag = 1; }
@@ -43,8 +73,7 @@ std::unique_ptr<WindowSink> WindowSink::Open(std::string& error) {
   // No vsync: presenting must never wait for the display's own refresh, which
   // is rarely the VGA's 70 Hz.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-  sink->renderer_ = SDL_CreateRenderer(sink->window_, -1, SDL_RENDERER_TARGETTEXTURE);
-  if (!sink->renderer_) sink->renderer_ = SDL_CreateRenderer(sink->window_, -1, 0);
+  sink->renderer_ = CreateRenderer(sink->window_);
   if (!sink->renderer_) {
     error = SDL_GetError();
     return nullptr;
