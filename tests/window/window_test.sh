@@ -306,8 +306,11 @@ case_title() {
   match_frame "$work/960x720.png" "$work/ref-empty" 162x22+267+290
 }
 
-# Closing the window ends the program at once with 255 and no output.
-case_close() {
+# expect_immediate_end HOW COMMAND: the program, 0.5 s into the show, is
+# ended by COMMAND (evaluated then, with $window and $show_pid set): at once,
+# within 1 s, with 255 and no output.
+expect_immediate_end() {
+  local how=$1 command=$2
   mkdir "$work/empty"
   start_display
   start_show "$work/empty"
@@ -315,29 +318,17 @@ case_close() {
   sleep 0.5
   local asked
   asked=$(elapsed)
-  "$CLOSE_WINDOW" "$window" || fail "cannot ask the window to close"
+  eval "$command" || fail "cannot end the program by $how"
   wait_exit 10000
-  echo "ended with status $status $((end_ms - asked)) ms after the close"
-  [ "$status" -eq 255 ] || fail "exit status $status after closing the window, not 255"
-  [ ! -s "$work/show.out" ] || fail "output after closing the window"
+  echo "ended with status $status $((end_ms - asked)) ms after $how"
+  [ "$status" -eq 255 ] || fail "exit status $status after $how, not 255"
+  [ ! -s "$work/show.out" ] || fail "output after $how"
   [ $((end_ms - asked)) -lt 1000 ] || fail "took $((end_ms - asked)) ms to end"
 }
 
-case_sigterm() {
-  mkdir "$work/empty"
-  start_display
-  start_show "$work/empty"
-  wait_for_window
-  sleep 0.5
-  local asked
-  asked=$(elapsed)
-  kill -TERM "$show_pid"
-  wait_exit 10000
-  echo "ended with status $status $((end_ms - asked)) ms after SIGTERM"
-  [ "$status" -eq 255 ] || fail "exit status $status after SIGTERM, not 255"
-  [ ! -s "$work/show.out" ] || fail "output after SIGTERM"
-  [ $((end_ms - asked)) -lt 1000 ] || fail "took $((end_ms - asked)) ms to end"
-}
+# Closing the window, or SIGTERM, ends the program at once.
+case_close() { expect_immediate_end "closing the window" '"$CLOSE_WINDOW" "$window"'; }
+case_sigterm() { expect_immediate_end SIGTERM 'kill -TERM "$show_pid"'; }
 
 # The whole show with SDL's software renderer, whose CPU use is the same on
 # every machine: it must stay a small fraction of one core. A plain Pause is
