@@ -6,10 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "machine/machine.h"
-#include "machine/program_end.h"
 #include "machine/scanout.h"
-#include "show/run_show.h"
+#include "play_show.h"
 
 namespace {
 
@@ -25,38 +23,22 @@ class ScanOutSink : public FrameSink {
   Image image_;
 };
 
-// Plays the show on a fresh machine; false if it did not end normally.
-bool PlayShow(FrameSink* sink) {
-  MachineConfig config;
-  config.sink = sink;
-  config.seed = 1;
-  std::string console;
-  config.console = &console;
-  StartMachine(config);
-  try {
-    RunShow();
-  } catch (const ProgramEnd& end) {
-    return end.status == 0;
-  }
-  return false;
-}
-
 void ShowHeadless(benchmark::State& state) {
   for (auto _ : state) {
-    if (!PlayShow(nullptr)) state.SkipWithError("the show failed: are the picture files in the current folder?");
+    if (PlayShow(nullptr) != 0) state.SkipWithError("the show failed: are the picture files in the current folder?");
   }
 }
 
 void ShowScannedOut(benchmark::State& state) {
   for (auto _ : state) {
     ScanOutSink sink;
-    if (!PlayShow(&sink)) state.SkipWithError("the show failed: are the picture files in the current folder?");
+    if (PlayShow(&sink) != 0) state.SkipWithError("the show failed: are the picture files in the current folder?");
   }
 }
 
 void CopyShowFrames(benchmark::State& state) {
   ScanOutSink sizes;
-  if (!PlayShow(&sizes)) {
+  if (PlayShow(&sizes) != 0) {
     state.SkipWithError("the show failed: are the picture files in the current folder?");
     return;
   }

@@ -10,9 +10,7 @@
 #include "app/scale_frame.h"
 #include "app/video_convert.h"
 #include "machine/frame_sink.h"
-#include "machine/machine.h"
-#include "machine/program_end.h"
-#include "show/run_show.h"
+#include "play_show.h"
 
 namespace {
 
@@ -53,15 +51,5 @@ int main(int argc, char** argv) {
     return 64;
   }
   RawFrameSink sink(width, height);
-  MachineConfig config;
-  config.sink = &sink;
-  config.seed = uint32_t(std::strtoul(argv[3], nullptr, 10));
-  std::string console;
-  config.console = &console;
-  StartMachine(config);
-  try {
-    RunShow();
-  } catch (const ProgramEnd& end) {
-    return end.status;
-  }
+  return PlayShow(&sink, uint32_t(std::strtoul(argv[3], nullptr, 10)));
 }

@@ -1,0 +1,24 @@
+// The whole show on a fresh machine with a fixed seed, its standard output
+// kept in memory: what the benchmarks and their tools play.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "machine/machine.h"
+#include "machine/program_end.h"
+#include "show/run_show.h"
+
+// The show's exit status.
+inline int PlayShow(FrameSink* sink, uint32_t seed = 1) {
+  MachineConfig config;
+  config.sink = sink;
+  config.seed = seed;
+  std::string console;
+  config.console = &console;
+  StartMachine(config);
+  try {
+    RunShow();
+  } catch (const ProgramEnd& end) {
+    return end.status;
+  }
+}
