@@ -31,3 +31,11 @@ std::vector<std::string> EventsOfKind(const std::vector<std::string>& events, co
   }
   return out;
 }
+
+std::set<uint8_t> CellValues(int column, int row, int cells) {
+  std::set<uint8_t> values;
+  for (int y = row * 8; y < row * 8 + 8; ++y) {
+    for (int x = column * 8; x < (column + cells) * 8; ++x) values.insert(Machine().vga.graphics[y * 320 + x]);
+  }
+  return values;
+}

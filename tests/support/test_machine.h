@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ struct TestMachine {
 
 // Runs `body` and returns the status it ends the program with, or nullopt if it returns.
 std::optional<int> EndStatusOf(const std::function<void()>& body);
+
+// The palette indices found in `cells` character cells of the 320x200 screen
+// from (column, row) rightwards.
+std::set<uint8_t> CellValues(int column, int row, int cells = 1);
 
 // The events of a trace that are of one kind ("out", "retrace", ...).
 std::vector<std::string> EventsOfKind(const std::vector<std::string>& events, const std::string& kind);

@@ -93,12 +93,6 @@ TEST_F(PictureScene, StretchFramesRepeatEachPixelRowSPlusOneTimes) {
 TEST_F(PictureScene, CyclingTurnsTheRainbowBackwardsUnderTwoCaptions) {
   BuildRainbowPalette();
   std::vector<int> starts;
-  std::vector<bool> captionMatchesPixel100;
-  machine.sink.onRetrace = [&](uint64_t) {
-    const auto& vga = Machine().vga;
-    // A caption glyph pixel of "DRAVO" shows DAC entry 100, as every pixel of value 100 does.
-    captionMatchesPixel100.push_back(vga.graphics[8 * 320 + 8 + 1] == 100 || vga.graphics[8 * 320 + 8 + 1] == 200);
-  };
   CyclingScene();
   std::vector<std::string> after = AfterHold(machine.Events());
   for (size_t i = 0; i < after.size(); ++i) {
@@ -117,11 +111,8 @@ TEST_F(PictureScene, CyclingTurnsTheRainbowBackwardsUnderTwoCaptions) {
     EXPECT_EQ(Machine().vga.dac[d],
               (std::array<uint8_t, 3>{RainbowPalette[3 * e], RainbowPalette[3 * e + 1], RainbowPalette[3 * e + 2]}));
   }
-  const auto& screen = Machine().vga.graphics;
-  std::set<uint8_t> caption;
-  for (int y = 8; y < 16; ++y)
-    for (int x = 8; x < 48; ++x) caption.insert(screen[y * 320 + x]);
-  EXPECT_EQ(caption, (std::set<uint8_t>{100, 200}));
+  // "DRAVO" in cells 1..5 of row 1: pixels of value 100 show its colour.
+  EXPECT_EQ(CellValues(1, 1, 5), (std::set<uint8_t>{100, 200}));
 }
 
 TEST_F(PictureScene, PulseRampsEntry0ThenShowsTwoWordsAndEndsBlack) {
@@ -152,11 +143,7 @@ TEST_F(PictureScene, PulseRampsEntry0ThenShowsTwoWordsAndEndsBlack) {
   EXPECT_EQ(RotationOffset, 4);
   EXPECT_EQ(SceneCounter, 63);
   // "RULES" in colour 255 on cells of index 0, columns 17..21 of row 12.
-  const auto& screen = Machine().vga.graphics;
-  std::set<uint8_t> band;
-  for (int y = 96; y < 104; ++y)
-    for (int x = 136; x < 176; ++x) band.insert(screen[y * 320 + x]);
-  EXPECT_EQ(band, (std::set<uint8_t>{0, 255}));
+  EXPECT_EQ(CellValues(17, 12, 5), (std::set<uint8_t>{0, 255}));
 }
 
 TEST_F(PictureScene, AMissingPictureStopsBeforeTheFirstFrame) {

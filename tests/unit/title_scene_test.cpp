@@ -59,17 +59,10 @@ TEST_F(Title, PixelsShowTheRainbowEntryTheyAreRotatedTo) {
 
 TEST_F(Title, TextIsDrawnInItsColoursOnCellsOfItsBhValue) {
   TitleScene();
-  const auto& screen = Machine().vga.graphics;
-  auto cellValues = [&](int column, int row) {
-    std::set<uint8_t> values;
-    for (int y = 0; y < 8; ++y)
-      for (int x = 0; x < 8; ++x) values.insert(screen[(row * 8 + y) * 320 + column * 8 + x]);
-    return values;
-  };
-  EXPECT_EQ(cellValues(16, 5), (std::set<uint8_t>{100, 200}));  // "Z"
-  EXPECT_EQ(cellValues(26, 8), (std::set<uint8_t>{180, 208}));  // the last "S"
-  EXPECT_EQ(cellValues(33, 10), (std::set<uint8_t>{50, 100}));  // "."
-  EXPECT_EQ(cellValues(23, 10).count(0), 0u);                    // the cloud between the words
+  EXPECT_EQ(CellValues(16, 5), (std::set<uint8_t>{100, 200}));  // "Z"
+  EXPECT_EQ(CellValues(26, 8), (std::set<uint8_t>{180, 208}));  // the last "S"
+  EXPECT_EQ(CellValues(33, 10), (std::set<uint8_t>{50, 100}));  // "."
+  EXPECT_EQ(CellValues(23, 10).count(0), 0u);                    // the cloud between the words
   EXPECT_EQ(EventsOfKind(machine.Events(), "int10").size(), 1u + 299u * 38u * 2u);
 }
 
