@@ -13,14 +13,10 @@ namespace {
 
 class ScanOutSink : public FrameSink {
  public:
-  void OnRetrace(uint64_t retrace, Ticks) override {
-    ScanOut(image_, retrace);
-    frameSizes.push_back(image_.pixels.size() * sizeof(uint32_t));
+  void OnRetrace(uint64_t, Ticks, const Image* frame) override {
+    frameSizes.push_back(frame->pixels.size() * sizeof(uint32_t));
   }
   std::vector<size_t> frameSizes;
-
- private:
-  Image image_;
 };
 
 void ShowHeadless(benchmark::State& state) {

@@ -21,9 +21,8 @@ class RawFrameSink : public FrameSink {
                                                                               planes_[1] + width * height / 4},
         strides_{width, width / 2, width / 2} {}
 
-  void OnRetrace(uint64_t retrace, Ticks) override {
-    ScanOut(image_, retrace);
-    scaler_.Scale(image_, scaled_);
+  void OnRetrace(uint64_t, Ticks, const Image* frame) override {
+    scaler_.Scale(*frame, scaled_);
     RgbToYuv420(scaled_, planes_, strides_);
     const uint8_t* bytes = yuv_.data();
     for (size_t left = yuv_.size(); left > 0;) {
@@ -36,7 +35,7 @@ class RawFrameSink : public FrameSink {
 
  private:
   FrameScaler scaler_;
-  Image image_, scaled_;
+  Image scaled_;
   std::vector<uint8_t> yuv_;
   uint8_t* planes_[3];
   int strides_[3];

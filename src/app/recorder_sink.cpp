@@ -4,26 +4,42 @@
 
 #include "app/png_writer.h"
 #include "app/screen_dump.h"
+#include "machine/machine.h"
 
-void RecorderSink::OnRetrace(uint64_t retrace, Ticks) {
+bool RecorderSink::WantsFrame(uint64_t retrace) const {
+  return outputs_.video || (!outputs_.framesDir.empty() && InRange(retrace));
+}
+
+void RecorderSink::OnRetrace(uint64_t retrace, Ticks, const Image* frame) {
+  // What ran since the last retrace: the show and the machine drawing its frame.
+  progress_.Add(Stage::kScanOut, RecordProgress::Clock::now() - returned_);
   if (outputs_.stop && *outputs_.stop) throw RecordingStopped{};
-  frameNumber_ = retrace;
+  frame_ = frame;
+  scaledCurrent_ = false;
   if (outputs_.video) {
-    const Image& frame = Frame(true);
+    const Image& scaled = Frame(true);
     {
       StageTimer timer(progress_, Stage::kEncoding);
-      outputs_.video->Add(frame, int64_t(retrace) - 1);  // on screen from retrace - 1 to retrace
+      outputs_.video->Add(scaled, int64_t(retrace) - 1);  // on screen from retrace - 1 to retrace
     }
     progress_.Frame(retrace);
   }
-  if (retrace < outputs_.first || retrace > outputs_.last) return;
-  char name[24];
-  std::snprintf(name, sizeof name, "%06llu", static_cast<unsigned long long>(retrace));
-  Write(name);
+  if (InRange(retrace)) {
+    char name[24];
+    std::snprintf(name, sizeof name, "%06llu", static_cast<unsigned long long>(retrace));
+    Write(name);
+  }
+  returned_ = RecordProgress::Clock::now();
 }
 
 void RecorderSink::WriteEnd() {
-  imageFrame_ = scaledFrame_ = UINT64_MAX;  // the screen has changed since the last retrace
+  // The screen has changed since the last retrace.
+  {
+    StageTimer timer(progress_, Stage::kScanOut);
+    ScanOut(end_, Machine().clock.retraces);
+  }
+  frame_ = &end_;
+  scaledCurrent_ = false;
   Write("end");
 }
 
@@ -33,16 +49,11 @@ void RecorderSink::FinishVideo() {
 }
 
 const Image& RecorderSink::Frame(bool scaled) {
-  if (imageFrame_ != frameNumber_) {
-    StageTimer timer(progress_, Stage::kScanOut);
-    ScanOut(image_, frameNumber_);
-    imageFrame_ = frameNumber_;
-  }
-  if (!scaled) return image_;
-  if (scaledFrame_ != frameNumber_) {
+  if (!scaled) return *frame_;
+  if (!scaledCurrent_) {
     StageTimer timer(progress_, Stage::kScaling);
-    outputs_.scaler->Scale(image_, scaled_);
-    scaledFrame_ = frameNumber_;
+    outputs_.scaler->Scale(*frame_, scaled_);
+    scaledCurrent_ = true;
   }
   return scaled_;
 }

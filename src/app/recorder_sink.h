@@ -25,8 +25,10 @@ class RecorderSink : public FrameSink {
   RecorderSink(RecorderOutputs outputs, RecordProgress& progress)
       : outputs_(std::move(outputs)), progress_(progress) {}
 
+  // Frames for the video, and for the frames folder in its range.
+  bool WantsFrame(uint64_t retrace) const override;
   // Throws OutputFailure, or RecordingStopped once *stop is set.
-  void OnRetrace(uint64_t retrace, Ticks time) override;
+  void OnRetrace(uint64_t retrace, Ticks time, const Image* frame) override;
   // The screen as it stands when the program ends, as "end.png" / "end.txt".
   void WriteEnd();
   // Completes the video file, with the frames so far.
@@ -36,12 +38,16 @@ class RecorderSink : public FrameSink {
   const Image& Frame(bool scaled);
   void Write(const std::string& name);
 
+  bool InRange(uint64_t retrace) const { return retrace >= outputs_.first && retrace <= outputs_.last; }
+
   RecorderOutputs outputs_;
   RecordProgress& progress_;
-  uint64_t frameNumber_ = 0;
-  // The frame composed and scaled so far, for the frame number they hold.
-  Image image_, scaled_;
-  uint64_t imageFrame_ = UINT64_MAX, scaledFrame_ = UINT64_MAX;
+  // The frame being written (the machine's, or the end screen in end_), and
+  // whether scaled_ holds it scaled.
+  const Image* frame_ = nullptr;
+  Image end_, scaled_;
+  bool scaledCurrent_ = false;
+  RecordProgress::Clock::time_point returned_ = RecordProgress::Clock::now();  // from the last OnRetrace
 };
 
 // Thrown when an output file cannot be written; the recorder exits 73.

@@ -7,9 +7,6 @@ namespace {
 
 constexpr uint32_t kOne = 1 << 16;
 
-// Graphics-mode images have two identical dots for each pixel.
-int DotsPerPixel(const Image& image) { return image.width == kGraphicsImageWidth ? 2 : 1; }
-
 uint32_t Blend(const FrameScaler::Tap* tap, const FrameScaler::Tap* end, const uint32_t* line, size_t step) {
   if (end - tap == 1) return line[size_t(tap->source) * step];  // most outputs when enlarging
   uint32_t r = kOne / 2, g = kOne / 2, b = kOne / 2;
@@ -54,15 +51,16 @@ FrameScaler::Axis ScaleAxis(int size, int outSize) {
 }
 
 void FrameScaler::Prepare(const Image& source) {
-  if (source.width == sourceWidth_ && source.height == sourceHeight_) return;
+  if (source.width == sourceWidth_ && source.height == sourceHeight_ && source.dotsPerPixel == step_) return;
   sourceWidth_ = source.width;
   sourceHeight_ = source.height;
-  columns_ = ScaleAxis(source.width / DotsPerPixel(source), width_);
+  step_ = source.dotsPerPixel;
+  columns_ = ScaleAxis(source.PixelWidth(), width_);
   rows_ = ScaleAxis(source.height, height_);
 }
 
 void FrameScaler::ResampleLine(const uint32_t* line, uint32_t* out) const {
-  const size_t step = sourceWidth_ == kGraphicsImageWidth ? 2 : 1;
+  const size_t step = size_t(step_);
   if (columns_.exact) {
     for (int x = 0; x < width_; ++x) out[x] = line[size_t(columns_.taps[x].source) * step];
     return;

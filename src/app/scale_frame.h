@@ -34,7 +34,7 @@ class FrameScaler {
   void BlendLines(const Tap* tap, const Tap* end, uint32_t* out);
 
   int width_, height_;
-  int sourceWidth_ = 0, sourceHeight_ = 0;
+  int sourceWidth_ = 0, sourceHeight_ = 0, step_ = 1;  // step_: dots a source pixel
   Axis columns_, rows_;
   // When rows blend: the horizontally resampled source lines, and sums of
   // red, green and blue for one output row.

@@ -93,14 +93,13 @@ WindowSink::~WindowSink() {
 
 void WindowSink::StartClock() { pacer_ = Pacer(WallClock::now()); }
 
-void WindowSink::OnRetrace(uint64_t retrace, Ticks time) {
+void WindowSink::OnRetrace(uint64_t, Ticks time, const Image* frame) {
   PumpEvents();
-  ScanOut(image_, retrace);
   // A frame like the last one is on the screen already.
-  if (!frame_ || image_.width != shown_.width || image_.height != shown_.height || image_.pixels != shown_.pixels) {
+  if (!frame_ || frame->width != shown_.width || frame->height != shown_.height || frame->pixels != shown_.pixels) {
+    shown_ = *frame;
     Upload();
     Present();
-    std::swap(image_, shown_);
   }
   std::this_thread::sleep_until(pacer_.Due(time, WallClock::now()));
 }
@@ -135,12 +134,12 @@ void WindowSink::PumpEvents() {
 void WindowSink::Upload() {
   // The 256-colour mode's 640 dots are its 320 pixels, each two dots wide:
   // scaled from 320 columns the pixels stay whole-numbered blocks.
-  const Image* source = &image_;
-  if (image_.width == kGraphicsImageWidth) {
-    pixels_.width = image_.width / 2;
-    pixels_.height = image_.height;
+  const Image* source = &shown_;
+  if (shown_.dotsPerPixel == 2) {
+    pixels_.width = shown_.PixelWidth();
+    pixels_.height = shown_.height;
     pixels_.pixels.resize(size_t(pixels_.width) * pixels_.height);
-    for (size_t i = 0; i < pixels_.pixels.size(); ++i) pixels_.pixels[i] = image_.pixels[2 * i];
+    for (size_t i = 0; i < pixels_.pixels.size(); ++i) pixels_.pixels[i] = shown_.pixels[2 * i];
     source = &pixels_;
   }
   if (source->width != frameWidth_ || source->height != frameHeight_ || !frame_) {

@@ -56,7 +56,7 @@ class WindowSink : public FrameSink {
   // Virtual time zero is now.
   void StartClock();
   // Closing the window, or a quit request, throws ProgramEnd{255}.
-  void OnRetrace(uint64_t retrace, Ticks time) override;
+  void OnRetrace(uint64_t retrace, Ticks time, const Image* frame) override;
 
  private:
   WindowSink() = default;
@@ -73,7 +73,6 @@ class WindowSink : public FrameSink {
   int frameWidth_ = 0, frameHeight_ = 0;
   int scaledWidth_ = 0, scaledHeight_ = 0;
   bool targets_ = false;  // the renderer draws into textures
-  Image image_;  // the frame being composed
   Image shown_;  // the frame in `frame_`
   Image pixels_;  // a 256-colour frame at one dot a pixel
   Pacer pacer_;

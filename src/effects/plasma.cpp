@@ -1,11 +1,11 @@
 #include "effects/plasma.h"
 
-#include "machine/machine.h"
+#include "machine/adapter.h"
 #include "machine/runtime.h"
 
 namespace {
 
-uint8_t& Pixel(uint16_t x, uint16_t y) { return Machine().vga.graphics[uint32_t(y) * 320 + x]; }
+uint8_t& Pixel(uint16_t x, uint16_t y) { return VideoMemory()[uint32_t(y) * 320 + x]; }
 
 }  // namespace
 

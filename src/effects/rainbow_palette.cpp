@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "effects/real_math.h"
+#include "machine/runtime.h"
 #include "show/show_state.h"
 
 namespace {

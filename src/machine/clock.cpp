@@ -1,6 +1,7 @@
 #include "clock.h"
 
 #include "break_request.h"
+#include "frames.h"
 #include "machine.h"
 
 Ticks Now() { return Machine().clock.now; }
@@ -18,17 +19,18 @@ void AdvanceClockTo(Ticks t) {
   while (m.clock.now < t) {
     Ticks next = RetraceStart(m.clock.retraces + 1);
     Ticks step = next <= t ? next : t;
-    const std::optional<Ticks>& breakAt = m.config.breakAt;
+    const std::optional<Ticks>& breakAt = m.runtime.breakAt;
     if (breakAt && !m.runtime.breakTriggered && *breakAt <= step) {
       m.runtime.breakTriggered = true;
       RequestBreak();
     }
     m.clock.now = step;
-    m.clock.statusReadPending = false;
+    m.clock.statusReadsNow = 0;
+    m.clock.statusReadLast = false;
     if (step == next) {
       ++m.clock.retraces;
       Trace("retrace %llu", static_cast<unsigned long long>(m.clock.retraces));
-      if (m.config.sink) m.config.sink->OnRetrace(m.clock.retraces, step);
+      DeliverFrame(m.clock.retraces, step);
     }
   }
 }

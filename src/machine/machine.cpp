@@ -1,19 +1,29 @@
 #include "machine.h"
 
+#include <memory>
 #include <type_traits>
 
 #include "bios.h"
 #include "break_request.h"
 
 MachineState theMachine;
+MachineHost theHost;
 static_assert(std::is_trivially_destructible_v<MachineState>);
+static_assert(std::is_trivially_destructible_v<MachineHost>);
+
+void AttachFrameSink(FrameSink* sink) { theHost.sink = sink; }
+void AttachTrace(TraceLog* trace) { theHost.trace = trace; }
+void AttachConsole(std::string* console) { theHost.console = console; }
 
 void StartMachine(const MachineConfig& config) {
+  AttachFrameSink(config.sink);
+  AttachTrace(config.trace);
+  AttachConsole(config.console);
   MachineState& m = Machine();
-  m.config = config;
-  m.clock = ClockState{};
-  m.runtime = RuntimeState{};
-  m.bios = BiosState{};
+  std::construct_at(&m);  // in place: the state is too large for a temporary on a small stack
+  m.runtime.seed = config.seed;
+  m.runtime.breakAt = config.breakAt;
+  m.runtime.startTime = config.startTime;
   ClearBreakRequest();
   SetModeRegisters(0x03, true);
 }

@@ -1,4 +1,6 @@
-// The PC that the show runs on: one machine state, reset by StartMachine.
+// The PC that the show runs on: the emulated state, a plain value reset by
+// StartMachine, and beside it the host's attachments (where frames, the trace
+// and standard output go), which are not part of the machine.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -8,13 +10,16 @@
 #include "clock.h"
 #include "frame_sink.h"
 #include "trace.h"
+#include "vga_registers.h"
 
 struct TimeOfDay {
   uint8_t hour = 0, minute = 0, second = 0, hundredths = 0;
+  bool operator==(const TimeOfDay&) const = default;
 };
 
+// What a front end hands the machine for one run.
 struct MachineConfig {
-  FrameSink* sink = nullptr;     // receives every retrace; none: frames are not composed
+  FrameSink* sink = nullptr;     // receives every retrace; none: frames are not drawn
   TraceLog* trace = nullptr;     // the machine trace; none: nothing is traced
   std::optional<uint32_t> seed;  // fixed random state instead of the time of day
   std::optional<Ticks> breakAt;  // a break request at this virtual time
@@ -31,53 +36,80 @@ struct VgaState {
   uint8_t dacWriteIndex = 0;
   uint8_t dacComponent = 0;  // 0 red, 1 green, 2 blue: the next data byte's place
   uint8_t crtcIndex = 0;
-  std::array<uint8_t, 0x19> crtc{};
+  std::array<uint8_t, kCrtcRegisterCount> crtc{};
   uint8_t attributeIndex = 0;
   bool attributeExpectsIndex = true;  // the 3C0h flip-flop
   bool paletteAddressSource = true;   // bit 5 of the last index byte: display on
-  std::array<uint8_t, 0x15> attribute{};
+  std::array<uint8_t, kAttributeRegisterCount> attribute{};
   std::array<uint8_t, kGraphicsMemorySize> graphics{};
   std::array<uint8_t, kTextMemorySize> text{};
+  bool operator==(const VgaState&) const = default;
 };
 
 struct BiosState {
   uint8_t cursorRow = 0, cursorColumn = 0;  // display page 0
+  bool operator==(const BiosState&) const = default;
 };
 
 struct ClockState {
   Ticks now = 0;
   uint64_t retraces = 0;  // retraces begun so far
-  // An Input Status read with nothing after it yet: a polling loop if the
-  // next port access is another such read at the same instant.
-  bool statusReadPending = false;
+  // Input Status reads at this instant so far, and whether the last port
+  // access was one of them: the signs of a polling loop.
+  uint8_t statusReadsNow = 0;
+  bool statusReadLast = false;
+  bool operator==(const ClockState&) const = default;
 };
 
 struct RuntimeState {
   uint32_t randomState = 0;
   uint8_t textAttribute = 0x07;
   uint8_t normalAttribute = 0x07;
+  // The program's settings from the front end: the seed, the break time and
+  // the time of day at the start.
+  std::optional<uint32_t> seed;
+  std::optional<Ticks> breakAt;
+  TimeOfDay startTime;
   bool breakTriggered = false;  // breakAt has been reached
+  bool operator==(const RuntimeState&) const = default;
 };
 
 struct MachineState {
-  MachineConfig config;
   VgaState vga;
   BiosState bios;
   ClockState clock;
   RuntimeState runtime;
+  bool operator==(const MachineState&) const = default;
 };
 
-// The one machine. Trivially destructible, so it outlives every use while
-// the process ends.
+// Where the machine's output goes; set with the Attach calls.
+struct MachineHost {
+  FrameSink* sink = nullptr;
+  TraceLog* trace = nullptr;
+  std::string* console = nullptr;
+};
+
+// The one machine and its host. Trivially destructible, so they outlive
+// every use while the process ends.
 extern MachineState theMachine;
+extern MachineHost theHost;
 inline MachineState& Machine() { return theMachine; }
+inline const MachineHost& Host() { return theHost; }
+
+// A front end may change where frames go at any retrace (a viewer that has
+// caught up with the moment to show, say); the frame in progress is then
+// drawn from the next one on.
+void AttachFrameSink(FrameSink* sink);
+void AttachTrace(TraceLog* trace);
+void AttachConsole(std::string* console);
 
 // An event for the trace; an untraced run does not even format it.
 template <typename... Args>
 void Trace(const char* format, Args... args) {
-  if (theMachine.config.trace) TraceEvent(format, args...);
+  if (theHost.trace) TraceEvent(format, args...);
 }
 
-// A fresh machine as DOS leaves it for a program: 80x25 text mode, blank page,
-// cursor top left, clock at zero, no break pending.
+// The whole machine as DOS leaves it for a program, whatever ran before: 80x25
+// text mode, blank page, all other video memory zero, cursor top left, clock
+// at zero, no break pending; and the config's attachments and settings.
 void StartMachine(const MachineConfig& config);

@@ -1,17 +1,18 @@
 #include "ports.h"
 
 #include "machine.h"
+#include "vga_registers.h"
 
 namespace {
 
 void WriteAttribute(VgaState& vga, uint8_t value) {
   if (vga.attributeExpectsIndex) {
-    vga.attributeIndex = value & 0x1F;
-    vga.paletteAddressSource = value & 0x20;
+    vga.attributeIndex = value & kAttributeIndexMask;
+    vga.paletteAddressSource = value & kPaletteAddressSource;
   } else if (vga.attributeIndex < vga.attribute.size()) {
     // The sixteen palette registers can be written only while the display
     // does not use them, that is with the palette address source bit clear.
-    if (vga.attributeIndex >= 0x10 || !vga.paletteAddressSource) vga.attribute[vga.attributeIndex] = value;
+    if (vga.attributeIndex >= kAttributeModeControl || !vga.paletteAddressSource) vga.attribute[vga.attributeIndex] = value;
   }
   vga.attributeExpectsIndex = !vga.attributeExpectsIndex;
 }
@@ -20,7 +21,7 @@ void WriteCrtc(VgaState& vga, uint8_t value) {
   uint8_t index = vga.crtcIndex;
   if (index >= vga.crtc.size()) return;
   // Bit 7 of register 11h protects registers 0..7, except bit 4 of register 7.
-  if (index <= 7 && (vga.crtc[0x11] & 0x80)) {
+  if (index <= 7 && (vga.crtc[kCrtcVerticalRetraceEnd] & kWriteProtect)) {
     if (index != 7) return;
     value = (vga.crtc[7] & ~0x10) | (value & 0x10);
   }
@@ -35,13 +36,22 @@ void WriteDacData(VgaState& vga, uint8_t value) {
   }
 }
 
-// Input Status #1. A read at the same instant as the previous one, with
-// nothing between them, is a polling loop: the answer can only change with
-// time, so the clock moves on to the moment it does.
+// Reads of Input Status at one instant, with other port accesses between
+// them, before the clock moves on: more than any of the show's own frames
+// make, few enough that a polling loop costs nothing.
+constexpr uint8_t kStatusReadsBeforeTimeMoves = 8;
+
+// Input Status #1. The answer can only change with time, so a polling loop
+// moves the clock on to the moment it does: a read that repeats the one just
+// before at the same instant, or one of too many at that instant with other
+// accesses between them. A single read costs no time.
 uint8_t ReadInputStatus(MachineState& m) {
-  if (m.clock.statusReadPending) AdvanceClockTo(NextRetraceChange(Now()));
+  if (m.clock.statusReadLast || m.clock.statusReadsNow >= kStatusReadsBeforeTimeMoves) {
+    AdvanceClockTo(NextRetraceChange(Now()));
+  }
   uint8_t status = InRetrace(Now()) ? kStatusVerticalRetrace | kStatusDisplayInactive : 0;
-  m.clock.statusReadPending = true;
+  ++m.clock.statusReadsNow;
+  m.clock.statusReadLast = true;
   m.vga.attributeExpectsIndex = true;
   return status;
 }
@@ -51,7 +61,7 @@ uint8_t ReadInputStatus(MachineState& m) {
 void PortOut(uint16_t port, uint8_t value) {
   MachineState& m = Machine();
   Trace("out %03x %02x", port, value);
-  m.clock.statusReadPending = false;
+  m.clock.statusReadLast = false;
   VgaState& vga = m.vga;
   switch (port) {
     case kAttributePort: WriteAttribute(vga, value); break;
@@ -73,7 +83,7 @@ uint8_t PortIn(uint16_t port) {
   bool statusRead = port == kInputStatusPort;
   switch (port) {
     case kInputStatusPort: value = ReadInputStatus(m); break;
-    case kAttributePort: value = vga.attributeIndex | (vga.paletteAddressSource ? 0x20 : 0); break;
+    case kAttributePort: value = vga.attributeIndex | (vga.paletteAddressSource ? kPaletteAddressSource : 0); break;
     case kAttributeReadPort:
       value = vga.attributeIndex < vga.attribute.size() ? vga.attribute[vga.attributeIndex] : 0;
       break;
@@ -82,7 +92,7 @@ uint8_t PortIn(uint16_t port) {
     case kCrtcDataPort: value = vga.crtcIndex < vga.crtc.size() ? vga.crtc[vga.crtcIndex] : 0; break;
     default: break;
   }
-  if (!statusRead) m.clock.statusReadPending = false;
+  if (!statusRead) m.clock.statusReadLast = false;
   Trace("in %03x %02x", port, value);
   return value;
 }

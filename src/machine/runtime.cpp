@@ -49,7 +49,7 @@ void WriteConsoleText(std::string_view text) {
 }
 
 void WriteToConsoleOutput(std::string_view text) {
-  std::string* capture = Machine().config.console;
+  std::string* capture = Host().console;
   if (capture) {
     capture->append(text);
     return;
@@ -72,7 +72,7 @@ void WriteToConsoleOutput(std::string_view text) {
 
 void ExitProgram(int status) {
   Trace("exit %d", status);
-  if (TraceLog* trace = Machine().config.trace) trace->Flush();
+  if (TraceLog* trace = Host().trace) trace->Flush();
   throw ProgramEnd{status};
 }
 
@@ -88,11 +88,11 @@ void RuntimeStartup() {
 
 void SeedRandomFromClock() {
   MachineState& m = Machine();
-  if (m.config.seed) {
-    m.runtime.randomState = *m.config.seed;
+  if (m.runtime.seed) {
+    m.runtime.randomState = *m.runtime.seed;
     return;
   }
-  const TimeOfDay& t0 = m.config.startTime;
+  const TimeOfDay& t0 = m.runtime.startTime;
   uint64_t hundredths = ((uint64_t(t0.hour) * 60 + t0.minute) * 60 + t0.second) * 100 + t0.hundredths +
                         Now() / (kTicksPerMillisecond * 10);
   hundredths %= 24ull * 60 * 60 * 100;

@@ -1,11 +1,15 @@
 // The run-time support and DOS services the show relies on.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
 // Start-up: a mode other than 0..3 or 7 is replaced by 03h; the attribute
 // under the cursor, blink bit cleared, becomes the normal attribute.
 void RuntimeStartup();
+
+// The run-time's real-number rounding: to the nearest integer, halves away from zero.
+inline long RoundHalfAway(double x) { return std::lround(x); }
 
 void SeedRandomFromClock();
 // state := state * 134775813 + 1 (mod 2^32); result (state * n) div 2^32.

@@ -6,8 +6,13 @@
 #include "bios.h"
 #include "fonts.h"
 #include "machine.h"
+#include "vga_registers.h"
 
 namespace {
+
+uint32_t StartAddress(const VgaState& vga) {
+  return uint32_t(vga.crtc[kCrtcStartAddressHigh]) << 8 | vga.crtc[kCrtcStartAddressLow];
+}
 
 uint32_t DacColour(const VgaState& vga, uint8_t index) {
   const auto& c = vga.dac[index];
@@ -17,17 +22,18 @@ uint32_t DacColour(const VgaState& vga, uint8_t index) {
 // The attribute controller's path from a 4-bit text colour to a DAC entry.
 uint8_t AttributeToDac(const VgaState& vga, uint8_t colour) {
   uint8_t palette = vga.attribute[colour & 0x0F] & 0x3F;
-  uint8_t select = vga.attribute[0x14];
+  uint8_t select = vga.attribute[kAttributeColorSelect];
   uint8_t high = (select & 0x0C) << 4;
-  uint8_t middle = (vga.attribute[0x10] & 0x80) ? (select & 0x03) << 4 : palette & 0x30;
+  uint8_t middle = (vga.attribute[kAttributeModeControl] & kPaletteBits54Select) ? (select & 0x03) << 4 : palette & 0x30;
   return high | middle | (palette & 0x0F);
 }
 
 // Scan lines per pixel row: the Maximum Scan Line field plus one, doubled by
 // the double-scan bit.
 int LinesPerRow(const VgaState& vga) {
-  int lines = (vga.crtc[0x09] & 0x1F) + 1;
-  return (vga.crtc[0x09] & 0x80) ? lines * 2 : lines;
+  const uint8_t field = vga.crtc[kCrtcMaximumScanLine];
+  int lines = (field & kScanLineFieldMask) + 1;
+  return (field & kDoubleScan) ? lines * 2 : lines;
 }
 
 void ScanOutGraphics(const VgaState& vga, Image& image) {
@@ -37,8 +43,8 @@ void ScanOutGraphics(const VgaState& vga, Image& image) {
   uint64_t colours[256];
   for (int i = 0; i < 256; ++i) colours[i] = DacColour(vga, uint8_t(i)) * 0x100000001ull;
   int linesPerRow = LinesPerRow(vga);
-  uint32_t start = (uint32_t(vga.crtc[0x0C]) << 8 | vga.crtc[0x0D]) * 4;
-  uint32_t stride = vga.crtc[0x13] * 8;
+  uint32_t start = StartAddress(vga) * 4;
+  uint32_t stride = vga.crtc[kCrtcOffset] * 8;
   for (int line = 0; line < kScanLines; ++line) {
     uint32_t* out = &image.pixels[size_t(line) * kGraphicsImageWidth];
     if (line % linesPerRow != 0) {
@@ -95,19 +101,21 @@ void DrawClippedCellDots(uint32_t* line, int x, unsigned bits, const TextCell& c
 void ScanOutText(const VgaState& vga, Image& image, uint64_t frameNumber) {
   uint32_t colours[16];
   for (int i = 0; i < 16; ++i) colours[i] = DacColour(vga, AttributeToDac(vga, uint8_t(i)));
-  const bool blinkEnabled = vga.attribute[0x10] & 0x08;
-  const bool lineGraphics = vga.attribute[0x10] & 0x04;
+  const bool blinkEnabled = vga.attribute[kAttributeModeControl] & kBlinkEnable;
+  const bool lineGraphics = vga.attribute[kAttributeModeControl] & kLineGraphics;
   const bool blinkVisible = (frameNumber / 16) % 2 == 0;  // 16 frames on, 16 off
   const bool cursorVisible = (frameNumber / 8) % 2 == 0;  // 8 frames on, 8 off
-  const int charHeight = (vga.crtc[0x09] & 0x1F) + 1;
-  const int cursorStart = vga.crtc[0x0A] & 0x1F, cursorEnd = vga.crtc[0x0B] & 0x1F;
-  const bool cursorEnabled = !(vga.crtc[0x0A] & 0x20);
-  const uint32_t cursorCell = uint32_t(vga.crtc[0x0E]) << 8 | vga.crtc[0x0F];
-  const uint32_t start = (uint32_t(vga.crtc[0x0C]) << 8 | vga.crtc[0x0D]) + ((vga.crtc[0x08] >> 5) & 3);
-  const uint32_t stride = vga.crtc[0x13] * 2;
-  const int presetRowScan = vga.crtc[0x08] & 0x1F;
+  const int charHeight = (vga.crtc[kCrtcMaximumScanLine] & kScanLineFieldMask) + 1;
+  const int cursorStart = vga.crtc[kCrtcCursorStart] & kScanLineFieldMask;
+  const int cursorEnd = vga.crtc[kCrtcCursorEnd] & kScanLineFieldMask;
+  const bool cursorEnabled = !(vga.crtc[kCrtcCursorStart] & kCursorOff);
+  const uint32_t cursorCell = uint32_t(vga.crtc[kCrtcCursorLocationHigh]) << 8 | vga.crtc[kCrtcCursorLocationLow];
+  const uint8_t presetRowScanRegister = vga.crtc[kCrtcPresetRowScan];
+  const uint32_t start = StartAddress(vga) + ((presetRowScanRegister >> kBytePanningShift) & kBytePanningMask);
+  const uint32_t stride = vga.crtc[kCrtcOffset] * 2;
+  const int presetRowScan = presetRowScanRegister & kScanLineFieldMask;
   // With 9-dot cells, panning 0..7 moves the picture 1..8 dots left, 8 not at all.
-  const int panning = vga.attribute[0x13] & 0x0F;
+  const int panning = vga.attribute[kAttributePelPanning] & 0x0F;
   const int shift = panning < 8 ? panning + 1 : 0;
   const uint32_t cells = kTextMemorySize / 2;
   constexpr int kLineCells = kTextImageWidth / 9 + 1;
@@ -165,6 +173,7 @@ void ScanOut(Image& image, uint64_t frameNumber) {
   const bool text = IsTextMode(vga.mode);
   image.width = text ? kTextImageWidth : kGraphicsImageWidth;
   image.height = kScanLines;
+  image.dotsPerPixel = text ? 1 : 2;
   image.pixels.resize(size_t(image.width) * image.height);
   if (!vga.paletteAddressSource) {
     std::fill(image.pixels.begin(), image.pixels.end(), 0);  // display blanked

@@ -1,16 +1,11 @@
 // What the monitor shows: the VGA state composed into an image.
 #pragma once
 #include <cstdint>
-#include <vector>
 
-// Pixels as 0x00RRGGBB. Both modes fill a 4:3 screen, so a pixel's aspect is
-// (4 * height) / (3 * width).
-struct Image {
-  int width = 0, height = 0;
-  std::vector<uint32_t> pixels;
-};
+#include "clock.h"
+#include "image.h"
 
-constexpr int kScanLines = 400;
+constexpr int kScanLines = kDisplayedLines;
 constexpr int kGraphicsImageWidth = 640;  // 320 pixels, each two dots wide
 constexpr int kTextImageWidth = 720;      // 80 cells of 9 dots
 

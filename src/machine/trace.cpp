@@ -23,7 +23,7 @@ void TraceLog::Flush() {
 }
 
 void TraceEvent(const char* format, ...) {
-  TraceLog* log = Machine().config.trace;
+  TraceLog* log = Host().trace;
   char event[80];
   va_list args;
   va_start(args, format);

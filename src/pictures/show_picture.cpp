@@ -5,7 +5,6 @@
 #include "machine/adapter.h"
 #include "machine/bios.h"
 #include "machine/byte_reader.h"
-#include "machine/machine.h"
 #include "machine/runtime.h"
 #include "show/show_state.h"
 
@@ -36,12 +35,12 @@ void LoadPicture(const std::string& name) {
     PicturePalette[3 * i + 1] = green / 4;
     PicturePalette[3 * i + 2] = blue / 4;
   }
-  auto& screen = Machine().vga.graphics;
+  GraphicsMemory& screen = VideoMemory();
   for (int k = 0; k < 64000; ++k) screen[k] = ReadOrStop(file, kPixelSite);
 }
 
 void FlipPicture() {
-  auto& screen = Machine().vga.graphics;
+  GraphicsMemory& screen = VideoMemory();
   for (int r = 0; r < 100; ++r) {
     for (int c = 0; c < 320; ++c) std::swap(screen[r * 320 + c], screen[(199 - r) * 320 + c]);
   }

@@ -3,19 +3,19 @@
 #include <cmath>
 #include <numbers>
 
-#include "effects/real_math.h"
 #include "machine/adapter.h"
 #include "machine/ports.h"
+#include "machine/vga_registers.h"
 #include "machine/runtime.h"
 #include "pictures/show_picture.h"
 #include "show/show_state.h"
 
 void StretchFrame() {
   const double angle = double(PhaseCounter) * std::numbers::pi / 32;
-  PortOut(kCrtcIndexPort, 0x09);
+  PortOut(kCrtcIndexPort, kCrtcMaximumScanLine);
   PortOut(kCrtcDataPort, uint8_t(RoundHalfAway(std::sin(angle) * 8) + 9));
   PortIn(kInputStatusPort);
-  PortOut(kAttributePort, 0x34);  // Color Select, display kept on
+  PortOut(kAttributePort, kAttributeColorSelect | kPaletteAddressSource);  // display kept on
   PortOut(kAttributePort, uint8_t(RoundHalfAway(std::atan(angle) * 3 + 9) + 9));
   WaitForRetrace();
   ++PhaseCounter;

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "effects/real_math.h"
 #include "machine/adapter.h"
 #include "machine/ports.h"
+#include "machine/vga_registers.h"
 #include "machine/runtime.h"
 #include "show/show_state.h"
 
@@ -42,10 +42,10 @@ void WriteCreditsPage() {
 
 void WobbleFrame() {
   const double angle = double(PhaseCounter) * std::numbers::pi / 32;
-  PortOut(kCrtcIndexPort, 0x08);
+  PortOut(kCrtcIndexPort, kCrtcPresetRowScan);
   PortOut(kCrtcDataPort, uint8_t(RoundHalfAway(7 * std::sin(angle)) + 8));
   PortIn(kInputStatusPort);
-  PortOut(kAttributePort, 0x33);  // Horizontal PEL Panning, display kept on
+  PortOut(kAttributePort, kAttributePelPanning | kPaletteAddressSource);  // display kept on
   PortOut(kAttributePort, uint8_t(RoundHalfAway(3 * std::cos(angle) + 4)));
   WaitForRetrace();
   ++PhaseCounter;

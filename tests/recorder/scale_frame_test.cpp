@@ -47,9 +47,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Axis,
 
 // A ScanOut-like image of random colours; graphics images have pixels two dots wide.
 Image RandomImage(int width, unsigned seed) {
-  Image image{width, kScanLines, std::vector<uint32_t>(size_t(width) * kScanLines)};
-  std::srand(seed);
   const int dots = width == kGraphicsImageWidth ? 2 : 1;
+  Image image{width, kScanLines, dots, std::vector<uint32_t>(size_t(width) * kScanLines)};
+  std::srand(seed);
   for (size_t i = 0; i < image.pixels.size(); i += dots) {
     uint32_t colour = uint32_t(std::rand()) & 0xFFFFFF;
     std::fill_n(&image.pixels[i], dots, colour);
@@ -105,7 +105,9 @@ class Uniform : public testing::TestWithParam<UniformCase> {};
 
 TEST_P(Uniform, ColourStaysTheSame) {
   const UniformCase& c = GetParam();
-  Image source{c.sourceWidth, kScanLines, std::vector<uint32_t>(size_t(c.sourceWidth) * kScanLines, 0x7F30C1)}, out;
+  Image source{c.sourceWidth, kScanLines, c.sourceWidth == kGraphicsImageWidth ? 2 : 1,
+               std::vector<uint32_t>(size_t(c.sourceWidth) * kScanLines, 0x7F30C1)};
+  Image out;
   FrameScaler(c.width, c.height).Scale(source, out);
   ASSERT_EQ(out.pixels.size(), size_t(c.width) * c.height);
   EXPECT_TRUE(std::all_of(out.pixels.begin(), out.pixels.end(), [](uint32_t p) { return p == 0x7F30C1; }));

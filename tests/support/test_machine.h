@@ -11,13 +11,18 @@
 #include "machine/machine.h"
 #include "machine/program_end.h"
 
+// Keeps the retraces' times; the machine's frames only when asked to.
 class RecordingSink : public FrameSink {
  public:
-  void OnRetrace(uint64_t retrace, Ticks time) override {
+  bool WantsFrame(uint64_t) const override { return keepFrames; }
+  void OnRetrace(uint64_t retrace, Ticks time, const Image* frame) override {
     times.push_back(time);
+    if (frame) frames.push_back(*frame);
     if (onRetrace) onRetrace(retrace);
   }
+  bool keepFrames = false;
   std::vector<Ticks> times;
+  std::vector<Image> frames;
   std::function<void(uint64_t)> onRetrace;
 };
 

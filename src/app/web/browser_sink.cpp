@@ -25,12 +25,15 @@ uint32_t ToRgba(uint32_t p) { return 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF0
 BrowserSink::BrowserSink(bool fast, uint64_t captureRetrace)
     : fast_(fast), captureRetrace_(captureRetrace), startMs_(emscripten_get_now()), lastYieldMs_(startMs_) {}
 
-void BrowserSink::OnRetrace(uint64_t retrace, Ticks time) {
-  if (retrace == captureRetrace_) Compose(retrace, capture_);
-  if (Pace(time)) Compose(retrace, frame_);
+void BrowserSink::OnRetrace(uint64_t retrace, Ticks time, const Image* frame) {
+  if (retrace == captureRetrace_) Compose(*frame, capture_);
+  if (Pace(time)) Compose(*frame, frame_);
 }
 
-void BrowserSink::ShowEnd() { Compose(Machine().clock.retraces, frame_); }
+void BrowserSink::ShowEnd() {
+  ScanOut(end_, Machine().clock.retraces);
+  Compose(end_, frame_);
+}
 
 bool BrowserSink::Pace(Ticks time) {
   double now = emscripten_get_now();
@@ -52,12 +55,11 @@ bool BrowserSink::Pace(Ticks time) {
   return now - due < kFrameMs;
 }
 
-void BrowserSink::Compose(uint64_t frameNumber, Picture& into) {
-  ScanOut(image_, frameNumber);
-  into.pixels.resize(image_.pixels.size());
-  std::transform(image_.pixels.begin(), image_.pixels.end(), into.pixels.begin(), ToRgba);
+void BrowserSink::Compose(const Image& image, Picture& into) {
+  into.pixels.resize(image.pixels.size());
+  std::transform(image.pixels.begin(), image.pixels.end(), into.pixels.begin(), ToRgba);
   into.view.rgba = reinterpret_cast<const uint8_t*>(into.pixels.data());
-  into.view.width = image_.width;
-  into.view.height = image_.height;
+  into.view.width = image.width;
+  into.view.height = image.height;
   into.view.serial = ++lastSerial;
 }

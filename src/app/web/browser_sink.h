@@ -21,7 +21,7 @@ class BrowserSink : public FrameSink {
   // captureRetrace: that retrace's frame is kept in Capture() (0: none).
   BrowserSink(bool fast, uint64_t captureRetrace);
 
-  void OnRetrace(uint64_t retrace, Ticks time) override;
+  void OnRetrace(uint64_t retrace, Ticks time, const Image* frame) override;
   // Composes the screen as the program left it.
   void ShowEnd();
 
@@ -36,12 +36,12 @@ class BrowserSink : public FrameSink {
 
   // Waits until the retrace is due; returns whether its frame will be seen.
   bool Pace(Ticks time);
-  void Compose(uint64_t frameNumber, Picture& into);
+  void Compose(const Image& image, Picture& into);
 
   bool fast_;
   uint64_t captureRetrace_;
   double startMs_;      // wall time of virtual time zero
   double lastYieldMs_;  // in the fast mode
-  Image image_;
+  Image end_;
   Picture frame_, capture_;
 };
