@@ -115,6 +115,7 @@ void SetModeRegisters(uint8_t mode, bool clearMemory) {
             vga.attribute.begin());
   vga.dac = text ? EgaPalette() : DefaultPalette256();
   vga.dacWriteIndex = 0;
+  vga.dacStartIndex = 0;
   vga.dacComponent = 0;
   vga.crtcIndex = 0;
   vga.attributeIndex = 0;

@@ -34,6 +34,7 @@ struct VgaState {
   uint8_t mode = 0x03;
   std::array<std::array<uint8_t, 3>, 256> dac{};
   uint8_t dacWriteIndex = 0;
+  uint8_t dacStartIndex = 0;  // the last index written to 3C8h, as an inspector shows it
   uint8_t dacComponent = 0;  // 0 red, 1 green, 2 blue: the next data byte's place
   uint8_t crtcIndex = 0;
   std::array<uint8_t, kCrtcRegisterCount> crtc{};

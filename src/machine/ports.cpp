@@ -67,6 +67,7 @@ void PortOut(uint16_t port, uint8_t value) {
     case kAttributePort: WriteAttribute(vga, value); break;
     case kDacWriteIndexPort:
       vga.dacWriteIndex = value;
+      vga.dacStartIndex = value;
       vga.dacComponent = 0;
       break;
     case kDacDataPort: WriteDacData(vga, value); break;

@@ -10,20 +10,30 @@
 #include "show/show_state.h"
 #include "text/end_screen.h"
 
+namespace {
+
+void Run(ShowStep step, void (*body)()) {
+  CurrentStep = step;
+  body();
+}
+
+}  // namespace
+
 void RunShow() {
   ClearShowState();
   RuntimeStartup();
   SeedRandomFromClock();
   SceneCounter = 1;
   SetVideoMode(0x13);
-  TitleScene();
-  RowWipe();
-  StretchScene();
-  RowWipe();
-  CyclingScene();
-  RowWipe();
-  PulseScene();
-  EndScreen();
+  Run(ShowStep::kTitle, TitleScene);
+  Run(ShowStep::kWipe, RowWipe);
+  Run(ShowStep::kStretch, StretchScene);
+  Run(ShowStep::kWipe, RowWipe);
+  Run(ShowStep::kCycling, CyclingScene);
+  Run(ShowStep::kWipe, RowWipe);
+  Run(ShowStep::kPulse, PulseScene);
+  Run(ShowStep::kEndScreen, EndScreen);
+  CurrentStep = ShowStep::kEnd;
   SetVideoMode(0x03);
   EndProgram();
 }

@@ -10,5 +10,11 @@ extern uint8_t RotationOffset;  // DAC start index of the rotating rainbow; puls
 extern Palette RainbowPalette;
 extern Palette PicturePalette;
 
+// The step of the show that is running, for a viewer to name and to mark its
+// start; the show itself never reads it.
+enum class ShowStep : uint8_t { kStartUp, kTitle, kWipe, kStretch, kCycling, kPulse, kEndScreen, kEnd };
+extern ShowStep CurrentStep;
+const char* ShowStepName(ShowStep step);
+
 // The run-time start-up's clearing of the program's static storage.
 void ClearShowState();

@@ -1,12 +1,13 @@
-// The window's real-time pacing and picture layout: pure logic, no window.
+// The viewer's real-time pacing and the window's picture layout: pure logic,
+// no window.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <ostream>
 #include <vector>
 
-#include "app/window_pacing.h"
-#include "app/window_sink.h"
+#include "app/viewer/pacer.h"
+#include "app/window/window_layout.h"
 
 namespace {
 
@@ -108,39 +109,82 @@ TEST(Pacer, NeverDueBeforeNowNorBeforeTheVirtualTime) {
   }
 }
 
+TEST(Pacer, AtAnotherSpeedVirtualTimeRunsThatMuchFasterFromTheAnchor) {
+  Pacer pacer(kStart);
+  const WallClock::time_point at = kStart + 5s;
+  pacer.Anchor(Frames(100), at, 4);
+  EXPECT_EQ(pacer.Due(Frames(100), at), at);
+  EXPECT_EQ(pacer.Due(Frames(104), at), at + kFrame);  // four frames in the time of one
+  pacer.Anchor(Frames(104), at + kFrame, 0.25);
+  EXPECT_EQ(pacer.Due(Frames(105), at + kFrame), at + kFrame + 4 * kFrame);
+  EXPECT_EQ(pacer.Dropped(), 0ns);
+}
+
+TEST(Pacer, AFrameIsPastOnlyOnceItsMomentHasGone) {
+  Pacer pacer(kStart);
+  EXPECT_FALSE(pacer.IsPast(Frames(2), kStart + 2 * kFrame));
+  EXPECT_TRUE(pacer.IsPast(Frames(2), kStart + 2 * kFrame + 1ns));
+  pacer.Anchor(0, kStart, 8);
+  EXPECT_TRUE(pacer.IsPast(Frames(2), kStart + kFrame));  // at x8, due after an eighth of a frame each
+}
+
 struct LayoutCase {
-  int outWidth, outHeight, frameWidth, frameHeight;
-  PictureLayout expected;
+  int outWidth, outHeight;
+  Rect picture;
 };
 
-void PrintTo(const LayoutCase& c, std::ostream* out) {
-  *out << c.frameWidth << "x" << c.frameHeight << " in " << c.outWidth << "x" << c.outHeight;
-}
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.outWidth << "x" << c.outHeight; }
 
 class Layout : public testing::TestWithParam<LayoutCase> {};
 
-TEST_P(Layout, LargestCentred4To3RectangleAndWholeNumberMagnification) {
+TEST_P(Layout, LargestCentred4To3Rectangle) {
   const LayoutCase& c = GetParam();
-  PictureLayout p = LayOutPicture(c.outWidth, c.outHeight, c.frameWidth, c.frameHeight);
-  EXPECT_EQ(p.x, c.expected.x);
-  EXPECT_EQ(p.y, c.expected.y);
-  EXPECT_EQ(p.width, c.expected.width);
-  EXPECT_EQ(p.height, c.expected.height);
-  EXPECT_EQ(p.scaleX, c.expected.scaleX);
-  EXPECT_EQ(p.scaleY, c.expected.scaleY);
+  Rect p = FitPicture(c.outWidth, c.outHeight);
+  EXPECT_EQ(p.x, c.picture.x);
+  EXPECT_EQ(p.y, c.picture.y);
+  EXPECT_EQ(p.width, c.picture.width);
+  EXPECT_EQ(p.height, c.picture.height);
 }
 
+INSTANTIATE_TEST_SUITE_P(Cases, Layout,
+                         testing::Values(LayoutCase{960, 720, {0, 0, 960, 720}},       // the default window
+                                         LayoutCase{1200, 720, {120, 0, 960, 720}},    // bars left and right
+                                         LayoutCase{960, 900, {0, 90, 960, 720}},      // bars above and below
+                                         LayoutCase{1280, 1024, {0, 32, 1280, 960}},   // 5:4 screen
+                                         LayoutCase{1920, 1080, {240, 0, 1440, 1080}}, // HD
+                                         LayoutCase{1001, 700, {34, 0, 933, 700}},     // 933.3: rounded
+                                         LayoutCase{1000, 1000, {0, 125, 1000, 750}},
+                                         LayoutCase{320, 240, {0, 0, 320, 240}}));
+
+struct MagnificationCase {
+  int frameWidth, frameHeight, pictureWidth, pictureHeight;
+  Magnification expected;
+};
+
+void PrintTo(const MagnificationCase& c, std::ostream* out) {
+  *out << c.frameWidth << "x" << c.frameHeight << " to " << c.pictureWidth << "x" << c.pictureHeight;
+}
+
+class Sharp : public testing::TestWithParam<MagnificationCase> {};
+
+TEST_P(Sharp, WholeMultipleAtOrAboveThePictureAndBounded) {
+  const MagnificationCase& c = GetParam();
+  const Magnification m = SharpMagnification(c.frameWidth, c.frameHeight, c.pictureWidth, c.pictureHeight);
+  EXPECT_EQ(m.x, c.expected.x);
+  EXPECT_EQ(m.y, c.expected.y);
+  EXPECT_LE(int64_t(c.frameWidth) * m.x * c.frameHeight * m.y, std::max<int64_t>(kMaxSharpPixels, c.frameWidth * c.frameHeight));
+}
+
+// 256-colour frames are 320 pixels by 400 lines, text frames 720 by 400.
 INSTANTIATE_TEST_SUITE_P(
-    Cases, Layout,
-    testing::Values(LayoutCase{960, 720, 640, 400, {0, 0, 960, 720, 1, 1}},       // the default window
-                    LayoutCase{1200, 720, 640, 400, {120, 0, 960, 720, 1, 1}},    // bars left and right
-                    LayoutCase{960, 900, 640, 400, {0, 90, 960, 720, 1, 1}},      // bars above and below
-                    LayoutCase{1280, 1024, 640, 400, {0, 32, 1280, 960, 2, 2}},   // 5:4 screen
-                    LayoutCase{1920, 1080, 720, 400, {240, 0, 1440, 1080, 2, 2}}, // text mode, HD
-                    LayoutCase{1920, 1080, 640, 400, {240, 0, 1440, 1080, 2, 2}},
-                    LayoutCase{3840, 2160, 640, 400, {480, 0, 2880, 2160, 4, 5}}, // 4K: axes differ
-                    LayoutCase{1001, 700, 640, 400, {34, 0, 933, 700, 1, 1}},     // 933.3: rounded
-                    LayoutCase{1000, 1000, 720, 400, {0, 125, 1000, 750, 1, 1}},
-                    LayoutCase{320, 240, 640, 400, {0, 0, 320, 240, 1, 1}}));     // smaller than the frame
+    Cases, Sharp,
+    testing::Values(MagnificationCase{320, 400, 960, 720, {3, 2}},      // the default window: rows 800 down to 720
+                    MagnificationCase{720, 400, 960, 720, {2, 2}},
+                    MagnificationCase{320, 400, 1280, 960, {4, 3}},
+                    MagnificationCase{320, 400, 1440, 1080, {5, 3}},
+                    MagnificationCase{320, 400, 320, 240, {1, 1}},      // smaller than the frame: smooth only
+                    MagnificationCase{720, 400, 2880, 2160, {4, 6}},    // 4K
+                    MagnificationCase{320, 400, 20000, 15000, {12, 10}}, // a huge window stays bounded
+                    MagnificationCase{0, 0, 960, 720, {1, 1}}));
 
 }  // namespace

@@ -1,0 +1,14 @@
+// Screenshots: the frame scaled to 1600x1200 exactly as the recorder's
+// videos are, as a PNG named after its retrace.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "machine/image.h"
+
+constexpr int kScreenshotWidth = 1600, kScreenshotHeight = 1200;
+
+// Writes DIR/mudpinwheel-NNNNNN.png (with -2, -3, ... after it when that name
+// is taken: a file that is there is never overwritten); returns its path, or
+// an empty string when it cannot be written.
+std::string WriteScreenshot(const std::string& dir, const Image& frame, uint64_t retrace);

@@ -1,0 +1,42 @@
+// Where the picture goes in the window, and how it is scaled there: pure
+// arithmetic, testable without a window.
+#pragma once
+#include <algorithm>
+#include <cstdint>
+
+#include "app/viewer/overlay.h"
+
+// The largest 4:3 rectangle in the drawable area, centred between black bars.
+constexpr Rect FitPicture(int outWidth, int outHeight) {
+  Rect p;
+  if (outWidth * 3 > outHeight * 4) {
+    p.height = outHeight;
+    p.width = std::min(outWidth, (outHeight * 4 + 1) / 3);
+  } else {
+    p.width = outWidth;
+    p.height = std::min(outHeight, (outWidth * 3 + 2) / 4);
+  }
+  p.x = (outWidth - p.width) / 2;
+  p.y = (outHeight - p.height) / 2;
+  return p;
+}
+
+// The sharp first stage: each frame pixel repeated the whole number of times
+// at or above the picture's size on each axis, so that the smooth second
+// stage only ever shrinks. Bounded: a huge window must not make a huge buffer.
+struct Magnification {
+  int x = 1, y = 1;
+};
+
+constexpr int64_t kMaxSharpPixels = 16'000'000;
+
+constexpr Magnification SharpMagnification(int frameWidth, int frameHeight, int pictureWidth, int pictureHeight) {
+  if (frameWidth <= 0 || frameHeight <= 0) return {};
+  Magnification m{std::max(1, (pictureWidth + frameWidth - 1) / frameWidth),
+                  std::max(1, (pictureHeight + frameHeight - 1) / frameHeight)};
+  while (int64_t(frameWidth) * m.x * frameHeight * m.y > kMaxSharpPixels && (m.x > 1 || m.y > 1)) {
+    if (m.x * frameWidth >= m.y * frameHeight) --m.x;
+    else --m.y;
+  }
+  return m;
+}

@@ -1,0 +1,162 @@
+// mudpinwheel: the show in a window, in real time, with a viewer's controls.
+// The exit status is the show's, or 255 when the window is closed or quit,
+// 1 when there is no display, 64 for a bad option.
+#include <SDL.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "app/host_clock.h"
+#include "app/viewer/viewer.h"
+#include "app/window/renderer_probe.h"
+#include "app/window/window_options.h"
+#include "app/window/window_screen.h"
+#include "machine/break_request.h"
+#include "machine/program_end.h"
+
+namespace {
+
+constexpr int kNoDisplay = 1;
+constexpr int kUsageError = 64;
+constexpr int kSoftwareError = 70;
+constexpr int kCannotWrite = 73;
+constexpr int kDosErrorLimit = 255;  // statuses below this, but 0, are the show's run-time errors
+
+void OnInterrupt(int) { RequestBreak(); }
+void OnTerminate(int) { RequestQuit(); }
+
+void Handle(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(signal, &action, nullptr);
+}
+
+// Without a display SDL falls back to drawing off screen, where nobody sees
+// the show; so unless SDL_VIDEODRIVER names drivers, only those of real
+// displays are tried (Wayland only in a Wayland session).
+std::string DisplayDrivers() {
+  bool wayland = std::getenv("WAYLAND_DISPLAY") || std::getenv("WAYLAND_SOCKET");
+  std::string list;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    std::string name = SDL_GetVideoDriver(i);
+    if (name == "offscreen" || name == "dummy" || name == "evdev" || (name == "wayland" && !wayland)) continue;
+    list += (list.empty() ? "" : ",") + name;
+  }
+  return list;
+}
+
+int NoDisplay(const std::string& why) {
+  std::fprintf(stderr, "mudpinwheel: no display available (SDL: %s)\n", why.c_str());
+  SDL_Quit();
+  return kNoDisplay;
+}
+
+// --help and --version: the text whole on standard output, or status 73.
+int Print(const std::string& text) {
+  const bool ok = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 && !std::ferror(stdout);
+  return ok ? 0 : kCannotWrite;
+}
+
+std::string CurrentFolder() {
+  char path[4096];
+  return ::getcwd(path, sizeof path) ? path : ".";
+}
+
+// After a run-time error, one line on which picture could not be read where.
+void ExplainPictureError() {
+  for (const char* name : {"datas1.dat", "datas2.dat", "datas3.dat"}) {
+    struct stat info;
+    if (::stat(name, &info) == 0 && S_ISREG(info.st_mode) && ::access(name, R_OK) == 0) continue;
+    std::fprintf(stderr,
+                 "mudpinwheel: cannot read the picture %s in %s (make a set with `make-pictures DIR`, or play one "
+                 "with --pictures DIR, such as %s)\n",
+                 name, CurrentFolder().c_str(), MUD_PICTURES_DIR);
+    return;
+  }
+}
+
+int Run(int argc, char** argv) {
+  WindowOptions options;
+  std::string error;
+  if (!ParseWindowOptions(argc, argv, options, error)) {
+    std::fprintf(stderr, "mudpinwheel: %s (see --help)\n", error.c_str());
+    return kUsageError;
+  }
+  if (options.help) return Print(WindowUsage());
+  if (options.version) return Print("mudpinwheel " MUD_VERSION "\n");
+  for (const std::string& arg : options.ignored) {
+    std::fprintf(stderr, "mudpinwheel: ignoring '%s', which is no option (see --help)\n", arg.c_str());
+  }
+  // Screenshots go where the program was started, the show runs where its pictures are.
+  const std::string screenshots = CurrentFolder();
+  if (!options.picturesDir.empty() && ::chdir(options.picturesDir.c_str()) != 0) {
+    std::fprintf(stderr, "mudpinwheel: cannot play the pictures in %s: %s\n", options.picturesDir.c_str(),
+                 std::strerror(errno));
+    return kUsageError;
+  }
+
+  // Ctrl-C in the terminal is a Ctrl-Break, as on the PC; SDL must not make
+  // it a quit. A closed standard output loses the show's text, nothing more.
+  Handle(SIGINT, OnInterrupt);
+  Handle(SIGTERM, OnTerminate);
+  ::signal(SIGPIPE, SIG_IGN);
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (!std::getenv("SDL_VIDEODRIVER")) {
+    std::string drivers = DisplayDrivers();
+    if (drivers.empty()) return NoDisplay("no display driver");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  }
+  std::optional<RendererProbe> probe;
+  if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER)) probe = RendererProbe::Start();  // before SDL starts threads
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return NoDisplay(SDL_GetError());
+
+  int status = 0;
+  {
+    std::unique_ptr<WindowScreen> screen = WindowScreen::Open(options.fullscreen, screenshots, std::move(probe), error);
+    if (!screen) return NoDisplay(error);
+    Viewer viewer(*screen);
+    ViewerSettings settings;
+    settings.machine.seed = options.seed;
+    settings.machine.startTime = HostTimeOfDay();
+    settings.paused = options.paused;
+    settings.startSeconds = options.startSeconds;
+    settings.speed = options.speed;
+    try {
+      status = viewer.Play(settings);
+    } catch (const ProgramEnd& end) {
+      status = end.status;
+    }
+  }
+  SDL_Quit();
+  if (status > 0 && status < kDosErrorLimit) ExplainPictureError();
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A closed standard stream would pass its number on to the next file
+  // opened (the display connection), and the show's output would go into it.
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) < 0) ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+  }
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "mudpinwheel: out of memory\n");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "mudpinwheel: %s\n", e.what());
+  }
+  return kSoftwareError;
+}
