@@ -36,14 +36,27 @@ extern "C" int SDL_UpdateTexture(SDL_Texture* texture, const SDL_Rect* rect, con
   return next(texture, rect, pixels, pitch);
 }
 
-extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
-  static auto next = Next<void (*)(SDL_Renderer*)>("SDL_RenderPresent");
-  next(renderer);
-  if (!updated || LogFile() < 0) return;
-  updated = false;
+void LogPresent() {
+  if (LogFile() < 0) return;
   timespec now;
   ::clock_gettime(CLOCK_REALTIME, &now);
   char line[32];
   int n = std::snprintf(line, sizeof line, "%lld\n", (long long)now.tv_sec * 1000000000 + now.tv_nsec);
   if (::write(LogFile(), line, size_t(n)) != n) std::abort();
+}
+
+extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
+  static auto next = Next<void (*)(SDL_Renderer*)>("SDL_RenderPresent");
+  next(renderer);
+  if (!updated) return;
+  updated = false;
+  LogPresent();
+}
+
+// Drawing on the window's surface: every update is a new frame.
+extern "C" int SDL_UpdateWindowSurface(SDL_Window* window) {
+  static auto next = Next<int (*)(SDL_Window*)>("SDL_UpdateWindowSurface");
+  int result = next(window);
+  LogPresent();
+  return result;
 }

@@ -1,8 +1,10 @@
-// Frames at another 4:3 size, as the window shows them: each pixel repeated
-// the largest whole number of times that fits on each axis, then
-// area-averaged to the final size. A 320x200 frame goes to 1600x1200 as
-// exact 5x6 blocks; text mode's 720x400 dots are blended only where the
-// whole-number blocks do not fit.
+// Frames at another 4:3 size, as the window, the screenshots and the videos
+// show them: each pixel repeated the smallest whole number of times that
+// covers the output on each axis (the sharp stage), then area-averaged down
+// to the final size (the smooth stage). A 320x200 frame goes to 1600x1200 as
+// exact 5x6 blocks; elsewhere only the edges between blocks are blended.
+// Both stages are separable, with the weights of every output row and
+// column computed once per size.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -14,8 +16,10 @@ class FrameScaler {
  public:
   FrameScaler(int width, int height) : width_(width), height_(height) {}
 
-  // Scales a ScanOut image into `out`.
+  // Scales a frame into `out`.
   void Scale(const Image& source, Image& out);
+  // The same into memory of the scaler's size, `pitch` pixels a row.
+  void Scale(const Image& source, uint32_t* out, size_t pitch);
 
   // One output pixel: the source pixels it covers and their weights in 1/65536.
   struct Tap {
@@ -26,6 +30,7 @@ class FrameScaler {
     std::vector<Tap> taps;
     std::vector<size_t> first;  // first[o]..first[o + 1]: output o's taps
     bool exact = false;         // every output is one whole source pixel
+    bool pairs = false;         // no output has more than two taps
   };
 
  private:
@@ -36,10 +41,19 @@ class FrameScaler {
   int width_, height_;
   int sourceWidth_ = 0, sourceHeight_ = 0, step_ = 1;  // step_: dots a source pixel
   Axis columns_, rows_;
+  // Columns as two-dot blends (when no output covers more), dot offsets and
+  // the first one's weight in 1/256.
+  struct ColumnMix {
+    uint32_t a, b, weight;
+  };
+  std::vector<ColumnMix> mixes_;
   // When rows blend: the horizontally resampled source lines, and sums of
   // red, green and blue for one output row.
   std::vector<uint32_t> lines_, sums_;
 };
+
+// A tap's weight, in 1/65536, as the two-tap blends take it: in 1/256.
+uint32_t MixWeight(uint32_t weight);
 
 // The axis map from `size` source pixels to `outSize` outputs (exposed for tests).
 FrameScaler::Axis ScaleAxis(int size, int outSize);

@@ -1,9 +1,11 @@
-// Scaling frames to the video's size: whole-number blocks, then area averaging.
+// Scaling frames to another size: whole-number blocks at or above it, then
+// area averaging down.
 #include "app/scale_frame.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -69,15 +71,15 @@ TEST(FrameScaler, GraphicsFramesBecomeWholeBlocks) {
   }
 }
 
-TEST(FrameScaler, TextDotsAreDoubledThenBlendedOnlyAtTheirEdges) {
-  // 720 dots doubled to 1440, spread over 1600: output x covers doubled dots
-  // [x * 1440 / 1600, (x + 1) * 1440 / 1600).
+TEST(FrameScaler, TextDotsAreTripledThenBlendedOnlyAtTheirEdges) {
+  // 720 dots tripled to 2160, the whole multiple at or above 1600, then
+  // shrunk to 1600: output x covers tripled dots [x * 2160 / 1600, (x + 1) * 2160 / 1600).
   Image source = RandomImage(kTextImageWidth, 2), out;
   FrameScaler(1600, 1200).Scale(source, out);
   int blended = 0;
   for (int y = 0; y < 1200; ++y) {
     for (int x = 0; x < 1600; ++x) {
-      const int left = x * 1440 / 1600 / 2, right = ((x + 1) * 1440 - 1) / 1600 / 2;
+      const int left = x * 2160 / 1600 / 3, right = ((x + 1) * 2160 - 1) / 1600 / 3;
       const uint32_t a = source.pixels[size_t(y / 3) * 720 + left], b = source.pixels[size_t(y / 3) * 720 + right];
       const uint32_t p = out.pixels[size_t(y) * 1600 + x];
       if (left == right) {
@@ -119,3 +121,60 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Uniform,
                                          UniformCase{720, 3840, 2880}));
 
 }  // namespace
+
+// The area average computed directly in floating point: source pixel s of
+// `size`, repeated `repeat` times, covers [s * repeat, (s + 1) * repeat) of
+// the intermediate; output o covers [o, o + 1) * size * repeat / outSize.
+std::vector<std::vector<double>> AreaWeights(int size, int outSize) {
+  const int repeat = (outSize + size - 1) / size;
+  const double span = double(size) * repeat / outSize;
+  std::vector<std::vector<double>> weights(outSize, std::vector<double>(size, 0));
+  for (int o = 0; o < outSize; ++o) {
+    for (int s = 0; s < size; ++s) {
+      const double overlap = std::min((o + 1) * span, double(s + 1) * repeat) - std::max(o * span, double(s) * repeat);
+      if (overlap > 0) weights[o][s] = overlap / span;
+    }
+  }
+  return weights;
+}
+
+struct WindowCase {
+  int sourceWidth, width, height;
+};
+
+void PrintTo(const WindowCase& c, std::ostream* out) { *out << c.sourceWidth << " to " << c.width << "x" << c.height; }
+
+class WindowSizes : public testing::TestWithParam<WindowCase> {};
+
+TEST_P(WindowSizes, MatchTheAreaAverageWithinARoundingStep) {
+  const WindowCase& c = GetParam();
+  const Image source = RandomImage(c.sourceWidth, 3);
+  Image out;
+  FrameScaler(c.width, c.height).Scale(source, out);
+  const int dots = source.dotsPerPixel, pixels = source.PixelWidth();
+  const auto columns = AreaWeights(pixels, c.width), rows = AreaWeights(kScanLines, c.height);
+  int worst = 0;
+  for (int y = 0; y < c.height; y += 7) {
+    for (int x = 0; x < c.width; x += 5) {
+      for (int shift : {0, 8, 16}) {
+        double expected = 0;
+        for (int sy = 0; sy < kScanLines; ++sy) {
+          if (rows[y][sy] == 0) continue;
+          for (int sx = 0; sx < pixels; ++sx) {
+            if (columns[x][sx] == 0) continue;
+            expected += rows[y][sy] * columns[x][sx] * double(source.pixels[size_t(sy) * c.sourceWidth + sx * dots] >> shift & 0xFF);
+          }
+        }
+        const int actual = int(out.pixels[size_t(y) * c.width + x] >> shift & 0xFF);
+        worst = std::max(worst, std::abs(actual - int(std::lround(expected))));
+      }
+    }
+  }
+  EXPECT_LE(worst, 2);
+}
+
+// Window sizes: both stages on the CPU, blends of two lines and of two columns.
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowSizes,
+                         testing::Values(WindowCase{640, 960, 720}, WindowCase{640, 1440, 1080},
+                                         WindowCase{720, 960, 720}, WindowCase{720, 1440, 1080},
+                                         WindowCase{640, 333, 250}));

@@ -17,14 +17,27 @@ namespace {
 constexpr uint32_t kText = 0xFFF0F0F0, kDim = 0xFFA0A0A0, kPanel = 0xC0101018;
 constexpr uint32_t kBarBack = 0xA0303030, kBarPlayed = 0xFFE0A030, kMark = 0xFFFFFFFF;
 
+// Over `under`, `colour` (0xAARRGGBB) at its alpha.
+uint32_t Over(uint32_t colour, uint32_t under) {
+  const uint32_t a = colour >> 24, b = 255 - a;
+  const uint32_t rb = ((colour & 0xFF00FF) * a + (under & 0xFF00FF) * b + 0x800080) >> 8 & 0xFF00FF;
+  const uint32_t g = ((colour & 0xFF00) * a + (under & 0xFF00) * b + 0x8000) >> 8 & 0xFF00;
+  return rb | g;
+}
+
 class Painter {
  public:
-  explicit Painter(Image& canvas) : canvas_(canvas) {}
+  explicit Painter(const Canvas& canvas) : canvas_(canvas) {}
 
   void Fill(Rect r, uint32_t colour) {
     const int x0 = std::max(r.x, 0), x1 = std::min(r.x + r.width, canvas_.width);
     const int y0 = std::max(r.y, 0), y1 = std::min(r.y + r.height, canvas_.height);
-    for (int y = y0; y < y1; ++y) std::fill_n(&canvas_.pixels[size_t(y) * canvas_.width + x0], std::max(0, x1 - x0), colour);
+    const bool mix = canvas_.blend && colour >> 24 != 255;
+    const uint32_t solid = canvas_.blend ? colour & 0xFFFFFF : colour;
+    for (int y = y0; y < y1; ++y) {
+      uint32_t* row = canvas_.pixels + size_t(y) * canvas_.pitch;
+      for (int x = x0; x < x1; ++x) row[x] = mix ? Over(colour, row[x]) : solid;
+    }
   }
 
   // Text in the text mode's 8x16 font, each dot `scale` pixels square.
@@ -41,7 +54,7 @@ class Painter {
   }
 
  private:
-  Image& canvas_;
+  const Canvas& canvas_;
 };
 
 int TextScale(const Rect& picture) { return std::max(1, picture.height / 600); }
@@ -73,7 +86,7 @@ std::vector<std::string> InspectorLines(const Viewer& viewer) {
   };
 }
 
-void PaintInspector(Painter& paint, const Image& canvas, const Rect& picture, const Viewer& viewer) {
+void PaintInspector(Painter& paint, const Canvas& canvas, const Rect& picture, const Viewer& viewer) {
   const int scale = TextScale(picture), line = 18 * scale, pad = 8 * scale;
   const std::vector<std::string> lines = InspectorLines(viewer);
   const int swatch = 8 * scale;  // one DAC colour
@@ -133,8 +146,7 @@ void PaintMessage(Painter& paint, const Rect& picture, const std::string& messag
 
 }  // namespace
 
-void PaintOverlays(Image& canvas, const Rect& picture, const ViewerOverlays& overlays, const Viewer& viewer) {
-  std::fill(canvas.pixels.begin(), canvas.pixels.end(), 0);
+void PaintOverlays(const Canvas& canvas, const Rect& picture, const ViewerOverlays& overlays, const Viewer& viewer) {
   Painter paint(canvas);
   if (overlays.seekBar) PaintSeekBar(paint, picture, overlays);
   if (!overlays.message.empty()) PaintMessage(paint, picture, overlays.message);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,8 @@
 namespace {
 
 constexpr int kClosedStatus = 255;
+// Waits at least this long sleep in SDL's event wait, so that input ends them.
+constexpr auto kLongWait = std::chrono::milliseconds(100);
 
 volatile std::sig_atomic_t quitFlag = 0;
 
@@ -55,14 +58,11 @@ std::unique_ptr<WindowScreen> WindowScreen::Open(bool fullscreen, std::string sc
   // found one, takes over. A renderer the user names is used as it is.
   const bool named = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
   if (named) screen->probe_.reset();
-  if (!screen->CreateRenderer(named)) {
+  if (named ? !screen->UseGraphicsCard() : !screen->UseSurface() && !screen->UseGraphicsCard()) {
     error = SDL_GetError();
     return nullptr;
   }
   screen->Layout();
-  SDL_SetRenderDrawColor(screen->renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(screen->renderer_);
-  SDL_RenderPresent(screen->renderer_);
   return screen;
 }
 
@@ -72,24 +72,22 @@ WindowScreen::~WindowScreen() {
   if (window_) SDL_DestroyWindow(window_);
 }
 
-bool WindowScreen::CreateRenderer(bool accelerated) {
+bool WindowScreen::UseGraphicsCard() {
   DestroyTextures();
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (!accelerated) {
-    // Its window surface on plain X11 images, not on OpenGL.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  } else {
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  }
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) return false;
-  SDL_RendererInfo info;
-  cpuScaling_ = SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) ||
-                std::strcmp(info.name, "software") == 0;
   targets_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   return true;
+}
+
+// The window's own surface on plain X11 images, not on OpenGL, and only in
+// the format the scaler writes.
+bool WindowScreen::UseSurface() {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  return surface && surface->format->format == SDL_PIXELFORMAT_RGB888;
 }
 
 void WindowScreen::DestroyTextures() {
@@ -103,7 +101,11 @@ void WindowScreen::DestroyTextures() {
 
 void WindowScreen::Layout() {
   int width = 0, height = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return;
+  if (renderer_) {
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return;
+  } else {
+    SDL_GetWindowSizeInPixels(window_, &width, &height);
+  }
   if (width == outWidth_ && height == outHeight_) return;
   outWidth_ = width;
   outHeight_ = height;
@@ -115,6 +117,7 @@ void WindowScreen::Layout() {
 void WindowScreen::Present(const Image& frame, const Viewer& viewer) {
   CheckStops();
   Layout();
+  if (!renderer_) return DrawOnSurface(frame, viewer);
   if (viewer.FrameSerial() != uploaded_) {
     Upload(frame);
     uploaded_ = viewer.FrameSerial();
@@ -124,14 +127,7 @@ void WindowScreen::Present(const Image& frame, const Viewer& viewer) {
 
 void WindowScreen::Upload(const Image& frame) {
   if (picture_.width <= 0 || picture_.height <= 0 || frame.pixels.empty()) return;
-  const Image* source = &frame;
-  if (cpuScaling_) {
-    if (!scaler_) scaler_.emplace(picture_.width, picture_.height);
-    scaler_->Scale(frame, pixels_);
-    source = &pixels_;
-  } else {
-    source = &OneDotAPixel(frame, pixels_);
-  }
+  const Image* source = &OneDotAPixel(frame, pixels_);
   if (!frame_ || source->width != frameWidth_ || source->height != frameHeight_) {
     if (frame_) SDL_DestroyTexture(frame_);
     frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, source->width,
@@ -154,9 +150,7 @@ void WindowScreen::Draw(const Viewer& viewer) {
                            {0, picture_.y + picture_.height, outWidth_, outHeight_ - picture_.y - picture_.height}};
   SDL_RenderFillRects(renderer_, bars, 4);
   const SDL_Rect picture{picture_.x, picture_.y, picture_.width, picture_.height};
-  if (frame_ && cpuScaling_) {
-    SDL_RenderCopy(renderer_, frame_, nullptr, &picture);
-  } else if (frame_) {
+  if (frame_) {
     const Magnification m = SharpMagnification(frameWidth_, frameHeight_, picture_.width, picture_.height);
     SDL_Texture* source = frame_;
     if (targets_ && (m.x > 1 || m.y > 1)) {
@@ -179,6 +173,28 @@ void WindowScreen::Draw(const Viewer& viewer) {
   SDL_RenderPresent(renderer_);
 }
 
+void WindowScreen::DrawOnSurface(const Image& frame, const Viewer& viewer) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface || surface->format->format != SDL_PIXELFORMAT_RGB888 || surface->w != outWidth_ ||
+      surface->h != outHeight_ || picture_.width <= 0 || picture_.height <= 0) {
+    return;
+  }
+  auto* pixels = static_cast<uint32_t*>(surface->pixels);
+  const size_t pitch = size_t(surface->pitch) / sizeof(uint32_t);
+  const SDL_Rect bars[] = {{0, 0, picture_.x, outHeight_},
+                           {picture_.x + picture_.width, 0, outWidth_ - picture_.x - picture_.width, outHeight_},
+                           {0, 0, outWidth_, picture_.y},
+                           {0, picture_.y + picture_.height, outWidth_, outHeight_ - picture_.y - picture_.height}};
+  SDL_FillRects(surface, bars, 4, 0);
+  if (!frame.pixels.empty()) {
+    if (!scaler_) scaler_.emplace(picture_.width, picture_.height);
+    scaler_->Scale(frame, pixels + size_t(picture_.y) * pitch + picture_.x, pitch);
+  }
+  const ViewerOverlays overlays = viewer.Overlays();
+  if (AnyOverlay(overlays)) PaintOverlays({pixels, outWidth_, outHeight_, pitch, true}, picture_, overlays, viewer);
+  SDL_UpdateWindowSurface(window_);
+}
+
 void WindowScreen::DrawOverlays(const Viewer& viewer) {
   const ViewerOverlays overlays = viewer.Overlays();
   if (!AnyOverlay(overlays)) return;
@@ -190,7 +206,9 @@ void WindowScreen::DrawOverlays(const Viewer& viewer) {
   overlayCanvas_.width = outWidth_;
   overlayCanvas_.height = outHeight_;
   overlayCanvas_.pixels.resize(size_t(outWidth_) * outHeight_);
-  PaintOverlays(overlayCanvas_, picture_, overlays, viewer);
+  std::fill(overlayCanvas_.pixels.begin(), overlayCanvas_.pixels.end(), 0);
+  PaintOverlays({overlayCanvas_.pixels.data(), outWidth_, outHeight_, size_t(outWidth_), false}, picture_, overlays,
+                viewer);
   SDL_UpdateTexture(overlay_, nullptr, overlayCanvas_.pixels.data(), outWidth_ * int(sizeof(uint32_t)));
   SDL_RenderCopy(renderer_, overlay_, nullptr, nullptr);
 }
@@ -200,12 +218,14 @@ void WindowScreen::CheckStops() {
   if (probe_ && probe_->Poll()) {
     const bool graphicsCard = *probe_->Poll();
     probe_.reset();
-    if (graphicsCard && !CreateRenderer(true) && !CreateRenderer(false)) {
-      std::fprintf(stderr, "mudpinwheel: cannot draw in the window (SDL: %s)\n", SDL_GetError());
-      throw ProgramEnd{kClosedStatus};
+    if (graphicsCard && !renderer_) {
+      if (!UseGraphicsCard() && !UseSurface()) {
+        std::fprintf(stderr, "mudpinwheel: cannot draw in the window (SDL: %s)\n", SDL_GetError());
+        throw ProgramEnd{kClosedStatus};
+      }
+      outWidth_ = outHeight_ = 0;  // laid out again for the new way of drawing
+      Layout();
     }
-    outWidth_ = outHeight_ = 0;  // laid out again for the new renderer
-    Layout();
   }
 }
 
@@ -213,11 +233,15 @@ void WindowScreen::WaitForInput(Viewer& viewer, std::optional<WallClock::time_po
   using std::chrono::milliseconds;
   CheckStops();
   SDL_Event event;
-  const WallClock::time_point end = until ? *until : WallClock::now() + milliseconds(250);
+  const WallClock::time_point end = until ? *until : WallClock::now() + kLongWait;
   const auto rest = std::chrono::duration_cast<milliseconds>(end - WallClock::now());
-  // The event wait counts whole milliseconds: the last one is slept exactly.
-  bool got = rest > milliseconds(1) && SDL_WaitEventTimeout(&event, int(rest.count()) - 1);
-  if (!got) {
+  bool got = false;
+  if (rest >= kLongWait) {
+    // Paused: asleep until input comes, or the time to look for a stop.
+    got = SDL_WaitEventTimeout(&event, int(rest.count()));
+  } else {
+    // Between frames: a plain sleep keeps the beat, where SDL's event wait
+    // counts whole milliseconds and costs more; input waits a frame at most.
     std::this_thread::sleep_until(end);
     got = SDL_PollEvent(&event);
   }

@@ -2,10 +2,10 @@
 // with the overlays, and turns the window's input into viewer actions.
 //
 // Two ways to draw. With a graphics card the small frame is uploaded and the
-// GPU scales it. When the renderer draws on the CPU (SDL's software renderer,
-// as on a machine without a graphics card), the frame is scaled here, once per
-// changed frame, by the same scaler as the videos, and copied to the window
-// as it is: SDL's generic scaling would cost several times as much.
+// GPU scales it. Without one, the frame is scaled here, once per changed
+// frame, by the same scaler as the videos, straight into the window's own
+// surface, with the overlays blended on it: SDL's renderer on the CPU would
+// scale several times slower and copy the picture twice more.
 #pragma once
 #include <memory>
 #include <optional>
@@ -42,26 +42,27 @@ class WindowScreen : public ViewerScreen {
 
  private:
   WindowScreen() = default;
-  bool CreateRenderer(bool accelerated);
+  bool UseGraphicsCard();
+  bool UseSurface();
   void Handle(const SDL_Event& event, Viewer& viewer);
   void CheckStops();
   void Layout();
   void Upload(const Image& frame);
   void Draw(const Viewer& viewer);
+  void DrawOnSurface(const Image& frame, const Viewer& viewer);
   void DrawOverlays(const Viewer& viewer);
   void DestroyTextures();
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  bool cpuScaling_ = false;  // the renderer draws on the CPU: scale here
-  bool targets_ = false;     // the renderer draws into textures (for the GPU's sharp stage)
+  SDL_Renderer* renderer_ = nullptr;  // with a graphics card; none: the window's surface
+  bool targets_ = false;               // the renderer draws into textures (for the sharp stage)
   std::optional<RendererProbe> probe_;
   std::string screenshotDir_;
 
   int outWidth_ = 0, outHeight_ = 0;
   Rect picture_;
-  SDL_Texture* frame_ = nullptr;    // GPU: the frame at one texel a pixel; CPU: the scaled picture
-  SDL_Texture* sharp_ = nullptr;    // GPU: the frame at whole-number magnification
+  SDL_Texture* frame_ = nullptr;    // the frame at one texel a pixel
+  SDL_Texture* sharp_ = nullptr;    // the frame at whole-number magnification
   SDL_Texture* overlay_ = nullptr;  // the overlays, over the whole drawable area
   int frameWidth_ = 0, frameHeight_ = 0;
   uint64_t uploaded_ = UINT64_MAX;  // the viewer's frame serial in frame_

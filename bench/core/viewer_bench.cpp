@@ -1,0 +1,56 @@
+// The viewer's costs: scaling a changed frame to the window on the CPU, and a
+// seek, which replays the show headless up to the target retrace and draws
+// that one frame. The picture files must be in the current folder.
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "app/scale_frame.h"
+#include "machine/scanout.h"
+#include "play_show.h"
+
+namespace {
+
+Image RandomGraphicsFrame() {
+  Image frame{kGraphicsImageWidth, kScanLines, 2, std::vector<uint32_t>(size_t(kGraphicsImageWidth) * kScanLines)};
+  std::mt19937 random(1);
+  for (size_t i = 0; i < frame.pixels.size(); i += 2) frame.pixels[i] = frame.pixels[i + 1] = random() & 0xFFFFFF;
+  return frame;
+}
+
+void ScaleToWindow(benchmark::State& state) {
+  const Image frame = RandomGraphicsFrame();
+  FrameScaler scaler(int(state.range(0)), int(state.range(1)));
+  Image out;
+  for (auto _ : state) {
+    scaler.Scale(frame, out);
+    benchmark::DoNotOptimize(out.pixels.data());
+  }
+}
+BENCHMARK(ScaleToWindow)->Args({960, 720})->Args({1440, 1080})->Unit(benchmark::kMillisecond);
+
+// Stops the show once the target frame has been drawn.
+class SeekSink : public FrameSink {
+ public:
+  explicit SeekSink(uint64_t target) : target_(target) {}
+  bool WantsFrame(uint64_t retrace) const override { return retrace >= target_; }
+  void OnRetrace(uint64_t retrace, Ticks, const Image* frame) override {
+    if (retrace < target_) return;
+    benchmark::DoNotOptimize(frame->pixels.data());
+    throw ProgramEnd{0};
+  }
+
+ private:
+  uint64_t target_;
+};
+
+void SeekToRetrace(benchmark::State& state) {
+  for (auto _ : state) {
+    SeekSink sink(uint64_t(state.range(0)));
+    PlayShow(&sink);
+  }
+}
+// The first frame, the middle of the cycling scene, the wobble's last frame.
+BENCHMARK(SeekToRetrace)->Arg(1)->Arg(2800)->Arg(5643)->Unit(benchmark::kMillisecond);
+
+}  // namespace
