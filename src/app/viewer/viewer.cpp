@@ -61,7 +61,7 @@ void Viewer::OnRetrace(uint64_t retrace, Ticks time, const Image* frame) {
   retrace_ = retrace;
   time_ = time;
   if (BreakRequested() && !breakAt_) NoteBreak();  // from a terminal's Ctrl-C
-  if (retrace == target_) pacer_.Anchor(time, WallClock::now(), Speed());
+  if (retrace == target_) pacer_.Anchor(time, screen_.Now(), Speed());
   if (frame && (frame->width != frame_.width || frame->pixels != frame_.pixels)) {
     frame_ = *frame;
     ++serial_;
@@ -74,7 +74,7 @@ void Viewer::OnRetrace(uint64_t retrace, Ticks time, const Image* frame) {
   }
   for (;;) {
     if (paused_) return HoldWhilePaused(time);
-    const WallClock::time_point now = WallClock::now();
+    const WallClock::time_point now = screen_.Now();
     const WallClock::time_point due = pacer_.Due(time, now);
     if (due <= now) break;
     screen_.WaitForInput(*this, due);
@@ -83,7 +83,7 @@ void Viewer::OnRetrace(uint64_t retrace, Ticks time, const Image* frame) {
 }
 
 void Viewer::PresentIfDue(Ticks time) {
-  const WallClock::time_point now = WallClock::now();
+  const WallClock::time_point now = screen_.Now();
   if (OverlayTimeOver(now)) dirty_ = true;
   // Faster than the display: a frame whose successor is due already is skipped.
   if (!dirty_ || pacer_.IsPast(time + kTicksPerFrame, now)) return;
@@ -93,14 +93,14 @@ void Viewer::PresentIfDue(Ticks time) {
 
 void Viewer::HoldWhilePaused(Ticks time) {
   while (paused_) {
-    if (OverlayTimeOver(WallClock::now())) dirty_ = true;
+    if (OverlayTimeOver(screen_.Now())) dirty_ = true;
     if (dirty_) {
       screen_.Present(frame_, *this);
       dirty_ = false;
     }
-    screen_.WaitForInput(*this, WallClock::now() + kPausedPoll);
+    screen_.WaitForInput(*this, screen_.Now() + kPausedPoll);
   }
-  pacer_.Anchor(time, WallClock::now(), Speed());  // the show goes on from here
+  pacer_.Anchor(time, screen_.Now(), Speed());  // the show goes on from here
 }
 
 bool Viewer::OverlayTimeOver(WallClock::time_point now) {
@@ -134,7 +134,7 @@ void Viewer::Act(ViewerAction action) {
       std::string path = screen_.SaveScreenshot(frame_, retrace_);
       message_ = path.empty() ? "the screenshot could not be saved" : "screenshot: " + path;
       std::fprintf(stderr, "mudpinwheel: %s\n", message_.c_str());
-      messageUntil_ = WallClock::now() + kMessageTime;
+      messageUntil_ = screen_.Now() + kMessageTime;
       break;
     }
     case ViewerAction::kToggleInspector: inspector_ = !inspector_; break;
@@ -153,14 +153,14 @@ void Viewer::SeekToFraction(double fraction) {
 }
 
 void Viewer::PointerMoved() {
-  seekBarUntil_ = WallClock::now() + kSeekBarTime;
+  seekBarUntil_ = screen_.Now() + kSeekBarTime;
   dirty_ = true;
 }
 
 void Viewer::SeekTo(int64_t retrace) {
   const int64_t last = int64_t(std::max<uint64_t>(1, timeline_.lastRetrace));
   if (retrace > last) paused_ = true;  // past the end: the end is shown, and playing on ends the show
-  seekBarUntil_ = WallClock::now() + kSeekBarTime;
+  seekBarUntil_ = screen_.Now() + kSeekBarTime;
   throw Seek{uint64_t(std::clamp<int64_t>(retrace, 1, last))};
 }
 
@@ -168,9 +168,9 @@ void Viewer::SeekBy(double seconds) { SeekTo(int64_t(retrace_) + std::llround(se
 
 void Viewer::SetSpeed(int index) {
   speedIndex_ = std::clamp(index, 0, int(std::size(kSpeeds)) - 1);
-  pacer_.Anchor(time_, WallClock::now(), Speed());
+  pacer_.Anchor(time_, screen_.Now(), Speed());
   message_ = std::string("speed ") + kSpeedNames[speedIndex_];
-  messageUntil_ = WallClock::now() + kMessageTime;
+  messageUntil_ = screen_.Now() + kMessageTime;
 }
 
 // A break keeps its virtual time: every replay from now on requests it there.
@@ -180,7 +180,7 @@ void Viewer::NoteBreak() {
 }
 
 ViewerOverlays Viewer::Overlays() const {
-  const WallClock::time_point now = WallClock::now();
+  const WallClock::time_point now = screen_.Now();
   ViewerOverlays o;
   o.seekBar = paused_ || now < seekBarUntil_;
   const double last = double(std::max<uint64_t>(1, timeline_.lastRetrace));

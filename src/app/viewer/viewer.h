@@ -31,6 +31,8 @@ class ViewerScreen {
   virtual void ToggleFullscreen() = 0;
   // Saves the frame as a screenshot; returns where, or an empty string.
   virtual std::string SaveScreenshot(const Image& frame, uint64_t retrace) = 0;
+  // The wall clock the viewer paces by.
+  virtual WallClock::time_point Now() const { return WallClock::now(); }
 };
 
 // What to draw over the picture.
