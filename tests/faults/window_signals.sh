@@ -1,16 +1,18 @@
 #!/bin/bash
 # The window program ended from outside, all cases at once on one Xvfb
-# server: SIGINT during the title (acted on at the end screen's first line
-# end) and during the wobble (after all its frames), SIGTERM, a window close,
-# and standard output closed or full when the run-time error report is
-# written. Judged by exit status, standard output, when it ended (against the
-# recorder's virtual time), the window gone afterwards and no core file.
+# server, each show at eight times its pace: SIGINT during the title (acted on
+# at the end screen's first line end) and during the wobble (after all its
+# frames), SIGTERM, a window close, and standard output closed or full when
+# the run-time error report is written. Judged by exit status, standard
+# output, standard error, when it ended (against the recorder's virtual time),
+# the window gone afterwards and no core file.
 # Usage: window_signals.sh WINDOW_PROGRAM RECORDER CLOSE_WINDOW MAKE_PICTURES
 . "$(dirname "$0")/fault_lib.sh"
 window_program=$1 recorder=$2 close_window=$3
 mkdir "$scratch/pictures" && "$4" "$scratch/pictures" >/dev/null || exit 1
 ulimit -c unlimited
 ms() { date +%s%3N; }
+readonly SPEED=8
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
 xvfb=$!
@@ -18,10 +20,11 @@ trap 'kill $xvfb; chmod -R u+rwX "$scratch"; rm -rf "$scratch"' EXIT
 for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$scratch/display")
 
-# The recorder's virtual time of the end, in ms, for a run with OPTIONS.
+# The recorder's virtual time of the end, in ms of wall time at $SPEED, for
+# a run with OPTIONS.
 virtual_end() {
   (cd "$scratch/pictures" && "$recorder" --trace "$scratch/ref.trace" "$@" >/dev/null)
-  echo $(($(tail -n 1 "$scratch/ref.trace" | cut -d' ' -f1) / 1000))
+  echo $(($(tail -n 1 "$scratch/ref.trace" | cut -d' ' -f1) / 1000 / SPEED))
 }
 title_end=$(virtual_end --break-at 2000)
 show_end=$(virtual_end)
@@ -29,18 +32,16 @@ show_end=$(virtual_end)
 # name | pictures? | standard output | what is done to it, at ms after the
 # start | exit status | output | the end: at ms after the start (the
 # recorder's time, up to 3 s late), or "soon" (within 1 s of what was done)
-cases='int-title|yes|file|kill -INT|2000|255|^C\r\n|'$title_end'
-int-wobble|yes|file|kill -INT|72000|255|^C\r\n|'$show_end'
-term|yes|file|kill -TERM|1500|255||soon
-close|yes|file|close|1500|255||soon
-stdout-closed|no|closed|-|0|2||
-stdout-full|no|full|-|0|2||'
+# | standard error: empty, or "hint" (one line on the missing picture)
+cases='int-title|yes|file|kill -INT|250|255|^C\r\n|'$title_end'|
+int-wobble|yes|file|kill -INT|'$((72000 / SPEED))'|255|^C\r\n|'$show_end'|
+term|yes|file|kill -TERM|1500|255||soon|
+close|yes|file|close|1500|255||soon|
+stdout-closed|no|closed|-|0|2|||hint
+stdout-full|no|full|-|0|2|||hint'
 
-# Signals and closing do not depend on the renderer; SDL's software one keeps
-# the load low while six shows play at once.
-export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 runs=()
-while IFS='|' read -r name pictures stdout action at status output end; do
+while IFS='|' read -r name pictures stdout action at status output end err; do
   dir=$scratch/$name
   mkdir "$dir"
   [ "$pictures" = no ] || cp "$scratch"/pictures/datas?.dat "$dir/"
@@ -52,7 +53,7 @@ while IFS='|' read -r name pictures stdout action at status output end; do
       closed) exec >&- ;;
     esac
     start=$(ms)
-    "$window_program" 2>err &
+    "$window_program" --speed $SPEED 2>err &
     app=$!
     # A program that does not end is killed when the show is long over.
     { timeout 150 tail --pid=$app -f /dev/null || kill -KILL $app; } </dev/null >/dev/null 2>&1 &
@@ -74,11 +75,16 @@ while IFS='|' read -r name pictures stdout action at status output end; do
 done <<<"$cases"
 wait "${runs[@]}"
 
-while IFS='|' read -r name pictures stdout action at status output end; do
+while IFS='|' read -r name pictures stdout action at status output end err; do
   dir=$scratch/$name
   read -r got ended acted window <"$dir/result"
   echo "$name: status $got after $ended ms"
   [ -f "$dir/out" ] || : >"$dir/out"
+  if [ "$err" = hint ]; then
+    grep -q '^mudpinwheel: cannot read the picture datas1\.dat in .*make-pictures' "$dir/err" && [ "$(wc -l <"$dir/err")" -eq 1 ] ||
+      fail "$name: no one-line hint on the missing picture: $(head -c 500 "$dir/err")"
+    : >"$dir/err"
+  fi
   check "$name" "$got" "$status" "$dir/out" "$output" "$dir/err"
   if [ "$end" = soon ]; then
     [ $((ended - acted)) -lt 1000 ] || fail "$name: ended $((ended - acted)) ms after it was told to"

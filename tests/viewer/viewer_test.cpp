@@ -186,7 +186,9 @@ TEST_F(ViewerTest, AtEightTimesTheFramesShownAreTheShowsInOrderAndItEndsTheSame)
   ASSERT_GT(screen.shown.size(), 10u);
   std::set<uint64_t> retraces;
   for (size_t i = 0; i < screen.shown.size(); ++i) {
-    if (i > 0) ASSERT_GT(screen.shown[i].retrace, screen.shown[i - 1].retrace);
+    if (i > 0) {
+      ASSERT_GT(screen.shown[i].retrace, screen.shown[i - 1].retrace);
+    }
     retraces.insert(screen.shown[i].retrace);
   }
   const uint64_t first = screen.shown.front().retrace, last = screen.shown.back().retrace;

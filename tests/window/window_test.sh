@@ -1,12 +1,15 @@
 #!/bin/bash
 # Whole-program tests of mudpinwheel, each on a private Xvfb server: the
-# window and its picture, real-time pacing, CPU use, and every way the program
-# ends. The recorder, which plays the same show on the virtual clock, is the
-# reference for exit status, output, duration and frames.
+# window and its picture, the viewer's keys, real-time pacing, CPU use, and
+# every way the program ends. The recorder, which plays the same show on the
+# virtual clock, is the reference for exit status, output, duration and
+# frames. Only the pacing case plays in real time; the whole show plays at
+# eight times its pace, and frames are reached by seeking.
 #
 # Usage: window_test.sh CASE, with WINDOW_PROGRAM, RECORDER, CLOSE_WINDOW and,
 # for the cases that need pictures, MAKE_PICTURES in the environment.
-# Cases: no-display title close sigterm full-show ctrl-break interrupt.
+# Cases: no-display title close sigterm quit-keys seek screenshot pacing
+# full-show ctrl-break interrupt.
 # Exit status 0 passed, 1 failed, 77 skipped (a tool is missing).
 set -u
 
@@ -15,6 +18,7 @@ readonly TITLE_PATTERN='^mud  pinwheel\.$'
 readonly FRAME_MS=14.268123  # one VGA frame, 359200 ticks of 25.175 MHz
 readonly SLACK_MS=3000       # start-up and scheduling allowance on top of the show's own duration
 readonly MATCH_RMSE=0.02     # a shown frame and the recorder's, both at window size
+SPEED=1                      # the show's pace in the window, for the times it is judged by
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -62,12 +66,12 @@ start_display() {
   unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 }
 
-# start_show DIR [NAME=VALUE...]: the program in DIR, in the background.
+# start_show DIR [OPTION...]: the program in DIR, in the background, at $SPEED.
 start_show() {
   local dir=$1
   shift
   show_start=$(ms)
-  (cd "$dir" && exec env "$@" "$WINDOW_PROGRAM") </dev/null >"$work/show.out" 2>"$work/show.err" &
+  (cd "$dir" && exec "$WINDOW_PROGRAM" --speed "$SPEED" "$@") </dev/null >"$work/show.out" 2>"$work/show.err" &
   show_pid=$!
 }
 
@@ -190,27 +194,27 @@ check_end() {
   echo "ended with status $status after $end_ms ms"
   [ "$status" -eq "$ref_status" ] || fail "exit status $status, the recorder's is $ref_status"
   cmp -s "$work/show.out" "$work/ref.out" || fail "standard output differs from the recorder's: $(head -c 200 "$work/show.out")"
-  ! grep -q '^mudpinwheel' "$work/show.err" || fail "complaints on standard error"
+  ! grep -v -e 'screenshot: ' -e 'cannot read the picture' "$work/show.err" | grep -q '^mudpinwheel' ||
+    fail "complaints on standard error"
   # Never ahead of the virtual clock (the last retrace comes up to a frame
   # before the end), and not much behind it.
-  [ "$end_ms" -ge $((ref_end_ms - 15)) ] || fail "ended after $end_ms ms, before the show's $ref_end_ms ms"
-  [ "$end_ms" -le $((ref_end_ms + SLACK_MS)) ] || fail "ended after $end_ms ms, the show takes $ref_end_ms ms"
+  local show_ms=$((ref_end_ms / SPEED))
+  [ "$end_ms" -ge $((show_ms - 15)) ] || fail "ended after $end_ms ms, before the show's $show_ms ms"
+  [ "$end_ms" -le $((show_ms + SLACK_MS)) ] || fail "ended after $end_ms ms, the show takes $show_ms ms"
 }
 
 # expected_frame FRAME SIZE OUT: a recorder frame scaled as the window scales
 # it: a 256-colour frame from its 320 pixels, nearest-neighbour to the
-# largest whole multiple that fits, then smoothly to SIZE.
+# smallest whole multiple that covers SIZE, then area-averaged down to it.
 expected_frame() {
   local width height
   read -r width height < <(identify -format '%w %h' "$1")
   local pixels=$width
   [ "$width" -eq 640 ] && pixels=320
   local w=${2%x*} h=${2#*x}
-  local sx=$((w / pixels)) sy=$((h / height))
-  [ "$sx" -ge 1 ] || sx=1
-  [ "$sy" -ge 1 ] || sy=1
+  local sx=$(((w + pixels - 1) / pixels)) sy=$(((h + height - 1) / height))
   convert "$1" -sample "${pixels}x${height}!" -sample "$((pixels * sx))x$((height * sy))!" \
-    -filter Triangle -resize "$2!" "png24:$3"
+    -scale "$2!" "png24:$3"
 }
 
 # match_frame SHOT DIR [CROP]: SHOT (taken by capture) shows one of the
@@ -221,7 +225,7 @@ match_frame() {
   local shot=$1 dir=$2 crop=${3:-} size
   size=$(identify -format '%wx%h' "$shot")
   local first last
-  first=$(calc "int(($shot_from - 1500) / $FRAME_MS)")
+  first=$(calc "int(($shot_from - 500) / $FRAME_MS)")  # the show starts within 500 ms of the program
   last=$(calc "int($shot_to / $FRAME_MS) + 2")
   [ "$first" -ge 1 ] || first=1
   rm -rf "$work/frames"
@@ -246,6 +250,49 @@ match_frame() {
   done
   [ "$(calc "$best < $MATCH_RMSE")" = 1 ] || fail "$shot matches none of the recorder's frames $first..$last (best RMSE $best)"
   echo "$shot shows retrace $matched (RMSE $best), captured at $shot_from..$shot_to ms"
+}
+
+# shoot: F12, and the retrace it was taken at, from the path on standard
+# error; sets shot_retrace and shot_file.
+shoot() {
+  still_running
+  local before
+  before=$(grep -c 'screenshot: ' "$work/show.err")
+  xdotool key --window "$window" F12
+  for _ in $(seq 100); do
+    [ "$(grep -c 'screenshot: ' "$work/show.err")" -gt "$before" ] && break
+    sleep 0.02
+  done
+  shot_file=$(grep 'screenshot: ' "$work/show.err" | tail -n 1 | sed 's/^mudpinwheel: screenshot: //')
+  [ -f "$shot_file" ] || fail "F12 wrote no screenshot: $(tail -n 2 "$work/show.err")"
+  shot_retrace=$(basename "$shot_file" .png | sed 's/^mudpinwheel-0*//; s/-.*//')
+}
+
+# check_paused_frame DIR [SEED]: the paused window shows the recorder's frame
+# at the retrace F12 names, and the screenshot is exactly the recorder's
+# frame at 1600x1200. The seek bar, shown while paused, is left out.
+check_paused_frame() {
+  local dir=$1 seed=${2:-1} size
+  shoot
+  rm -rf "$work/ref-frames"
+  (cd "$dir" && "$RECORDER" --seed "$seed" --frames "$work/ref-frames" --size 1600x1200 --first "$shot_retrace" \
+    --last "$shot_retrace") >/dev/null 2>&1
+  local ref
+  ref=$(printf '%s/ref-frames/%06d.png' "$work" "$shot_retrace")
+  [ -f "$ref" ] || fail "the recorder wrote no frame $shot_retrace"
+  [ "$(compare -metric AE "$shot_file" "$ref" null: 2>&1)" = 0 ] || fail "the screenshot of retrace $shot_retrace differs from the recorder's frame"
+  capture "$work/paused.png"
+  size=$(identify -format '%wx%h' "$work/paused.png")
+  rm -rf "$work/native"
+  (cd "$dir" && "$RECORDER" --seed "$seed" --frames "$work/native" --first "$shot_retrace" --last "$shot_retrace") >/dev/null 2>&1
+  expected_frame "$(printf '%s/native/%06d.png' "$work" "$shot_retrace")" "$size" "$work/expected.png"
+  local w=${size%x*} h=${size#*x}
+  local crop="${w}x$((h * 9 / 10))+0+0" rmse
+  convert "$work/expected.png" -crop "$crop" +repage "png24:$work/expected-top.png"
+  convert "$work/paused.png" -crop "$crop" +repage "png24:$work/paused-top.png"
+  rmse=$(compare -metric RMSE "$work/expected-top.png" "$work/paused-top.png" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')
+  [ "$(calc "$rmse < $MATCH_RMSE")" = 1 ] || fail "the window does not show retrace $shot_retrace (RMSE $rmse)"
+  echo "paused at retrace $shot_retrace: screenshot exact, window RMSE $rmse"
 }
 
 make_pictures() {
@@ -299,6 +346,8 @@ case_title() {
   check_picture "$work/1280x1024.png" 0 32 1280 960
   wait_exit 30000
   check_end
+  grep -q "^mudpinwheel: cannot read the picture datas1.dat in $work/empty (make a set with .make-pictures DIR., or play one with --pictures DIR" \
+    "$work/show.err" || fail "no hint on the missing picture: $(cat "$work/show.err")"
   # The plasma differs from run to run; the title's letters and their cells
   # do not: "ZORVANT" and "CALLED:", turning with the palette.
   shot_from=$title_from shot_to=$title_to
@@ -330,34 +379,106 @@ expect_immediate_end() {
 case_close() { expect_immediate_end "closing the window" '"$CLOSE_WINDOW" "$window"'; }
 case_sigterm() { expect_immediate_end SIGTERM 'kill -TERM "$show_pid"'; }
 
-# The whole show with SDL's software renderer, whose CPU use is the same on
-# every machine: it must stay a small fraction of one core. A plain Pause is
-# not a break.
-case_full_show() {
-  make_pictures "$work/show"
-  reference "$work/show"
+# Esc and Q quit at once with 255, as closing the window does.
+case_quit_keys() {
+  local key
+  mkdir "$work/empty"
   start_display
-  start_show "$work/show" SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+  for key in Escape q; do
+    start_show "$work/empty"
+    wait_for_window
+    sleep 0.3
+    local asked
+    asked=$(elapsed)
+    xdotool key --window "$window" "$key" 2>/dev/null
+    wait_exit 5000
+    echo "$key: status $status $((end_ms - asked)) ms after the key"
+    [ "$status" -eq 255 ] || fail "exit status $status after $key, not 255"
+    [ $((end_ms - asked)) -lt 100 ] || fail "took $((end_ms - asked)) ms to quit on $key"
+  done
+}
+
+# Paused at 30 s, then seeks back and to the next scene: each time the window
+# and F12's screenshot show exactly the recorder's frame.
+case_seek() {
+  make_pictures "$work/show"
+  start_display
+  start_show "$work/show" --seed 1 --paused --start 30
   wait_for_window
   xdotool windowmove "$window" 0 0
-  wait_until 2000
+  sleep 0.5
+  check_paused_frame "$work/show"
+  [ "$shot_retrace" -eq 2103 ] || fail "--start 30 shows retrace $shot_retrace, not 2103"
+  local at=$shot_retrace
+  xdotool key --window "$window" Left
+  sleep 0.3
+  check_paused_frame "$work/show"
+  [ "$shot_retrace" -eq $((at - 350)) ] || fail "5 s back shows retrace $shot_retrace, not $((at - 350))"
+  xdotool key --window "$window" Next
+  sleep 0.3
+  check_paused_frame "$work/show"
+  [ "$shot_retrace" -gt "$at" ] || fail "the next scene starts at retrace $shot_retrace, not after $at"
+  xdotool key --window "$window" period
+  sleep 0.3
+  local scene=$shot_retrace
+  check_paused_frame "$work/show"
+  [ "$shot_retrace" -eq $((scene + 1)) ] || fail "a frame step went from $scene to $shot_retrace"
+  xdotool key --window "$window" q
+  wait_exit 5000
+}
+
+# Real time for 10 s: the show keeps the VGA's pace, the window a small
+# fraction of one core, and a plain Pause is not a break.
+case_pacing() {
+  make_pictures "$work/show"
+  start_display
+  start_show "$work/show"
+  wait_for_window
+  xdotool windowmove "$window" 0 0
+  wait_until 1000
   xdotool key --window "$window" Pause
-  wait_until 3000
+  wait_until 2000
   local c1 t1
   c1=$(cpu_ticks) t1=$(elapsed)
-  wait_until 63000
+  wait_until 9500  # the stretch scene, which has no random cloud
   report_cpu "$c1" "$t1" "$(cpu_ticks)" "$(elapsed)"
   [ "$(calc "$cpu < 0.4")" = 1 ] || fail "uses $cpu of a core"
-  wait_until 72000  # the end screen
-  capture "$work/end-screen.png"
+  capture "$work/stretch.png"
+  match_frame "$work/stretch.png" "$work/show"
+  kill -TERM "$show_pid"
+  wait_exit 5000
+  [ ! -s "$work/show.out" ] || fail "output after a plain Pause"
+}
+
+# The whole show at eight times its pace: paused in the end screen, its frame
+# is the recorder's; played on, it ends as the recorder's does.
+case_full_show() {
+  SPEED=8
+  make_pictures "$work/show"
+  reference "$work/show" --seed 1
+  start_display
+  start_show "$work/show" --seed 1
+  wait_for_window
+  xdotool windowmove "$window" 0 0
+  wait_until 9000  # the end screen, 72 s into the show
+  local paused
+  paused=$(elapsed)
+  xdotool key --window "$window" space
+  sleep 0.3
+  check_paused_frame "$work/show"
+  xdotool key --window "$window" space
+  paused=$(($(elapsed) - paused))
   wait_exit $((ref_end_ms + 30000))
+  end_ms=$((end_ms - paused))  # the time it was paused does not count
   check_end
-  match_frame "$work/end-screen.png" "$work/show"
 }
 
 # start_break_case: the recorder's show with a break request at 2 s as the
-# reference, then the window program on the same pictures, 2 s into the show.
+# reference, then the window program on the same pictures at eight times its
+# pace, 2 s into it: a break before the end screen ends the show at the same
+# line whenever it came.
 start_break_case() {
+  SPEED=8
   make_pictures "$work/show"
   reference "$work/show" --break-at 2000
   [ "$ref_status" -ne 0 ] || fail "the recorder does not react to the break"
@@ -368,19 +489,13 @@ start_break_case() {
   wait_until 2000
 }
 
-# Ctrl+Break in the window, with the default renderer: the show breaks at its
-# next line of output, as the recorder does with a break request.
+# Ctrl+Break in the window: the show breaks at its next line of output, as
+# the recorder does with a break request.
 case_ctrl_break() {
   start_break_case
   xdotool key --window "$window" ctrl+Pause
-  local c1 t1
-  c1=$(cpu_ticks) t1=$(elapsed)
-  wait_until 12000  # the first picture
-  report_cpu "$c1" "$t1" "$(cpu_ticks)" "$(elapsed)"
-  capture "$work/picture.png"
   wait_exit $((ref_end_ms + 30000))
   check_end
-  match_frame "$work/picture.png" "$work/show"
 }
 
 # Ctrl-C in the terminal is the same break.
@@ -399,9 +514,12 @@ case "${1:-}" in
   title) case_title ;;
   close) case_close ;;
   sigterm) case_sigterm ;;
+  quit-keys) case_quit_keys ;;
+  seek) case_seek ;;
+  pacing) case_pacing ;;
   full-show) case_full_show ;;
   ctrl-break) case_ctrl_break ;;
   interrupt) case_interrupt ;;
-  *) echo "usage: $0 no-display|title|close|sigterm|full-show|ctrl-break|interrupt" >&2; exit 2 ;;
+  *) echo "usage: $0 no-display|title|close|sigterm|quit-keys|seek|pacing|full-show|ctrl-break|interrupt" >&2; exit 2 ;;
 esac
 echo PASS
