@@ -1,0 +1,42 @@
+// Orders of a picture's palette for the scene it goes to.
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "quantize.h"
+
+// The mean of |a - b| over all pairs of horizontally or vertically
+// neighbouring pixels a, b of a 320x200 picture: how far apart neighbours lie
+// in the palette, and so how unevenly a turning palette recolours them.
+double MeanIndexStep(const std::vector<uint8_t>& pixels);
+
+// Entry `first` of the palette first, then the others along a short path
+// through colour space (nearest neighbour first, then shortened by reversing
+// stretches of it), so that similar colours get neighbouring entries.
+std::vector<size_t> ColourPath(const std::vector<Rgb>& palette, size_t first);
+
+// The entries in the order of the picture's own neighbours: the graph of
+// colours, linked as often as two of them are neighbouring pixels, laid out
+// on a line by its Fiedler vector (the Laplacian's eigenvector of the second
+// smallest eigenvalue), the darker end first. It follows the picture where
+// colour-space paths must zigzag, as in noisy or textured pictures.
+std::vector<size_t> NeighbourOrder(const IndexedImage& image);
+
+// Orders the palette for a palette that turns: whichever of the two orders
+// above gives the lower mean index step, the path from the darkest colour or
+// from `zero`; `zero`, if given, ends at entry 0.
+void OrderForCycling(IndexedImage& image, std::optional<size_t> zero);
+
+// Renumbers the palette: entry order[k] becomes entry k.
+void Reorder(IndexedImage& image, const std::vector<size_t>& order);
+
+// Entry `entry` swapped with entry 0.
+void MoveToEntry0(IndexedImage& image, size_t entry);
+
+// The entry with the least luma (0.299 R + 0.587 G + 0.114 B).
+size_t DarkestEntry(const std::vector<Rgb>& palette);
+
+// The entry that most pixels use among those with luma below a third of
+// full; the darkest entry if there is none.
+size_t MostCommonDarkEntry(const IndexedImage& image);
