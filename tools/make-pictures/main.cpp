@@ -89,6 +89,16 @@ int WriteConverted(const Options& options) {
   return 0;
 }
 
+// In words, for a file that the show's loader cannot read.
+std::string WhyUnreadable(const std::string& path) {
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  if (!std::filesystem::exists(status)) return error ? error.message() : "no such file";
+  if (std::filesystem::is_directory(status)) return "it is a folder";
+  if (!std::filesystem::is_regular_file(status) && !std::filesystem::is_character_file(status)) return "not a file";
+  return "access denied";
+}
+
 int WritePng(const Options& options) {
   std::error_code ignored;
   if (std::filesystem::equivalent(options.pictureFile, options.pngFile, ignored)) {
@@ -96,7 +106,10 @@ int WritePng(const Options& options) {
   }
   std::string error;
   const std::optional<ShownPicture> shown = ShowPictureFile(options.pictureFile, options.width, error);
-  if (!shown) return Fail(kExitNoInput, "the show cannot read " + options.pictureFile + ": " + error);
+  if (!shown) {
+    return Fail(kExitNoInput, "cannot read " + options.pictureFile + ": " + WhyUnreadable(options.pictureFile) +
+                                  " (the show stops with " + error + ")");
+  }
   const std::vector<uint8_t> png = options.width ? EncodePngRgb(shown->width, shown->height, shown->frame)
                                                  : EncodePngIndexed(shown->screen);
   if (std::error_code failure = WriteFileAtomically(options.pngFile, png)) {
