@@ -36,7 +36,9 @@ Rgb8 ReadPng(const fs::path& path) {
   }
   png.format = PNG_FORMAT_RGB;
   image.bytes.resize(PNG_IMAGE_SIZE(png));
-  if (!png_image_finish_read(&png, nullptr, image.bytes.data(), 0, nullptr)) ADD_FAILURE() << path << ": " << png.message;
+  if (!png_image_finish_read(&png, nullptr, image.bytes.data(), 0, nullptr)) {
+    ADD_FAILURE() << path << ": " << png.message;
+  }
   image.width = int(png.width);
   image.height = int(png.height);
   return image;
@@ -65,7 +67,8 @@ TEST(HoldScreens, ToPngEqualsTheRecordersScreenOfEachHold) {
   const fs::path dir = fs::path(::testing::TempDir()) / "hold_screens_test";
   fs::remove_all(dir);
   fs::create_directories(dir);
-  const std::string makePictures = std::string("'") + MAKE_PICTURES_EXE + "'", recorder = std::string("'") + RECORDER_EXE + "'";
+  const std::string makePictures = std::string("'") + MAKE_PICTURES_EXE + "'";
+  const std::string recorder = std::string("'") + RECORDER_EXE + "'";
   ASSERT_EQ(RunIn(dir, makePictures + " ."), 0);
   ASSERT_EQ(RunIn(dir, recorder + " --seed 1 --trace trace.txt >/dev/null"), 0);
   const std::vector<std::string> retraces = HoldRetraces(dir / "trace.txt");

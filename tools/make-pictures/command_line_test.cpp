@@ -16,7 +16,8 @@ constexpr int kW = Picture::kWidth, kH = Picture::kHeight;
 bool OneLine(const std::string& text) { return !text.empty() && text.find('\n') == text.size() - 1; }
 
 void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 TEST(CommandLine, HelpAndVersion) {
@@ -95,13 +96,17 @@ TEST(CommandLine, BadInputIsOneLineAndAStatus) {
       {{"--from", "half-good.png", "out"}, 65, "half-good.png: not a readable PNG image"},
       {{"--from", "half-good.jpg", "out"}, 65, "half-good.jpg: not a readable JPEG image"},
       {{"--from", "half-good.gif", "out"}, 65, "half-good.gif: not a readable GIF image"},
-      {{"--no-upscale", "--from", "small.png", "out"}, 65, "small.png (100x80) is smaller than the screen, and --no-upscale"},
+      {{"--no-upscale", "--from", "small.png", "out"}, 65,
+       "small.png (100x80) is smaller than the screen, and --no-upscale is given"},
       {{"--from", "good.png", "text.txt", "out"}, 65, "text.txt is not a PNG"},  // the good one is not written either
+#ifndef __SANITIZE_ADDRESS__  // AddressSanitizer cannot start under a memory limit
       {{"--from", "huge.gif", "out"}, 70, "out of memory", "ulimit -v 200000"},
+#endif
       {{"--from", "good.png", "missing/out"}, 73, "cannot write missing/out/datas1.dat"},
       {{"--to-png", "missing.dat", "x.png"}, 66,
        "cannot read missing.dat: No such file or directory (the show stops with Runtime error 002 at 0000:0A3C.)"},
-      {{"--to-png", "folder", "x.png"}, 66, "cannot read folder: it is a folder (the show stops with Runtime error 005"},
+      {{"--to-png", "folder", "x.png"}, 66,
+       "cannot read folder: it is a folder (the show stops with Runtime error 005 at 0000:0A3C.)"},
       {{"--to-png", picture, "missing/x.png"}, 73, "cannot write missing/x.png"},
   };
   for (const Case& c : cases) {

@@ -47,7 +47,8 @@ TestImage Photo() {
       auto channel = [grain](double v) { return uint8_t(std::clamp(int(v) + grain, 0, 255)); };
       if (y < ridge) {
         const double t = y / ridge, sun = std::exp(-std::hypot(x - 450, y - 200) / 50);
-        image.At(x, y) = {channel(20 + 220 * t + 35 * sun), channel(30 + 120 * t + 100 * sun), channel(90 - 10 * t + 60 * sun), 255};
+        image.At(x, y) = {channel(20 + 220 * t + 35 * sun), channel(30 + 120 * t + 100 * sun),
+                          channel(90 - 10 * t + 60 * sun), 255};
       } else {
         const double depth = (y - ridge) / 180, field = 0.5 + 0.5 * std::sin(x / 40.0 + y / 25.0);
         image.At(x, y) = {channel(60 + 60 * field - 30 * depth), channel(90 + 50 * field - 40 * depth),

@@ -159,35 +159,36 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       value = name.substr(equals + 1);
       name = name.substr(0, equals);
     }
-    const bool from = name == "--from", toPng = name == "--to-png";
-    if (name == "--help" || name == "-h") options.help = true;
-    else if (name == "--version") options.version = true;
-    else if (name == "--no-upscale") options.noUpscale = converting = true;
-    else if (from || toPng) {
-      const Options::Mode mode = from ? Options::Mode::kFrom : Options::Mode::kToPng;
+    if (TakesValue(name)) {
+      if (!inlineValue && i + 1 >= argc) {
+        error = "option " + name + " needs a value";
+        return false;
+      }
+      if (!TakeValue(name, inlineValue ? value : argv[++i], options, error)) return false;
+      converting = converting || name != "--size";
+      continue;
+    }
+    if (inlineValue) {
+      error = "option " + name + " takes no value";
+      return false;
+    }
+    if (name == "--help" || name == "-h") {
+      options.help = true;
+    } else if (name == "--version") {
+      options.version = true;
+    } else if (name == "--no-upscale") {
+      options.noUpscale = converting = true;
+    } else if (name == "--from" || name == "--to-png") {
+      const Options::Mode mode = name == "--from" ? Options::Mode::kFrom : Options::Mode::kToPng;
       if (options.mode != Options::Mode::kBuiltIn && options.mode != mode) {
         error = "--from and --to-png do not go together";
         return false;
       }
       options.mode = mode;
-    } else if (!TakesValue(name)) {
+    } else {
       error = "unknown option '" + name + "' (see --help)";
       return false;
     }
-    if (inlineValue && !TakesValue(name)) {
-      error = "option " + name + " takes no value";
-      return false;
-    }
-    if (!TakesValue(name)) continue;
-    if (!inlineValue) {
-      if (i + 1 >= argc) {
-        error = "option " + name + " needs a value";
-        return false;
-      }
-      value = argv[++i];
-    }
-    if (!TakeValue(name, value, options, error)) return false;
-    converting = converting || name != "--size";
   }
   return options.help || options.version || CheckMode(positional, converting, options, error);
 }

@@ -56,20 +56,19 @@ std::vector<double> FiedlerVector(std::vector<std::vector<double>> a) {
   return fiedler;
 }
 
-}  // namespace
-
-double MeanIndexStep(const std::vector<uint8_t>& pixels) {
-  uint64_t sum = 0, pairs = 0;
-  for (int y = 0; y < kH; ++y) {
-    for (int x = 0; x < kW; ++x) {
-      const int here = pixels[y * kW + x];
-      if (x + 1 < kW) sum += std::abs(here - pixels[y * kW + x + 1]), ++pairs;
-      if (y + 1 < kH) sum += std::abs(here - pixels[(y + 1) * kW + x]), ++pairs;
-    }
+// Renumbers the palette: entry order[k] becomes entry k.
+void Reorder(IndexedImage& image, const std::vector<size_t>& order) {
+  std::vector<uint8_t> moved(image.palette.size());
+  std::vector<Rgb> palette(image.palette.size());
+  for (size_t k = 0; k < order.size(); ++k) {
+    moved[order[k]] = uint8_t(k);
+    palette[k] = image.palette[order[k]];
   }
-  return double(sum) / double(pairs);
+  for (uint8_t& p : image.pixels) p = moved[p];
+  image.palette = std::move(palette);
 }
 
+// Entry `first` first, then the others along a short path through colour space.
 std::vector<size_t> ColourPath(const std::vector<Rgb>& palette, size_t first) {
   const size_t n = palette.size();
   std::vector<size_t> path = {first};
@@ -106,6 +105,7 @@ std::vector<size_t> ColourPath(const std::vector<Rgb>& palette, size_t first) {
   return path;
 }
 
+// The entries in the order of the picture's own neighbours.
 std::vector<size_t> NeighbourOrder(const IndexedImage& image) {
   const size_t n = image.palette.size();
   std::vector<size_t> order(n);
@@ -130,11 +130,27 @@ std::vector<size_t> NeighbourOrder(const IndexedImage& image) {
   return order;
 }
 
+}  // namespace
+
+double MeanIndexStep(const std::vector<uint8_t>& pixels) {
+  uint64_t sum = 0, pairs = 0;
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const int here = pixels[y * kW + x];
+      if (x + 1 < kW) sum += std::abs(here - pixels[y * kW + x + 1]), ++pairs;
+      if (y + 1 < kH) sum += std::abs(here - pixels[(y + 1) * kW + x]), ++pairs;
+    }
+  }
+  return double(sum) / double(pairs);
+}
+
 void OrderForCycling(IndexedImage& image, std::optional<size_t> zero) {
   std::vector<size_t> best;
   double bestStep = 0;
+  std::vector<size_t> unchanged(image.palette.size());
+  std::iota(unchanged.begin(), unchanged.end(), 0);
   for (std::vector<size_t> order :
-       {ColourPath(image.palette, zero.value_or(DarkestEntry(image.palette))), NeighbourOrder(image)}) {
+       {ColourPath(image.palette, zero.value_or(DarkestEntry(image.palette))), NeighbourOrder(image), unchanged}) {
     if (zero) {  // to the front, the others keeping their order
       order.erase(std::find(order.begin(), order.end(), *zero));
       order.insert(order.begin(), *zero);
@@ -145,17 +161,6 @@ void OrderForCycling(IndexedImage& image, std::optional<size_t> zero) {
     if (best.empty() || step < bestStep) best = order, bestStep = step;
   }
   Reorder(image, best);
-}
-
-void Reorder(IndexedImage& image, const std::vector<size_t>& order) {
-  std::vector<uint8_t> moved(image.palette.size());
-  std::vector<Rgb> palette(image.palette.size());
-  for (size_t k = 0; k < order.size(); ++k) {
-    moved[order[k]] = uint8_t(k);
-    palette[k] = image.palette[order[k]];
-  }
-  for (uint8_t& p : image.pixels) p = moved[p];
-  image.palette = std::move(palette);
 }
 
 void MoveToEntry0(IndexedImage& image, size_t entry) {

@@ -11,25 +11,17 @@
 // in the palette, and so how unevenly a turning palette recolours them.
 double MeanIndexStep(const std::vector<uint8_t>& pixels);
 
-// Entry `first` of the palette first, then the others along a short path
-// through colour space (nearest neighbour first, then shortened by reversing
-// stretches of it), so that similar colours get neighbouring entries.
-std::vector<size_t> ColourPath(const std::vector<Rgb>& palette, size_t first);
-
-// The entries in the order of the picture's own neighbours: the graph of
-// colours, linked as often as two of them are neighbouring pixels, laid out
-// on a line by its Fiedler vector (the Laplacian's eigenvector of the second
-// smallest eigenvalue), the darker end first. It follows the picture where
-// colour-space paths must zigzag, as in noisy or textured pictures.
-std::vector<size_t> NeighbourOrder(const IndexedImage& image);
-
-// Orders the palette for a palette that turns: whichever of the two orders
-// above gives the lower mean index step, the path from the darkest colour or
-// from `zero`; `zero`, if given, ends at entry 0.
+// Orders the palette for a palette that turns, by whichever of these orders
+// gives the lowest mean index step, or leaves it if neither is better:
+// - a short path through colour space from the darkest colour (nearest
+//   neighbour first, then shortened by reversing stretches of it);
+// - the picture's own neighbours: the graph of colours, linked as often as
+//   two of them are neighbouring pixels, laid out on a line by its Fiedler
+//   vector (the Laplacian's eigenvector of the second smallest eigenvalue),
+//   darker end first. It follows the picture where a path through colour
+//   space must zigzag, as in noisy or textured pictures.
+// Entry `zero`, if given, goes to entry 0 and the others keep their order.
 void OrderForCycling(IndexedImage& image, std::optional<size_t> zero);
-
-// Renumbers the palette: entry order[k] becomes entry k.
-void Reorder(IndexedImage& image, const std::vector<size_t>& order);
 
 // Entry `entry` swapped with entry 0.
 void MoveToEntry0(IndexedImage& image, size_t entry);

@@ -40,7 +40,8 @@ ToolResult RunTool(const std::vector<std::string>& args, const fs::path& dir, co
     return out + "'";
   };
   const fs::path out = dir / ".tool-out", err = dir / ".tool-err";
-  std::string command = "cd " + quote(dir.string()) + " && " + prefix + (prefix.empty() ? "" : "; ") + quote(MAKE_PICTURES_EXE);
+  std::string command = "cd " + quote(dir.string()) + " && " + prefix + (prefix.empty() ? "" : "; ");
+  command += quote(MAKE_PICTURES_EXE);
   for (const std::string& arg : args) command += " " + quote(arg);
   command += " " + (output.empty() ? ">" + quote(out.string()) : output) + " 2>" + quote(err.string());
   const int status = std::system(command.c_str());
@@ -55,8 +56,9 @@ Picture ReadPictureFile(const fs::path& path) {
   auto at = [&](size_t i) -> uint8_t { return i < bytes.size() ? bytes[i] : 26; };
   Picture picture;
   for (int i = 0; i < 256; ++i) picture.palette[i] = {at(56 + 4 * i), at(55 + 4 * i), at(54 + 4 * i)};
-  for (int y = 0; y < Picture::kHeight; ++y)
-    for (int x = 0; x < Picture::kWidth; ++x) picture.At(x, y) = at(1078 + (Picture::kHeight - 1 - y) * Picture::kWidth + x);
+  constexpr int kW = Picture::kWidth, kH = Picture::kHeight;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) picture.At(x, y) = at(1078 + (kH - 1 - y) * kW + x);
   return picture;
 }
 
@@ -112,7 +114,9 @@ void WriteGif(const fs::path& path, const std::vector<TestImage>& frames) {
     ColorMapObject* map = GifMakeMapObject(256, colours.data());
     ASSERT_EQ(EGifPutImageDesc(gif, 0, 0, frame.width, frame.height, false, map), GIF_OK);
     GifFreeMapObject(map);
-    for (int y = 0; y < frame.height; ++y) ASSERT_EQ(EGifPutLine(gif, &pixels[size_t(y) * frame.width], frame.width), GIF_OK);
+    for (int y = 0; y < frame.height; ++y) {
+      ASSERT_EQ(EGifPutLine(gif, &pixels[size_t(y) * frame.width], frame.width), GIF_OK);
+    }
   }
   ASSERT_EQ(EGifCloseFile(gif, &error), GIF_OK);
 }
