@@ -7,6 +7,14 @@
 
 #include "test_support.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ADDRESS_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ADDRESS_SANITIZER
+#endif
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -99,7 +107,7 @@ TEST(CommandLine, BadInputIsOneLineAndAStatus) {
       {{"--no-upscale", "--from", "small.png", "out"}, 65,
        "small.png (100x80) is smaller than the screen, and --no-upscale is given"},
       {{"--from", "good.png", "text.txt", "out"}, 65, "text.txt is not a PNG"},  // the good one is not written either
-#ifndef __SANITIZE_ADDRESS__  // AddressSanitizer cannot start under a memory limit
+#ifndef UNDER_ADDRESS_SANITIZER  // which cannot start under a memory limit
       {{"--from", "huge.gif", "out"}, 70, "out of memory", "ulimit -v 200000"},
 #endif
       {{"--from", "good.png", "missing/out"}, 73, "cannot write missing/out/datas1.dat"},
