@@ -126,7 +126,8 @@ bool CheckMode(const std::vector<std::string>& positional, bool converting, Opti
     return false;
   }
   if (options.mode == Mode::kBuiltIn && positional.size() != 1) {
-    error = positional.empty() ? "no folder given" : "one folder, not " + std::to_string(positional.size());
+    error = (positional.empty() ? "no folder given" : "one folder, not " + std::to_string(positional.size())) +
+            " (see --help)";
     return false;
   }
   options.images.assign(positional.begin(), positional.end() - 1);
