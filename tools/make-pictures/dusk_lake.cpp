@@ -57,6 +57,10 @@ void BuildPalette(Picture& p) {
     const Rgb c = Mix(p.palette[i], {14, 24, 56}, 0.4);
     p.palette[kReflection + i] = {uint8_t(c.r * 0.85), uint8_t(c.g * 0.85), uint8_t(c.b * 0.9)};
   }
+  // No pixel is drawn in index 0 (the sky at the horizon lies behind the hills),
+  // but the wipe after the stretch scene blanks the screen in it: make it the
+  // darkest sky, at the top of the picture.
+  p.palette[0] = p.palette[kSky + 63];
 }
 
 void DrawSkyAndSun(Picture& p) {

@@ -1,31 +1,154 @@
-// Writes the demo's three pictures as BMP files into a directory.
+// make-pictures: writes the show's three picture files into a folder, made
+// from the built-in drawings or converted from images of one's own, and turns
+// a picture file back into a PNG as the show shows it.
+#include <fcntl.h>
+
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <new>
+#include <stdexcept>
 
 #include "atomic_write.h"
 #include "bmp_writer.h"
+#include "convert.h"
+#include "image_file.h"
+#include "options.h"
 #include "pictures.h"
+#include "png_encode.h"
+#include "shown_picture.h"
 
 namespace {
 
 // Exit statuses from BSD sysexits.
 constexpr int kExitUsage = 64;
+constexpr int kExitSoftware = 70;
 constexpr int kExitCantCreate = 73;
+
+int Fail(int status, const std::string& message) {
+  std::fprintf(stderr, "make-pictures: %s\n", message.c_str());
+  return status;
+}
+
+void Note(const std::string& message) { std::fprintf(stderr, "make-pictures: note: %s\n", message.c_str()); }
+
+// Help and version text: 73 if it cannot all be written.
+int Print(const std::string& text, bool stdoutClosed) {
+  if (stdoutClosed || std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    return Fail(kExitCantCreate, "cannot write to standard output");
+  }
+  return 0;
+}
+
+// The folder must be one, or not there yet (then writing into it fails, 73).
+bool CheckFolder(const std::string& dir, std::string& error) {
+  std::error_code ignored;
+  if (std::filesystem::exists(dir, ignored) && !std::filesystem::is_directory(dir, ignored)) {
+    error = dir + " is not a folder";
+    return false;
+  }
+  return true;
+}
+
+int WritePicture(const std::filesystem::path& path, const Picture& picture) {
+  if (std::error_code error = WriteFileAtomically(path, EncodeBmp(picture))) {
+    return Fail(kExitCantCreate, "cannot write " + path.string() + ": " + error.message());
+  }
+  return 0;
+}
+
+int WriteBuiltIn(const std::string& dir) {
+  for (const PictureFile& file : kPictureFiles) {
+    if (int status = WritePicture(std::filesystem::path(dir) / file.name, file.make())) return status;
+  }
+  return 0;
+}
+
+// All images are converted before the first file is written, so that a bad
+// one leaves the folder as it was.
+int WriteConverted(const Options& options) {
+  static constexpr Scene kScenes[] = {Scene::kStretch, Scene::kCycling, Scene::kPulse};
+  std::vector<Converted> pictures;
+  for (size_t i = 0; i < options.images.size(); ++i) {
+    try {
+      pictures.push_back(ConvertImage(options.images[i], kScenes[i], options));
+    } catch (const ImageError& error) {
+      return Fail(error.status, error.message);
+    }
+    for (const std::string& note : pictures.back().notes) Note(note);
+  }
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    if (int status = WritePicture(std::filesystem::path(options.dir) / kPictureFiles[i].name, pictures[i].picture)) {
+      return status;
+    }
+  }
+  // What was made; lost, and no failure, if standard output cannot take it.
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    std::printf("%s from %s: %s\n", kPictureFiles[i].name, options.images[i].c_str(), pictures[i].summary.c_str());
+  }
+  return 0;
+}
+
+// In words, for a file that the show's loader cannot read.
+std::string WhyUnreadable(const std::string& path) {
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  if (!std::filesystem::exists(status)) return error ? error.message() : "no such file";
+  if (std::filesystem::is_directory(status)) return "it is a folder";
+  if (!std::filesystem::is_regular_file(status) && !std::filesystem::is_character_file(status)) return "not a file";
+  return "access denied";
+}
+
+int WritePng(const Options& options) {
+  std::error_code ignored;
+  if (std::filesystem::equivalent(options.pictureFile, options.pngFile, ignored)) {
+    return Fail(kExitUsage, options.pngFile + " is the picture file itself");
+  }
+  std::string error;
+  const std::optional<ShownPicture> shown = ShowPictureFile(options.pictureFile, options.width, error);
+  if (!shown) {
+    return Fail(kExitNoInput, "cannot read " + options.pictureFile + ": " + WhyUnreadable(options.pictureFile) +
+                                  " (the show stops with " + error + ")");
+  }
+  const std::vector<uint8_t> png = options.width ? EncodePngRgb(shown->width, shown->height, shown->frame)
+                                                 : EncodePngIndexed(shown->screen);
+  if (std::error_code failure = WriteFileAtomically(options.pngFile, png)) {
+    return Fail(kExitCantCreate, "cannot write " + options.pngFile + ": " + failure.message());
+  }
+  return 0;
+}
+
+int Run(int argc, char** argv, bool stdoutClosed) {
+  Options options;
+  std::string error;
+  if (!ParseOptions(argc, argv, options, error) || !CheckFolder(options.dir, error)) return Fail(kExitUsage, error);
+  if (options.help) return Print(kUsage, stdoutClosed);
+  if (options.version) return Print("make-pictures " MUD_VERSION "\n", stdoutClosed);
+  switch (options.mode) {
+    case Options::Mode::kBuiltIn: return WriteBuiltIn(options.dir);
+    case Options::Mode::kFrom: return WriteConverted(options);
+    case Options::Mode::kToPng: return WritePng(options);
+  }
+  return kExitSoftware;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make-pictures DIR\n");
-    return kExitUsage;
+  // A closed standard stream would hand its number to the next file opened,
+  // and what is meant for the stream would go into that file.
+  const bool stdoutClosed = ::fcntl(1, F_GETFD) < 0;
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) < 0) ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
   }
-  const std::filesystem::path dir = argv[1];
-  for (const PictureFile& file : kPictureFiles) {
-    const std::filesystem::path path = dir / file.name;
-    if (std::error_code error = WriteFileAtomically(path, EncodeBmp(file.make()))) {
-      std::fprintf(stderr, "make-pictures: cannot write %s: %s\n", path.c_str(), error.message().c_str());
-      return kExitCantCreate;
-    }
+  std::signal(SIGPIPE, SIG_IGN);  // a closed pipe is a failed write, not the end
+  try {
+    return Run(argc, argv, stdoutClosed);
+  } catch (const std::bad_alloc&) {
+    return Fail(kExitSoftware, "out of memory");
+  } catch (const std::exception& failure) {
+    return Fail(kExitSoftware, std::string("internal error: ") + failure.what());
+  } catch (...) {
+    return Fail(kExitSoftware, "internal error");
   }
-  return 0;
 }

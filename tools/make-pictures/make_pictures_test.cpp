@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "bmp_writer.h"
 #include "pictures.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -21,44 +21,16 @@ namespace {
 constexpr int kW = Picture::kWidth;
 constexpr int kH = Picture::kHeight;
 
-std::vector<uint8_t> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string ReadText(const fs::path& path) {
-  const std::vector<uint8_t> bytes = ReadBytes(path);
-  return {bytes.begin(), bytes.end()};
-}
-
 uint32_t Le16(const std::vector<uint8_t>& b, size_t at) { return b[at] | b[at + 1] << 8; }
 uint32_t Le32(const std::vector<uint8_t>& b, size_t at) { return Le16(b, at) | Le16(b, at + 2) << 16; }
-
-// A fresh directory for the running test.
-fs::path TestDir() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const fs::path dir = fs::path(::testing::TempDir()) / "make_pictures_test" / info->name();
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
-
-// Runs the tool with the given arguments, each quoted for the shell, sending
-// its error output to errors; returns the exit status.
-int RunTool(const std::vector<std::string>& args, const fs::path& errors) {
-  std::string command = std::string("'") + MAKE_PICTURES_EXE + "'";
-  for (const std::string& arg : args) command += " '" + arg + "'";
-  command += " 2>'" + errors.string() + "'";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // Runs the tool into a fresh directory, which it returns.
 fs::path RunIntoNewDir() {
   const fs::path dir = TestDir();
   const fs::path out = dir / "out";
   fs::create_directory(out);
-  EXPECT_EQ(RunTool({out.string()}, dir / "errors"), 0) << ReadText(dir / "errors");
+  const ToolResult result = RunTool({out.string()}, dir);
+  EXPECT_EQ(result.status, 0) << result.err;
   return out;
 }
 
@@ -165,20 +137,40 @@ TEST(MakePictures, PulsePictureHasLargeIndex0AreaAndNoIndex255) {
 
 TEST(MakePictures, ExitStatuses) {
   const fs::path dir = TestDir();
-  const fs::path errors = dir / "errors";
   auto oneLine = [](const std::string& text) { return !text.empty() && text.find('\n') == text.size() - 1; };
 
-  EXPECT_EQ(RunTool({}, errors), 64);
-  EXPECT_TRUE(oneLine(ReadText(errors))) << ReadText(errors);
-  EXPECT_EQ(RunTool({dir.string(), dir.string()}, errors), 64);
+  ToolResult result = RunTool({}, dir);
+  EXPECT_EQ(result.status, 64);
+  EXPECT_TRUE(oneLine(result.err)) << result.err;
+  EXPECT_EQ(RunTool({dir.string(), dir.string()}, dir).status, 64);
 
   const fs::path file = dir / "plain-file";
   std::ofstream(file) << "not a directory";
-  EXPECT_EQ(RunTool({(file / "out").string()}, errors), 73);
-  const std::string message = ReadText(errors);
-  EXPECT_TRUE(oneLine(message)) << message;
-  EXPECT_NE(message.find("datas1.dat"), std::string::npos) << message;
+  result = RunTool({(file / "out").string()}, dir);
+  EXPECT_EQ(result.status, 73);
+  EXPECT_TRUE(oneLine(result.err)) << result.err;
+  EXPECT_NE(result.err.find("datas1.dat"), std::string::npos) << result.err;
   EXPECT_EQ(ReadText(file), "not a directory");
+}
+
+// Colour 0 is one that the picture shows: the wipe after the stretch scene
+// blanks the screen in the first picture's, and the hold shows the others'.
+// The first picture's is the colour of the top of its sky.
+TEST(MakePictures, ColourZeroIsAColourOfThePicture) {
+  for (const PictureFile& file : kPictureFiles) {
+    const Picture picture = file.make();
+    auto isZero = [&](uint8_t index) {
+      const Rgb a = picture.palette[index], b = picture.palette[0];
+      return a.r == b.r && a.g == b.g && a.b == b.b;
+    };
+    EXPECT_TRUE(std::any_of(picture.pixels.begin(), picture.pixels.end(), isZero)) << file.name;
+  }
+  const Picture city = kPictureFiles[0].make();
+  std::map<uint8_t, int> topRow;
+  for (int x = 0; x < kW; ++x) ++topRow[city.At(x, 0)];
+  const auto sky = std::max_element(topRow.begin(), topRow.end(), [](auto& a, auto& b) { return a.second < b.second; });
+  const Rgb zero = city.palette[0], top = city.palette[sky->first];
+  EXPECT_EQ((std::vector<int>{zero.r, zero.g, zero.b}), (std::vector<int>{top.r, top.g, top.b}));
 }
 
 }  // namespace
