@@ -46,7 +46,7 @@ TEST(Plasma, FillsAllButRow0Column0AndTwoBottomCornersWith5To250) {
   EXPECT_EQ(zeros, 521);
 }
 
-TEST(Plasma, DrawsOneRandomNumberPerPointAndTheSameCloudForTheSameSeed) {
+TEST(Plasma, Draws86775RandomNumbersAndTheSameCloudForTheSameSeed) {
   TestMachine machine(42);
   SeedRandomFromClock();
   SetVideoMode(0x13);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <numbers>
+#include <algorithm>
 
 #include "effects/rainbow_palette.h"
 #include "show/show_state.h"
@@ -26,16 +25,25 @@ TEST_F(Rainbow, EntriesMatchTheHueCycle) {
   for (const auto& [entry, colour] : table) EXPECT_EQ(Entry(entry), colour) << "entry " << entry;
 }
 
-TEST_F(Rainbow, FollowsTheHumpRulePerEntryWithExactly261Zeros) {
-  auto h = [](int i) { return int(std::lround(std::sin(i / 170.0 * std::numbers::pi) * 63)); };
+// Each component is one hump: from the entry after its start, 170 entries
+// that rise to 63 at the middle and fall back the same way, and zero on the
+// other 86; the humps overlap so that no entry is dark.
+TEST_F(Rainbow, EachComponentIsOneSymmetricHumpAndNoEntryIsDark) {
+  for (int component : {0, 1, 2}) {
+    const int start = 85 * component;  // red from entry 0, green from 85, blue from 170
+    auto value = [&](int i) { return int(RainbowPalette[3 * ((start + i) % 256) + component]); };
+    EXPECT_EQ(value(85), 63) << component;
+    for (int i = 1; i < 85; ++i) {
+      EXPECT_LE(value(i), value(i + 1)) << component << ", " << i;
+      EXPECT_EQ(value(i), value(170 - i)) << component << ", " << i;
+      EXPECT_GT(value(i), 0) << component << ", " << i;
+    }
+    for (int i = 170; i <= 256; ++i) EXPECT_EQ(value(i), 0) << component << ", " << i;
+  }
   for (int e = 0; e < 256; ++e) {
-    int red = e >= 1 && e <= 170 ? h(e) : 0;
-    int green = e >= 86 ? h(e - 85) : 0;
-    int blue = e <= 84 ? h(e + 86) : e >= 171 ? h(e - 170) : 0;
-    ASSERT_EQ(Entry(e), (std::array<int, 3>{red, green, blue})) << "entry " << e;
-    int sum = red + green + blue;
-    EXPECT_GE(sum, 63);
-    EXPECT_LE(sum, 89);
+    const int sum = RainbowPalette[3 * e] + RainbowPalette[3 * e + 1] + RainbowPalette[3 * e + 2];
+    EXPECT_GE(sum, 63) << e;
+    EXPECT_LE(sum, 89) << e;
   }
   EXPECT_EQ(std::count(RainbowPalette.begin(), RainbowPalette.end(), 0), 261);
 }

@@ -12,12 +12,17 @@ namespace {
 TEST(Random, FollowsTheLinearCongruentialFormulaBitForBit) {
   TestMachine machine(0x12345678);
   SeedRandomFromClock();
-  uint64_t state = 0x12345678;
-  for (uint16_t n : {6, 1720, 0, 1, 65535, 860}) {
-    state = (state * 134775813 + 1) % (1ull << 32);
-    EXPECT_EQ(RandomBelow(n), (state * n) >> 32) << n;
+  // Worked out by hand from state := state * 134775813 + 1 (mod 2^32) and
+  // (state * n) div 2^32: results and the state after each draw.
+  const struct {
+    uint16_t n, result;
+    uint32_t state;
+  } draws[] = {{6, 4, 0xCB5B9059},     {1720, 819, 0x79FFB5BE}, {0, 0, 0xD9A484B7},
+               {1, 0, 0xF25CF394},     {65535, 58888, 0xE60911E5}, {860, 761, 0xE28F6D7A}};
+  for (const auto& draw : draws) {
+    EXPECT_EQ(RandomBelow(draw.n), draw.result) << draw.n;
+    EXPECT_EQ(Machine().runtime.randomState, draw.state) << draw.n;
   }
-  EXPECT_EQ(Machine().runtime.randomState, state);
 }
 
 TEST(Random, SeedFromTheTimeOfDayPacksSecondsHundredthsHoursMinutes) {
