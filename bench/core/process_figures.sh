@@ -1,8 +1,9 @@
 #!/bin/bash
 # Whole-process figures, each beside its goal: the window app playing under
-# Xvfb for 10 s (CPU time as a share of one core, the intervals between
-# presented frames, the time from start to the first one, peak memory) and
-# the recorder's peak memory headless. Usage: process_figures.sh BUILD_DIR
+# Xvfb for 10 s in its 960 x 720 window and fullscreen at 1920 x 1080 (CPU
+# time as a share of one core, how presented frames keep the 70 Hz beat, the
+# time from start to the first one, peak memory), paused (CPU), and the
+# recorder's peak memory headless. Usage: process_figures.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
 seconds=10
@@ -15,25 +16,31 @@ cd "$work"
 /usr/bin/time -f %M -o recorder.kb "$build/bin/mudpinwheel-record" >/dev/null
 
 # The window: started with the presentation log preloaded, stopped by SIGTERM
-# after $seconds; its CPU time and peak memory read from /proc just before.
+# after SECONDS; its CPU time and peak memory read from /proc just before.
+# Usage: window.sh BUILD SECONDS NAME [OPTION...]; files NAME.*.
 cat >window.sh <<'INNER'
+  build=$1 seconds=$2 name=$3
+  shift 3
   ticks=$(getconf CLK_TCK)
-  date +%s%N >start.ns
-  MUD_PRESENT_LOG=presents.ns LD_PRELOAD="$1/bench/core/libpresent_log.so" "$1/bin/mudpinwheel" >/dev/null &
+  date +%s%N >$name.start
+  MUD_PRESENT_LOG=$name.presents LD_PRELOAD="$build/bench/core/libpresent_log.so" "$build/bin/mudpinwheel" "$@" >/dev/null &
   app=$!
-  sleep "$2"
+  sleep "$seconds"
   now=$(date +%s%N)
   read -r -a stat < <(sed 's/.*) //' /proc/$app/stat)
-  echo "$(( (stat[11] + stat[12]) * 1000000000 / ticks )) $(( now - $(cat start.ns) ))" >cpu.ns
-  awk '/^VmHWM/ {print $2}' /proc/$app/status >window.kb
+  echo "$(( (stat[11] + stat[12]) * 1000000000 / ticks )) $(( now - $(cat $name.start) ))" >$name.cpu
+  awk '/^VmHWM/ {print $2}' /proc/$app/status >$name.kb
   kill -TERM $app
   wait $app || true
 INNER
-xvfb-run -a -s "-screen 0 1280x1024x24" bash window.sh "$build" "$seconds"
+xvfb-run -a -s "-screen 0 1280x1024x24" bash window.sh "$build" "$seconds" window
+xvfb-run -a -s "-screen 0 1920x1080x24" bash window.sh "$build" "$seconds" fullscreen --fullscreen
+xvfb-run -a -s "-screen 0 1280x1024x24" bash window.sh "$build" "$seconds" paused --paused --start 20
 
-read -r cpu wall <cpu.ns
-awk -v start="$(cat start.ns)" -v cpu="$cpu" -v wall="$wall" -v window="$(cat window.kb)" \
-    -v recorder="$(cat recorder.kb)" '
+share() { read -r cpu wall <"$1.cpu"; echo "$cpu $wall" | awk '{ printf "%.3f", 100 * $1 / $2 }'; }
+read -r cpu wall <window.cpu
+awk -v start="$(cat window.start)" -v cpu="$cpu" -v wall="$wall" -v window="$(cat window.kb)" \
+    -v recorder="$(cat recorder.kb)" -v fullscreen="$(share fullscreen)" -v paused="$(share paused)" '
   { t[NR] = $1 / 1e6 }  # ms
   function sort(a, n,   i, j, v) {
     for (i = 2; i <= n; ++i) { v = a[i]; for (j = i - 1; j >= 1 && a[j] > v; --j) a[j + 1] = a[j]; a[j + 1] = v }
@@ -53,12 +60,13 @@ awk -v start="$(cat start.ns)" -v cpu="$cpu" -v wall="$wall" -v window="$(cat wi
     for (i = 2; i <= NR; ++i) { k = int((t[i] - t[2]) / frame + 0.5); offset[i - 1] = abs(t[i] - t[2] - k * frame) }
     share = 100 * cpu / wall; first = t[1] - start / 1e6
     printf "\n%-46s %12s %12s %7s\n", "figure (whole process)", "value", "limit", "ratio"
-    row("window: CPU time, share of one core", share, "%", 5, share < 5)
-    row("window: mean interval between frames", mean, "ms", frame, abs(mean - frame) < 0.15)
-    row("window: 99th percentile of the intervals", percentile99(interval, n), "ms", mean + 2, interval[int((n * 99 + 99) / 100)] < mean + 2)
+    row("window 960x720: CPU time, share of one core", share, "%", 5, share < 5)
+    row("window 1920x1080: CPU time, share of one core", fullscreen, "%", 10, fullscreen < 10)
+    row("window paused: CPU time, share of one core", paused, "%", 0.5, paused < 0.5)
     row("window: 99th percentile of |frame - beat|", percentile99(offset, n), "ms", 2, offset[int((n * 99 + 99) / 100)] < 2)
     row("window: start to the first frame", first, "ms", 100, first < 100)
     row("window: peak memory", window / 1024, "MB", 60, window < 60 * 1024)
     row("recorder headless: peak memory", recorder / 1024, "MB", 20, recorder < 20 * 1024)
-    printf "(the window presented %d frames in %.1f s, one a retrace would be %d)\n", NR, wall / 1e9, wall / 1e6 / frame
-  }' presents.ns
+    printf "(the window presented %d frames in %.1f s, only those that changed: one a retrace would be %d;\n", NR, wall / 1e9, wall / 1e6 / frame
+    printf " a DOS emulator playing a palette rotation in a 640 x 400 window was measured at 15-17 %% of a core)\n"
+  }' window.presents
