@@ -323,6 +323,18 @@ for (const key of ['Escape', 'q']) {
   });
 }
 
+test('Ctrl+Break is a break for the show, which acts on it as in the recorder', async () => {
+  assert.strictEqual(record('break', 99999, 99999, {args: ['--break-at', '70000']}), 255);
+  const {page, console} = await openPage(`/?seed=${kSeed}&speed=8#t=70`);
+  await page.waitForFunction(() => window.mud.presents.length > 0);
+  await page.keyboard.press('Control+Pause');
+  await page.waitForFunction(() => window.mud.status !== null);
+  assert.strictEqual(await page.evaluate(() => window.mud.status), 255);
+  assert.ok(console.includes('^C'), console.join('\n'));
+  await assertShowsPicture(page, '/ref/break/end.png');
+  await page.close();
+});
+
 test('F12 downloads the frame at 1600 x 1200 as the recorder scales it', async () => {
   const {page} = await openPage(pausedAt(kCyclingRetrace));
   await shownPaused(page, kCyclingRetrace);
