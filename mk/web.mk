@@ -23,13 +23,34 @@ $(WEB_BUILD_DIR)/CMakeCache.txt: | build web-deps
 web: build web-deps $(WEB_BUILD_DIR)/CMakeCache.txt
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
 	mkdir -p $(WEB_DIR)
-	cp web/index.html web/app.js web/style.css \
+	cp web/index.html web/keys.js web/screen.js web/app.js web/style.css \
 	  $(WEB_BUILD_DIR)/mudpinwheel.js $(WEB_BUILD_DIR)/mudpinwheel.wasm $(WEB_DIR)/
 	$(BUILD_DIR)/bin/make-pictures $(WEB_DIR)
 
+# A port that is taken or bad is one line, not a traceback.
+define SERVE_WEB
+import functools, http.server, sys
+folder, text = sys.argv[1], sys.argv[2]
+port = int(text) if text.isdigit() else 0
+if not 0 < port < 65536:
+    sys.exit(f"make serve: WEB_PORT must be a port number from 1 to 65535, not '{text}'")
+class Handler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+try:
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(Handler, directory=folder))
+except OSError as error:
+    other = port % 65535 + 1
+    sys.exit(f"make serve: cannot serve on port {port} ({error.strerror}); try another: make serve WEB_PORT={other}")
+print(f"Serving the show at http://127.0.0.1:{port}/ (Ctrl-C stops it)", flush=True)
+try:
+    server.serve_forever()
+except KeyboardInterrupt:
+    pass
+endef
+export SERVE_WEB
+
 serve: web
-	@echo "Serving the show at http://127.0.0.1:$(WEB_PORT)/"
-	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_DIR) $(WEB_PORT)
+	@python3 -c "$$SERVE_WEB" $(WEB_DIR) $(WEB_PORT)
 
 $(WEB_TEST_DIR)/node_modules/playwright-core:
 	npm install --prefix $(WEB_TEST_DIR) --no-save --no-audit --no-fund playwright-core@$(PLAYWRIGHT_VERSION)

@@ -1,19 +1,14 @@
 // The page's glue to the show's wasm module (mudpinwheel.js): it fetches the
-// picture files, plays the show, draws its latest frame on every animation
-// frame, and offers fullscreen.
+// picture files, plays the show through the viewer (src/app/web/), whose
+// pictures screen.js draws, and queues the page's input for the viewer,
+// which reads it whenever it waits.
+//
+// The address sets the show up as the window's options do: #t=30.5 begins
+// there, ?seed=N fixes the cloud, ?speed=2 the pace, ?paused=1 starts paused.
 'use strict';
 
-const params = new URLSearchParams(location.search);
-// Test hooks: ?fast=1 runs the virtual clock flat out; ?capture=K keeps the
-// frame of retrace K for window.mud.capture().
-const fast = params.get('fast') === '1';
-const captureRetrace = Number(params.get('capture')) || 0;
-
-const stage = document.getElementById('stage');
-const canvas = document.getElementById('screen');
-const context = canvas.getContext('2d', {alpha: false});
-const ended = document.getElementById('ended');
-const endedText = document.getElementById('ended-text');
+const kSpeeds = {'1/4': 0.25, '0.25': 0.25, '1/2': 0.5, '0.5': 0.5, '1': 1, '2': 2, '4': 4, '8': 8};
+const settings = readSettings();
 
 // A missing or unreadable file stays out of the file system, as on a PC.
 const pictures = Promise.all(['datas1.dat', 'datas2.dat', 'datas3.dat'].map(async (name) => {
@@ -25,68 +20,85 @@ const pictures = Promise.all(['datas1.dat', 'datas2.dat', 'datas3.dat'].map(asyn
   }
 }));
 
-// What the tests read.
-window.mud = {
-  firstFrameMs: null,  // performance.now() when the first frame was drawn
-  status: null,        // the exit status once the show has ended
-  retraces: () => Module._mud_retraces(),
-  capture: () => readImage(Module._mud_capture()),
+function readSettings() {
+  const query = new URLSearchParams(location.search), hash = new URLSearchParams(location.hash.slice(1));
+  const result = {seed: -1, start: 0, speed: 1, paused: query.get('paused') === '1'};
+  const ignore = (what, why) => console.warn(`mudpinwheel: ignoring ${what}: ${why}`);
+  const seed = query.get('seed'), start = hash.get('t'), speed = query.get('speed');
+  if (seed !== null) {
+    if (/^\d{1,10}$/.test(seed) && Number(seed) < 2 ** 32) result.seed = Number(seed);
+    else ignore(`seed=${seed}`, 'the seed is a whole number below 2^32');
+  }
+  if (start !== null) {
+    if (/^\d+(\.\d*)?$/.test(start)) result.start = Number(start);
+    else ignore(`t=${start}`, 'the start is in seconds, such as 30 or 12.5');
+  }
+  if (speed !== null) {
+    if (speed in kSpeeds) result.speed = kSpeeds[speed];
+    else ignore(`speed=${speed}`, 'the speed is 1/4, 1/2, 1, 2, 4 or 8');
+  }
+  return result;
+}
+
+// The viewer's input, read by browser_screen.cpp: {name, value} in order.
+const input = {
+  queue: [],
+  wake: null,
+  // Queues an input and wakes the viewer; a pointer move, a seek or a redraw
+  // replaces one of its kind that is still waiting.
+  push(name, value = 0) {
+    const last = this.queue[this.queue.length - 1];
+    if (last?.name === name && ['pointer', 'seek', 'redraw'].includes(name)) last.value = value;
+    else this.queue.push({name, value});
+    this.wake?.();
+  },
+  // Resolves once input is queued, or after `ms` (never when negative).
+  wait(ms) {
+    return new Promise((resolve) => {
+      const timer = ms >= 0 ? setTimeout(() => this.wake(), Math.ceil(ms)) : undefined;
+      this.wake = () => {
+        clearTimeout(timer);
+        this.wake = null;
+        resolve();
+      };
+    });
+  },
 };
 
 var Module = {
   print: (text) => console.log(text.replace(/\r$/, '')),  // DOS line ends
+  printErr: (text) => console.warn(text),
+  // What browser_screen.cpp calls.
+  page: {input, layout: null, present, downloadPng, toggleFullscreen},
   onRuntimeInitialized: async () => {
     for (const [name, bytes] of await pictures) {
       if (bytes) Module.FS.writeFile(name, bytes);
     }
-    requestAnimationFrame(draw);
-    play();
+    ready = true;
+    play(settings);
   },
 };
 
-async function play() {
-  ended.hidden = true;
-  window.mud.status = null;
-  const status = await Module.ccall('mud_play', 'number', ['number', 'number'],
-                                    [fast ? 1 : 0, captureRetrace], {async: true});
-  endedText.textContent = status === 0 ? 'The show has ended.'
-                                       : `The show has ended (exit status ${status}).`;
-  ended.hidden = false;
+let ready = false, playing = false;
+
+async function play({start = 0, paused = false, speed = settings.speed}) {
+  playing = true;
+  input.queue.length = 0;
+  Object.assign(window.mud, {status: null, presents: []});
+  let status = null;
+  try {
+    status = await Module.ccall('mud_play', 'number', ['number', 'number', 'number', 'number'],
+                                [settings.seed, start, paused ? 1 : 0, speed], {async: true});
+  } finally {
+    playing = false;
+  }
+  statusText.textContent = status === 0 ? 'The show has ended.' : `The show has ended (exit status ${status}).`;
   window.mud.status = status;
 }
 
-// A WebImage of browser_sink.h: RGBA pointer, width, height, serial.
-function readImage(pointer) {
-  if (!pointer) return null;
-  const [rgba, width, height, serial] = Module.HEAP32.subarray(pointer >> 2, (pointer >> 2) + 4);
-  if (!width) return null;
-  const data = new Uint8ClampedArray(Module.HEAPU8.buffer, rgba >>> 0, width * height * 4);
-  return {image: new ImageData(data, width, height), serial};
-}
-
-let drawnSerial = 0;
-function draw() {
-  const frame = readImage(Module._mud_frame());
-  if (frame && frame.serial !== drawnSerial) {
-    if (canvas.width !== frame.image.width || canvas.height !== frame.image.height) {
-      canvas.width = frame.image.width;
-      canvas.height = frame.image.height;
-    }
-    context.putImageData(frame.image, 0, 0);
-    drawnSerial = frame.serial;
-    window.mud.firstFrameMs ??= performance.now();
-  }
-  requestAnimationFrame(draw);
-}
-
-// The largest 4:3 box whose width is a whole multiple of 320 device pixels,
-// the graphics mode's width, or the largest that fits on a smaller screen.
-function fit() {
-  const ratio = window.devicePixelRatio || 1;
-  const scale = Math.floor(Math.min(innerWidth * ratio / 320, innerHeight * ratio / 240));
-  const width = scale >= 1 ? 320 * scale / ratio : Math.min(innerWidth, innerHeight * 4 / 3);
-  canvas.style.width = `${width}px`;
-  canvas.style.height = `${width * 3 / 4}px`;
+// From the start again, at the speed it had; or from `seconds`.
+function playAgain(seconds = 0) {
+  if (ready && !playing) play({start: seconds, speed: latest?.speed});
 }
 
 function toggleFullscreen() {
@@ -94,13 +106,53 @@ function toggleFullscreen() {
   else stage.requestFullscreen();
 }
 
-addEventListener('resize', fit);
+// Where a pointer lies along the seek bar, 0..1.
+function seekFraction(event) {
+  const box = track.getBoundingClientRect();
+  return Math.min(1, Math.max(0, (event.clientX - box.left) / box.width));
+}
+
+function seek(event) {
+  const at = seekFraction(event);
+  if (playing) input.push('seek', at);
+  else if (latest) playAgain(at * latest.lastRetrace / kRetraceHz);
+}
+
 addEventListener('keydown', (event) => {
-  if (event.key === 'F11') {
-    event.preventDefault();
-    toggleFullscreen();
-  }
+  const name = inputForKey(event);
+  // Escape in fullscreen is the browser's: it leaves fullscreen.
+  if (!name || (event.key === 'Escape' && document.fullscreenElement)) return;
+  event.preventDefault();
+  if (name === 'toggleFullscreen') toggleFullscreen();
+  else if (playing) input.push(name);
+  else if (name === 'togglePause' || name === 'toStart') playAgain();
 });
-document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
-document.getElementById('again').addEventListener('click', play);
-fit();
+addEventListener('resize', () => {
+  layout();
+  if (playing) input.push('redraw');
+});
+canvas.addEventListener('pointermove', () => playing && input.push('pointer'));
+const seekbar = document.getElementById('seekbar');
+seekbar.addEventListener('pointerdown', (event) => {
+  if (event.button !== 0) return;
+  seekbar.setPointerCapture(event.pointerId);
+  seek(event);
+});
+seekbar.addEventListener('pointermove', (event) => {
+  if (seekbar.hasPointerCapture(event.pointerId)) seek(event);
+});
+// The buttons keep no focus, so that Space and Enter stay the viewer's keys.
+pauseButton.addEventListener('click', () => {
+  pauseButton.blur();
+  if (playing) input.push('togglePause');
+  else playAgain();
+});
+const fullscreenButton = document.getElementById('fullscreen');
+fullscreenButton.addEventListener('click', () => {
+  fullscreenButton.blur();
+  toggleFullscreen();
+});
+document.addEventListener('fullscreenchange', () => {
+  fullscreenButton.textContent = document.fullscreenElement ? 'Window' : 'Fullscreen';
+});
+layout();

@@ -15,7 +15,9 @@ const webDir = path.join(buildDir, 'web');
 const refDir = path.join(buildDir, 'web-test', 'ref');
 const recorder = path.join(buildDir, 'bin', 'mudpinwheel-record');
 const kRetraceHz = 25175000 / (800 * 449);
-const kStretchRetrace = 800, kCyclingRetrace = 2300;  // seed-independent frames
+const kSeekRetraces = Math.round(5 * kRetraceHz);  // the arrow keys' 5 s
+const kSeed = 7;
+const kStretchRetrace = 800, kCyclingRetrace = 2300;
 const kErrorReport = 'Runtime error 002 at 0000:0A3C.';
 
 let browser, server;
@@ -30,24 +32,40 @@ function findOnPath(names) {
   throw new Error(`none of ${names.join(', ')} on PATH`);
 }
 
-// Runs the native recorder in `cwd`, writing the frames of retraces
-// first..last and end.png to refDir/NAME; returns its exit status.
-function record(name, cwd, first, last) {
+// Runs the native recorder with kSeed in `cwd`, writing the frames of
+// retraces first..last and end.png to refDir/NAME; returns its exit status.
+function record(name, first, last, {cwd = webDir, args = []} = {}) {
   const out = path.join(refDir, name);
   fs.rmSync(out, {recursive: true, force: true});
   fs.mkdirSync(refDir, {recursive: true});
-  const run = spawnSync(recorder, ['--frames', out, '--first', String(first), '--last', String(last)], {cwd});
+  const run = spawnSync(recorder, ['--seed', String(kSeed), '--frames', out, '--first', String(first),
+                                   '--last', String(last), ...args], {cwd});
   return run.status;
 }
 
+const frameName = (retrace) => `${String(retrace).padStart(6, '0')}.png`;
+
+// The recorder's frame K, as a URL of the test server.
+function referenceFrame(retrace) {
+  const name = `frame-${retrace}`;
+  if (!fs.existsSync(path.join(refDir, name, frameName(retrace)))) {
+    assert.strictEqual(record(name, retrace, retrace), 0);
+  }
+  return `/ref/${name}/${frameName(retrace)}`;
+}
+
+// The address that starts the show paused at retrace K.
+const pausedAt = (retrace) => `/?seed=${kSeed}&paused=1#t=${retrace / kRetraceHz}`;
+
 before(async () => {
-  assert.strictEqual(record('stretch', webDir, kStretchRetrace, kStretchRetrace), 0);
-  assert.strictEqual(record('cycling', webDir, kCyclingRetrace, kCyclingRetrace), 0);
   const missingDir = path.join(refDir, 'pictures-without-datas1');
   fs.mkdirSync(missingDir, {recursive: true});
   fs.rmSync(path.join(missingDir, 'datas1.dat'), {force: true});
-  for (const name of ['datas2.dat', 'datas3.dat']) fs.copyFileSync(path.join(webDir, name), path.join(missingDir, name));
-  assert.strictEqual(record('missing', missingDir, 1, 0), 2);
+  for (const name of ['datas2.dat', 'datas3.dat']) {
+    fs.copyFileSync(path.join(webDir, name), path.join(missingDir, name));
+  }
+  assert.strictEqual(record('missing', 1, 0, {cwd: missingDir}), 2);
+  assert.strictEqual(record('whole', 1, 0), 0);
 
   server = await serve([
     {prefix: '/missing/', dir: webDir, hide: ['datas1.dat']},
@@ -65,32 +83,44 @@ after(async () => {
   await server?.close();
 });
 
-async function openPage(query) {
+async function openPage(address) {
   const page = await browser.newPage({viewport: {width: 1280, height: 800}});
-  const console = [], errors = [];
-  page.on('console', (message) => (message.type() === 'error' ? errors : console).push(message.text()));
+  page.setDefaultTimeout(10000);
+  const console = [], warnings = [], errors = [];
+  page.on('console', (message) => {
+    const type = message.type();
+    (type === 'error' ? errors : type === 'warning' ? warnings : console).push(message.text());
+  });
   page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(server.url + query);
-  return {page, console, errors};
+  await page.goto(server.url + address);
+  return {page, console, warnings, errors};
 }
 
-// Compares a frame in the page (the captured one, or the canvas as drawn)
-// with a PNG of the native recorder; channels may differ by 2.
-function compareWithReference(page, source, refUrl) {
-  return page.evaluate(async ({source, refUrl}) => {
+// Waits until the canvas shows retrace K with the viewer paused.
+function shownPaused(page, retrace) {
+  return page.waitForFunction((k) => window.mud.paused && window.mud.shownRetrace === k, retrace);
+}
+
+// Compares the canvas as drawn (or a PNG the page can fetch) with a PNG of
+// the native recorder; channels may differ by 2.
+function compareWithReference(page, refUrl, actualUrl = null) {
+  return page.evaluate(async ({refUrl, actualUrl}) => {
+    const load = async (url) => {
+      const bitmap = await createImageBitmap(await (await fetch(url)).blob(),
+                                             {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+      const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+      context.drawImage(bitmap, 0, 0);
+      return context.getImageData(0, 0, bitmap.width, bitmap.height);
+    };
     let actual;
-    if (source === 'capture') {
-      actual = window.mud.capture().image;
+    if (actualUrl) {
+      actual = await load(actualUrl);
     } else {
       await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
       const canvas = document.getElementById('screen');
       actual = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
     }
-    const png = await (await fetch(refUrl)).blob();
-    const bitmap = await createImageBitmap(png, {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
-    const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
-    context.drawImage(bitmap, 0, 0);
-    const expected = context.getImageData(0, 0, bitmap.width, bitmap.height);
+    const expected = await load(refUrl);
     const size = `${actual.width}x${actual.height}`, expectedSize = `${expected.width}x${expected.height}`;
     if (size !== expectedSize) return {size, expectedSize};
     let differing = 0;
@@ -103,7 +133,21 @@ function compareWithReference(page, source, refUrl) {
       }
     }
     return {size, expectedSize, differing};
-  }, {source, refUrl});
+  }, {refUrl, actualUrl});
+}
+
+async function assertShowsPicture(page, refUrl, actualUrl = null) {
+  const result = await compareWithReference(page, refUrl, actualUrl);
+  assert.deepStrictEqual(result, {size: result.expectedSize, expectedSize: result.expectedSize, differing: 0}, refUrl);
+}
+
+const assertShowsRecorderFrame = (page, retrace) => assertShowsPicture(page, referenceFrame(retrace));
+
+// The main thread's busy time so far, in seconds.
+async function busyClock(page) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
+  return async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
 }
 
 test('plays at 70 Hz from a first frame within a second, on little CPU', async (t) => {
@@ -112,16 +156,13 @@ test('plays at 70 Hz from a first frame within a second, on little CPU', async (
   const firstFrameMs = await page.evaluate(() => window.mud.firstFrameMs);
   assert.ok(firstFrameMs < 1000, `first frame after ${firstFrameMs} ms`);
 
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send('Performance.enable');
-  const busySeconds = async () => (await cdp.send('Performance.getMetrics')).metrics
-      .find((m) => m.name === 'TaskDuration').value;
+  const busySeconds = await busyClock(page);
   const sample = () => page.evaluate(() => {
     const canvas = document.getElementById('screen');
     const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     let sum = 0;
     for (let i = 0; i < pixels.length; i += 4) sum = (sum * 31 + pixels[i] + pixels[i + 1] + pixels[i + 2]) >>> 0;
-    return {ms: performance.now(), retraces: window.mud.retraces(), sum};
+    return {ms: performance.now(), retraces: window.mud.retrace, sum};
   });
   const start = await sample(), startBusy = await busySeconds();
   await page.waitForTimeout(10000);
@@ -134,38 +175,232 @@ test('plays at 70 Hz from a first frame within a second, on little CPU', async (
   const cpuShare = (endBusy - startBusy) / seconds;
   assert.ok(cpuShare < 0.3, `the page's main thread was busy ${(cpuShare * 100).toFixed(1)}% of the time`);
   assert.deepStrictEqual(errors, []);
-  t.diagnostic(`first frame at ${firstFrameMs.toFixed(0)} ms, ${hz.toFixed(3)} Hz, main thread ${(cpuShare * 100).toFixed(1)}% busy`);
+  t.diagnostic(`first frame at ${firstFrameMs.toFixed(0)} ms, ${hz.toFixed(3)} Hz, ` +
+               `main thread ${(cpuShare * 100).toFixed(1)}% busy`);
   await page.close();
 });
 
-for (const [scene, retrace] of [['stretch', kStretchRetrace], ['cycling', kCyclingRetrace]]) {
-  test(`shows retrace ${retrace} of the ${scene} scene as the native recorder does`, async () => {
-    const {page} = await openPage(`/?fast=1&capture=${retrace}`);
-    await page.waitForFunction(() => window.mud.capture() !== null);
-    const name = String(retrace).padStart(6, '0');
-    const result = await compareWithReference(page, 'capture', `/ref/${scene}/${name}.png`);
-    assert.deepStrictEqual(result, {size: '640x400', expectedSize: '640x400', differing: 0});
+// The scene starts PgDn and PgUp go to from retrace r, as the seek bar marks them.
+const nextSceneStart = (mud, r) => mud.sceneStarts.find((start) => start > r) ?? mud.lastRetrace;
+const previousSceneStart = (mud, r) => mud.sceneStarts.filter((start) => start + 70 <= r).at(-1) ?? 1;
+
+// Each case: where the page starts (a retrace, paused), the keys pressed,
+// and the retrace it must then show as the recorder does.
+const kSeeks = [
+  {name: 'the first frame, from the address', from: 1, keys: [], to: () => 1},
+  {name: 'the stretch scene, 5 s forward from before it', from: kStretchRetrace - kSeekRetraces,
+   keys: ['ArrowRight'], to: () => kStretchRetrace},
+  {name: 'the cycling scene, 5 s back from after it', from: kCyclingRetrace + kSeekRetraces, keys: ['ArrowLeft'],
+   to: () => kCyclingRetrace},
+  {name: 'a scene start, with PgDn twice from the first frame', from: 1, keys: ['PageDown', 'PageDown'],
+   to: (mud) => nextSceneStart(mud, nextSceneStart(mud, 1))},
+  {name: 'a scene start, with Shift+Left from well into its scene', from: 2500, keys: ['Shift+ArrowLeft'],
+   to: (mud) => previousSceneStart(mud, 2500)},
+  {name: 'the last frame, from an address past the end', from: 99999, keys: [], to: (mud) => mud.lastRetrace},
+];
+
+for (const {name, from, keys, to} of kSeeks) {
+  test(`a seek to ${name} shows the recorder's frame`, async () => {
+    const {page, errors} = await openPage(pausedAt(from));
+    await page.waitForFunction(() => window.mud.paused && window.mud.shownRetrace !== null);
+    for (const key of keys) {
+      const before = await page.evaluate(() => window.mud.shownRetrace);
+      await page.keyboard.press(key);
+      await page.waitForFunction((r) => window.mud.shownRetrace !== r, before);
+    }
+    const target = to(await page.evaluate(() => window.mud));
+    assert.ok(Number.isInteger(target) && target > 1 || keys.length === 0, `target ${target}`);
+    await shownPaused(page, target);
+    await assertShowsRecorderFrame(page, target);
+    assert.deepStrictEqual(errors, []);
     await page.close();
   });
 }
 
+test('the last frame of the timeline is the recorder\'s last', async () => {
+  const {page} = await openPage(pausedAt(99999));
+  await page.waitForFunction(() => window.mud.paused && window.mud.shownRetrace !== null);
+  const last = await page.evaluate(() => window.mud.lastRetrace);
+  assert.strictEqual(record('after-last', last, last + 1), 0);
+  assert.deepStrictEqual(fs.readdirSync(path.join(refDir, 'after-last')).sort(), [frameName(last), 'end.png']);
+  await page.close();
+});
+
+test('paused, the page presents nothing new and its main thread idles', async (t) => {
+  const {page} = await openPage(`/?seed=${kSeed}#t=20`);
+  await page.waitForFunction(() => window.mud.presents.length > 10);
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => window.mud.paused);
+  await page.waitForTimeout(100);
+  const busySeconds = await busyClock(page);
+  const before = await page.evaluate(() => ({presents: window.mud.presents.length, retrace: window.mud.retrace}));
+  const startBusy = await busySeconds();
+  await page.waitForTimeout(1000);
+  const cpuShare = await busySeconds() - startBusy;
+  const after = await page.evaluate(() => ({presents: window.mud.presents.length, retrace: window.mud.retrace}));
+  assert.deepStrictEqual(after, before);
+  assert.ok(cpuShare < 0.03, `the main thread was busy ${(cpuShare * 100).toFixed(1)}% of the time`);
+  await assertShowsRecorderFrame(page, before.retrace);
+
+  await page.click('#pause');  // and on
+  await page.waitForFunction((r) => !window.mud.paused && window.mud.retrace > r + 10, before.retrace);
+  t.diagnostic(`paused: main thread ${(cpuShare * 100).toFixed(1)}% busy`);
+  await page.close();
+});
+
+test('frame steps move exactly one retrace, forward and back', async () => {
+  const {page} = await openPage(pausedAt(kStretchRetrace));
+  await shownPaused(page, kStretchRetrace);
+  for (const [key, retrace] of [['.', kStretchRetrace + 1], ['.', kStretchRetrace + 2], [',', kStretchRetrace + 1]]) {
+    await page.keyboard.press(key);
+    await shownPaused(page, retrace);
+    await assertShowsRecorderFrame(page, retrace);
+  }
+  await page.close();
+});
+
+test('a click on the seek bar seeks there, on a mark to its scene start', async () => {
+  const {page} = await openPage(pausedAt(100));
+  await shownPaused(page, 100);
+  const {lastRetrace: last, sceneStarts: starts} = await page.evaluate(() => window.mud);
+  assert.ok(starts.length >= 4, `scene starts ${starts}`);
+  const bar = await page.locator('#track').boundingBox();
+  const retraceError = last / bar.width + 1;  // one pixel
+  const clickAt = async (x, expected) => {
+    const before = await page.evaluate(() => window.mud.shownRetrace);
+    await page.mouse.click(x, bar.y + bar.height / 2);
+    await page.waitForFunction((r) => window.mud.shownRetrace !== r, before);
+    const shown = await page.evaluate(() => window.mud.shownRetrace);
+    assert.ok(Math.abs(shown - expected) <= retraceError, `clicked for ${expected}, shows ${shown}`);
+    await shownPaused(page, shown);
+    await assertShowsRecorderFrame(page, shown);
+  };
+  await clickAt(bar.x + bar.width * 0.6, 0.6 * last);
+  const mark = await page.locator('#track .mark').nth(2).boundingBox();
+  await clickAt(mark.x + mark.width / 2, starts[2]);
+  await page.close();
+});
+
+test('at speed 8 the show ends as it does at 1, its frames in order', async () => {
+  const startSeconds = 60;
+  const {page} = await openPage(`/?seed=${kSeed}#t=${startSeconds}`);
+  await page.waitForFunction(() => window.mud.presents.length > 0);
+  const startMs = Date.now();
+  for (let i = 0; i < 3; ++i) await page.keyboard.press(']');
+  await page.waitForFunction(() => window.mud.status !== null, null, {timeout: 20000});
+  const wallSeconds = (Date.now() - startMs) / 1000;
+  const {status, speed, presents, lastRetrace: last} = await page.evaluate(() => window.mud);
+  assert.strictEqual(status, 0);
+  assert.strictEqual(speed, 8);
+  assert.ok(presents.length > 50, `${presents.length} presented`);
+  assert.ok(presents.every((retrace, i) => i === 0 || retrace > presents[i - 1]), 'presented out of order');
+  const showSeconds = (last - startSeconds * kRetraceHz) / kRetraceHz;
+  assert.ok(wallSeconds < showSeconds / 3, `${showSeconds.toFixed(1)} s of show took ${wallSeconds.toFixed(1)} s`);
+  await assertShowsPicture(page, '/ref/whole/end.png');
+  await page.close();
+});
+
+for (const key of ['Escape', 'q']) {
+  test(`${key} quits at once with status 255`, async () => {
+    const {page} = await openPage(`/?seed=${kSeed}`);
+    await page.waitForFunction(() => window.mud.presents.length > 0);
+    await page.evaluate(() => {  // the times of the key and of the end
+      let status = null;
+      Object.defineProperty(window.mud, 'status', {get: () => status, set: (value) => {
+        status = value;
+        window.endMs = performance.now();
+      }});
+      addEventListener('keydown', () => { window.keyMs = performance.now(); }, {capture: true});
+    });
+    await page.keyboard.press(key);
+    await page.waitForFunction(() => window.mud.status !== null);
+    const {status, ms} = await page.evaluate(() => ({status: window.mud.status, ms: window.endMs - window.keyMs}));
+    assert.strictEqual(status, 255);
+    assert.ok(ms < 100, `${ms} ms`);
+    assert.match(await page.textContent('#status'), /ended \(exit status 255\)/);
+    assert.strictEqual(await page.textContent('#pause'), 'Play again');
+    await page.close();
+  });
+}
+
+test('Ctrl+Break is a break for the show, which acts on it as in the recorder', async () => {
+  assert.strictEqual(record('break', 99999, 99999, {args: ['--break-at', '70000']}), 255);
+  const {page, console} = await openPage(`/?seed=${kSeed}&speed=8#t=70`);
+  await page.waitForFunction(() => window.mud.presents.length > 0);
+  await page.keyboard.press('Control+Pause');
+  await page.waitForFunction(() => window.mud.status !== null);
+  assert.strictEqual(await page.evaluate(() => window.mud.status), 255);
+  assert.ok(console.includes('^C'), console.join('\n'));
+  await assertShowsPicture(page, '/ref/break/end.png');
+  await page.close();
+});
+
+test('F12 downloads the frame at 1600 x 1200 as the recorder scales it', async () => {
+  const {page} = await openPage(pausedAt(kCyclingRetrace));
+  await shownPaused(page, kCyclingRetrace);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('F12')]);
+  assert.strictEqual(download.suggestedFilename(), `mudpinwheel-${frameName(kCyclingRetrace)}`);
+  const shotDir = path.join(refDir, 'screenshot');
+  fs.mkdirSync(shotDir, {recursive: true});
+  await download.saveAs(path.join(shotDir, 'page.png'));
+  assert.strictEqual(record('large', kCyclingRetrace, kCyclingRetrace, {args: ['--size', '1600x1200']}), 0);
+  const result = await compareWithReference(page, `/ref/large/${frameName(kCyclingRetrace)}`,
+                                            '/ref/screenshot/page.png');
+  assert.deepStrictEqual(result, {size: '1600x1200', expectedSize: '1600x1200', differing: 0});
+  await page.close();
+});
+
+test('Tab and H draw the inspector and the help over the picture, never into it', async () => {
+  const {page} = await openPage(pausedAt(kStretchRetrace));
+  await shownPaused(page, kStretchRetrace);
+  const overlayPixels = () => page.evaluate(async () => {
+    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+    const overlay = document.getElementById('overlay');
+    const data = overlay.getContext('2d').getImageData(0, 0, overlay.width, overlay.height).data;
+    let painted = 0;
+    for (let i = 3; i < data.length; i += 4) painted += data[i] !== 0;
+    return painted;
+  });
+  const press = async (key) => {
+    const presents = await page.evaluate(() => window.mud.presents.length);
+    await page.keyboard.press(key);
+    await page.waitForFunction((n) => window.mud.presents.length > n, presents);
+  };
+  assert.strictEqual(await overlayPixels(), 0);
+  for (const key of ['Tab', 'h']) {
+    await press(key);
+    assert.ok(await overlayPixels() > 10000, `${key} painted nothing`);
+    await assertShowsRecorderFrame(page, kStretchRetrace);
+    await press(key);
+    assert.strictEqual(await overlayPixels(), 0, `${key} again left the overlay`);
+  }
+  await page.close();
+});
+
 test('a missing datas1.dat stops the show with the run-time error report', async () => {
-  const {page, console} = await openPage('/missing/?fast=1');
+  const {page, console} = await openPage(`/missing/?seed=${kSeed}&speed=8`);
   await page.waitForFunction(() => window.mud.status !== null);
   assert.strictEqual(await page.evaluate(() => window.mud.status), 2);
-  const result = await compareWithReference(page, 'canvas', '/ref/missing/end.png');
-  assert.deepStrictEqual(result, {size: '640x400', expectedSize: '640x400', differing: 0});
+  await assertShowsPicture(page, '/ref/missing/end.png');
   assert.ok(console.includes(kErrorReport), console.join('\n'));
-  assert.match(await page.textContent('#ended'), /ended \(exit status 2\)/);
+  assert.match(await page.textContent('#status'), /ended \(exit status 2\)/);
 
-  await page.click('#again');
+  await page.click('#pause');  // Play again
   await page.waitForFunction(() => window.mud.status !== null);
   assert.strictEqual(console.filter((line) => line === kErrorReport).length, 2);
   await page.close();
 });
 
+test('bad address settings are ignored with a warning each', async () => {
+  const {page, warnings} = await openPage('/?seed=-3&speed=3#t=soon');
+  await page.waitForFunction(() => window.mud.presents.length > 0);
+  assert.deepStrictEqual(warnings.map((w) => w.match(/ignoring (\w+)=/)?.[1]), ['seed', 't', 'speed']);
+  assert.strictEqual(await page.evaluate(() => window.mud.speed), 1);
+  await page.close();
+});
+
 test('F11 and the button toggle fullscreen', async () => {
-  const {page} = await openPage('/?fast=1');
+  const {page} = await openPage('/');
   await page.waitForFunction(() => window.mud.firstFrameMs !== null);
   const fullscreen = () => page.evaluate(() => document.fullscreenElement?.id ?? null);
   await page.keyboard.press('F11');

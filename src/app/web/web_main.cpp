@@ -1,46 +1,40 @@
-// The show in a web browser. web/app.js calls these through ccall; mud_play
-// runs asynchronously (Asyncify), sleeping whenever the virtual clock is ahead.
+// The show in a web browser. web/app.js calls mud_play through ccall; it runs
+// asynchronously (Asyncify), sleeping whenever the virtual clock is ahead or
+// the viewer is paused, until the program ends.
 #include <emscripten.h>
 
-#include <memory>
-
 #include "app/host_clock.h"
-#include "app/web/browser_sink.h"
+#include "app/viewer/viewer.h"
+#include "app/web/browser_screen.h"
 #include "machine/machine.h"
-#include "machine/program_end.h"
-#include "show/run_show.h"
+#include "machine/scanout.h"
 
 namespace {
 
-std::unique_ptr<BrowserSink> sink;
+// One for the page's lifetime: the picture the page draws stays in its memory.
+BrowserScreen screen;
 
 }  // namespace
 
 extern "C" {
 
-// Plays the show once on a fresh machine and returns its exit status. The
-// test-only arguments: fast runs the clock flat out; captureRetrace keeps that
-// retrace's frame (0: none).
-EMSCRIPTEN_KEEPALIVE int mud_play(int fast, uint32_t captureRetrace) {
-  sink = std::make_unique<BrowserSink>(fast != 0, captureRetrace);
-  MachineConfig config;
-  config.sink = sink.get();
-  config.startTime = HostTimeOfDay();
-  StartMachine(config);
-  int status = 0;
-  try {
-    RunShow();
-  } catch (const ProgramEnd& end) {
-    status = end.status;
-  }
-  sink->ShowEnd();
+// Plays the show once on a fresh machine and returns its exit status (255
+// when the viewer quit). seed: the random generator's start state, or
+// negative for the time of day; startSeconds: where to begin; speed: one of
+// the viewer's speeds.
+EMSCRIPTEN_KEEPALIVE int mud_play(double seed, double startSeconds, int paused, double speed) {
+  ViewerSettings settings;
+  if (seed >= 0) settings.machine.seed = uint32_t(seed);
+  settings.machine.startTime = HostTimeOfDay();
+  settings.startSeconds = startSeconds;
+  settings.paused = paused != 0;
+  settings.speed = speed;
+  Viewer viewer(screen);
+  const int status = viewer.Play(settings);
+  Image end;
+  ScanOut(end, Machine().clock.retraces);
+  screen.ShowEnd(end, viewer);
   return status;
 }
-
-EMSCRIPTEN_KEEPALIVE const WebImage* mud_frame() { return sink ? &sink->Frame() : nullptr; }
-
-EMSCRIPTEN_KEEPALIVE const WebImage* mud_capture() { return sink ? &sink->Capture() : nullptr; }
-
-EMSCRIPTEN_KEEPALIVE double mud_retraces() { return double(Machine().clock.retraces); }
 
 }  // extern "C"
