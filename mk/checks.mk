@@ -2,7 +2,8 @@
 # build that plays the show and its error and break paths, and a fuzzer for
 # the picture files.
 #
-#   make bench      the benchmarks and the whole-process figures, each beside its limit
+#   make bench      the benchmarks and the whole-process figures, each beside its limit,
+#                   and the wall time of `make test` on a clean clone
 #   make sanitize   AddressSanitizer + UBSan build (build-sanitize): unit tests and fault tests
 #   make fuzz       the picture fuzzer (build-fuzz) until stopped; FUZZ_SECONDS=N to bound it
 #   make fuzz-ci    the same for one minute
@@ -24,6 +25,7 @@ bench: build
 	cd $(BENCH_SHOW_DIR) && $(abspath $(BUILD_DIR))/bin/core_bench --benchmark_repetitions=5 \
 	  --benchmark_report_aggregates_only=true
 	bench/core/process_figures.sh $(BUILD_DIR)
+	bench/suite_time.sh
 
 $(SANITIZE_DIR)/CMakeCache.txt: | deps
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMUD_SANITIZE=ON

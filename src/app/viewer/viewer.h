@@ -54,6 +54,9 @@ struct ViewerSettings {
 
 constexpr double kSpeeds[] = {0.25, 0.5, 1, 2, 4, 8};
 
+// Screenshots are 4:3 at this size, scaled as the recorder's videos are.
+constexpr int kScreenshotWidth = 1600, kScreenshotHeight = 1200;
+
 class Viewer : public FrameSink {
  public:
   explicit Viewer(ViewerScreen& screen) : screen_(screen) {}

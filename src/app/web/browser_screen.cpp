@@ -12,9 +12,6 @@
 
 namespace {
 
-// As the window's screenshots: 4:3, scaled as the recorder's videos are.
-constexpr int kScreenshotWidth = 1600, kScreenshotHeight = 1200;
-
 // 0x00RRGGBB to the bytes R, G, B, 255 in little-endian memory.
 uint32_t RgbToRgba(uint32_t p) { return 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF); }
 // 0xAARRGGBB to the bytes R, G, B, A.
@@ -109,8 +106,9 @@ void BrowserScreen::PaintOverlay(ViewerOverlays overlays, const Viewer& viewer) 
   Image& canvas = overlay_.image;
   canvas.width = std::max(1, layout[0]);
   canvas.height = std::max(1, layout[1]);
-  canvas.pixels.resize(size_t(canvas.width) * canvas.height);
-  PaintOverlays(canvas, Rect{layout[2], layout[3], layout[4], layout[5]}, overlays, viewer);
+  canvas.pixels.assign(size_t(canvas.width) * canvas.height, 0);
+  PaintOverlays({canvas.pixels.data(), canvas.width, canvas.height, size_t(canvas.width), false},
+                Rect{layout[2], layout[3], layout[4], layout[5]}, overlays, viewer);
   for (uint32_t& p : canvas.pixels) p = ArgbToRgba(p);
   overlay_.shown = true;
   ++overlay_.serial;

@@ -8,6 +8,7 @@
 
 #include "app/png_writer.h"
 #include "app/scale_frame.h"
+#include "app/viewer/viewer.h"
 
 namespace {
 

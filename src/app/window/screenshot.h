@@ -6,8 +6,6 @@
 
 #include "machine/image.h"
 
-constexpr int kScreenshotWidth = 1600, kScreenshotHeight = 1200;
-
 // Writes DIR/mudpinwheel-NNNNNN.png (with -2, -3, ... after it when that name
 // is taken: a file that is there is never overwritten); returns its path, or
 // an empty string when it cannot be written.
