@@ -13,7 +13,7 @@ function(mud_core_sources out_var psf2cpp)
     list(GET font 1 file)
     set(out ${CMAKE_CURRENT_BINARY_DIR}/font_${size}.cpp)
     add_custom_command(OUTPUT ${out}
-      COMMAND ${psf2cpp} ${MUD_FONT_DIR}/${file}.psf.gz kFont${size} ${out}
+      COMMAND ${psf2cpp} ${MUD_FONT_DIR}/${file}.psf.gz kFont${size} machine/fonts.h ${out}
       DEPENDS ${psf2cpp} ${MUD_FONT_DIR}/${file}.psf.gz
       COMMENT "Converting console font ${file}")
     list(APPEND sources ${out})

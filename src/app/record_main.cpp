@@ -70,6 +70,12 @@ int main(int argc, char** argv) {
     std::fputs(kRecordUsage, stdout);
     return 0;
   }
+  if (options.version) {
+    if (std::printf("mudpinwheel-record %s\n", MUD_VERSION) < 0 || std::fflush(stdout) != 0) {
+      return Fail(kCannotCreate, std::string("cannot write the version: ") + std::strerror(errno));
+    }
+    return 0;
+  }
   for (const std::string* dir : {&options.framesDir, &options.screensDir}) {
     if (!dir->empty() && !EnsureDirectory(*dir)) return Fail(kCannotCreate, "cannot create the folder " + *dir);
   }

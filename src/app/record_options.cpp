@@ -26,6 +26,7 @@ const char kRecordUsage[] =
     "                  W a multiple of 8 (video default 1600x1200; --frames are\n"
     "                  640x400 or 720x400 without it)\n"
     "  --help          this text\n"
+    "  --version       the program's name and version\n"
     "The video is written as NAME.partial.EXT beside FILE and renamed to FILE\n"
     "when the show ends. Ctrl-C, or output that cannot be written, stops the\n"
     "recording: the video so far is finished and kept as NAME.partial.EXT, and\n"
@@ -74,6 +75,10 @@ bool ParseRecordOptions(int argc, char** argv, RecordOptions& options, std::stri
     std::string name = argv[i], value;
     if (name == "--help" || name == "-h") {
       options.help = true;
+      continue;
+    }
+    if (name == "--version") {
+      options.version = true;
       continue;
     }
     if (name == "--lossless") {

@@ -20,6 +20,7 @@ struct RecordOptions {
   uint64_t last = UINT64_MAX;
   std::optional<uint64_t> breakAtMs;
   bool help = false;
+  bool version = false;
 };
 
 // Parses argv; on a bad option returns false with a one-line message in `error`.

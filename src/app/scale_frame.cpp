@@ -178,21 +178,24 @@ void FrameScaler::Scale(const Image& source, uint32_t* out, size_t pitch) {
   }
 }
 
-// Whole lines at a time, so that the loops over x vectorize.
+// Whole lines at a time, so that the loops over x vectorize (`omp simd`, see CMakeLists.txt).
 void FrameScaler::BlendLines(const Tap* tap, const Tap* end, uint32_t* out) {
   const size_t w = size_t(width_);
   uint32_t* __restrict r = sums_.data();
   uint32_t* __restrict g = r + w;
   uint32_t* __restrict b = g + w;
-  std::fill(sums_.begin(), sums_.end(), kOne / 2);
+#pragma omp simd
+  for (size_t x = 0; x < 3 * w; ++x) r[x] = kOne / 2;  // r, g and b: one half, for rounding
   for (; tap != end; ++tap) {
     const uint32_t* __restrict line = &lines_[size_t(tap->source) * w];
     const uint32_t weight = tap->weight;
+#pragma omp simd
     for (size_t x = 0; x < w; ++x) {
       r[x] += weight * (line[x] >> 16 & 0xFF);
       g[x] += weight * (line[x] >> 8 & 0xFF);
       b[x] += weight * (line[x] & 0xFF);
     }
   }
+#pragma omp simd
   for (size_t x = 0; x < w; ++x) out[x] = (r[x] >> 16) << 16 | (g[x] >> 16) << 8 | b[x] >> 16;
 }

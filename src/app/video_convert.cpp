@@ -15,14 +15,24 @@ constexpr int32_t B(uint32_t p) { return int32_t(p & 0xFF); }
 
 constexpr uint8_t Luma(uint32_t p) { return uint8_t((kYr * R(p) + kYg * G(p) + kYb * B(p) + (16 << 16) + (1 << 15)) >> 16); }
 
-// The loops are written to vectorize (see CMakeLists.txt); restrict tells the
-// compiler that the byte stores do not change the pixels.
-[[gnu::target_clones("avx2", "default")]] void LumaRow(const uint32_t* __restrict in, uint8_t* __restrict out, int w) {
+// On x86 each row function comes in an AVX2 version too, picked at start-up
+// by the CPU it runs on; elsewhere in the one the compiler's target allows.
+#if defined(__x86_64__) || defined(__i386__)
+#define VECTOR_CLONES [[gnu::target_clones("avx2", "default")]]
+#else
+#define VECTOR_CLONES
+#endif
+
+// The loops are vectorized (`omp simd`, see CMakeLists.txt); restrict tells
+// the compiler that the byte stores do not change the pixels.
+VECTOR_CLONES void LumaRow(const uint32_t* __restrict in, uint8_t* __restrict out, int w) {
+#pragma omp simd
   for (int x = 0; x < w; ++x) out[x] = Luma(in[x]);
 }
 
-[[gnu::target_clones("avx2", "default")]] void ChromaRow(const uint32_t* __restrict top, const uint32_t* __restrict bottom,
-                                                         uint8_t* __restrict cb, uint8_t* __restrict cr, int n) {
+VECTOR_CLONES void ChromaRow(const uint32_t* __restrict top, const uint32_t* __restrict bottom, uint8_t* __restrict cb,
+                             uint8_t* __restrict cr, int n) {
+#pragma omp simd
   for (int x = 0; x < n; ++x) {
     const uint32_t a = top[2 * x], b = top[2 * x + 1], c = bottom[2 * x], d = bottom[2 * x + 1];
     const int32_t r = R(a) + R(b) + R(c) + R(d), g = G(a) + G(b) + G(c) + G(d), bl = B(a) + B(b) + B(c) + B(d);

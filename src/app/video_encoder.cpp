@@ -42,6 +42,21 @@ void Check(int code, const std::string& what) {
   if (code < 0) throw OutputFailure{what + ": " + ErrorText(code)};
 }
 
+// bgr0 is B, G, R, 0 in memory: 0x00RRGGBB pixels as a little-endian CPU stores them.
+void CopyAsBgr0(const uint32_t* pixels, uint8_t* out, int width) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, pixels, size_t(width) * 4);
+  } else {
+    for (int x = 0; x < width; ++x) {
+      const uint32_t p = pixels[x];
+      out[4 * x] = uint8_t(p);
+      out[4 * x + 1] = uint8_t(p >> 8);
+      out[4 * x + 2] = uint8_t(p >> 16);
+      out[4 * x + 3] = 0;
+    }
+  }
+}
+
 }  // namespace
 
 VideoEncoder::VideoEncoder(const std::string& path, const char* muxer, const VideoSettings& settings)
@@ -94,14 +109,12 @@ VideoEncoder::~VideoEncoder() = default;
 void VideoEncoder::Add(const Image& image, int64_t index) {
   Libav& av = *av_;
   Check(av_frame_make_writable(av.frame), "out of memory for " + path_);
-  static_assert(std::endian::native == std::endian::little, "0x00RRGGBB pixels are B, G, R, 0 in memory: bgr0");
-  const uint8_t* rgb = reinterpret_cast<const uint8_t*>(image.pixels.data());
-  const int rgbStride = image.width * 4;
   if (av.frame->format == AV_PIX_FMT_YUV420P) {
     RgbToYuv420(image, av.frame->data, av.frame->linesize);
   } else {
     for (int y = 0; y < image.height; ++y) {
-      std::memcpy(av.frame->data[0] + ptrdiff_t(y) * av.frame->linesize[0], rgb + ptrdiff_t(y) * rgbStride, rgbStride);
+      uint8_t* row = av.frame->data[0] + ptrdiff_t(y) * av.frame->linesize[0];
+      CopyAsBgr0(&image.pixels[size_t(y) * image.width], row, image.width);
     }
   }
   av.frame->pts = index;

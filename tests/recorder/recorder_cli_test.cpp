@@ -60,9 +60,19 @@ TEST_F(RecorderCli, HelpDescribesTheOptions) {
   ProgramResult run = RunProgram(Recorder({"--help"}));
   EXPECT_EQ(run.status, 0);
   for (const char* option : {"--seed", "--trace", "--frames", "--screens", "--first", "--last", "--break-at",
-                             "--video", "--lossless", "--size"}) {
+                             "--video", "--lossless", "--size", "--version"}) {
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
   }
+}
+
+TEST_F(RecorderCli, VersionIsTheNameAndTheBuildsVersion) {
+  ProgramResult run = RunProgram(Recorder({"--version"}));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "mudpinwheel-record " MUD_VERSION "\n");
+  EXPECT_EQ(run.err, "");
+  ProgramResult full = RunProgram({"sh", "-c", "exec \"$0\" --version >/dev/full", Recorder({})[0]});
+  EXPECT_EQ(full.status, 73);
+  EXPECT_EQ(std::count(full.err.begin(), full.err.end(), '\n'), 1) << full.err;
 }
 
 TEST_F(RecorderCli, TraceGoesFromTheGraphicsModeToTextModeToTheExit) {

@@ -1,7 +1,9 @@
 // Converts a PC console font (PSF 1 or 2, optionally gzip-compressed) into a C++
 // source that holds its 256 glyphs in code page 437 order. Glyphs are found
 // through the font's Unicode table, so the generated font covers the PC
-// character set whatever order the font file stores its glyphs in.
+// character set whatever order the font file stores its glyphs in. The source
+// includes the header that declares the array, so that a declared size other
+// than the font's fails to compile.
 #include <zlib.h>
 
 #include <array>
@@ -131,8 +133,8 @@ const std::vector<uint8_t>* GlyphFor(const Font& font, unsigned code) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: psf2cpp FONT.psf[.gz] SYMBOL OUTPUT.cpp\n");
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: psf2cpp FONT.psf[.gz] SYMBOL HEADER OUTPUT.cpp\n");
     return 64;
   }
   std::vector<uint8_t> data;
@@ -142,7 +144,8 @@ int main(int argc, char** argv) {
     return 65;
   }
   std::string text = "// Generated from " + std::string(std::strrchr(argv[1], '/') ? std::strrchr(argv[1], '/') + 1 : argv[1]) +
-                     " by psf2cpp; code page 437 order.\n#include <cstdint>\n\nextern const uint8_t " + argv[2] +
+                     " by psf2cpp; code page 437 order.\n#include \"" + argv[3] +
+                     "\"\n\nextern const uint8_t " + argv[2] +
                      "[256][" + std::to_string(font.height) + "] = {\n";
   unsigned missing = 0;
   for (unsigned code = 0; code < 256; ++code) {
@@ -157,9 +160,9 @@ int main(int argc, char** argv) {
     text += "},\n";
   }
   text += "};\n";
-  FILE* out = std::fopen(argv[3], "wb");
+  FILE* out = std::fopen(argv[4], "wb");
   if (!out || std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fclose(out) != 0) {
-    std::fprintf(stderr, "psf2cpp: cannot write %s\n", argv[3]);
+    std::fprintf(stderr, "psf2cpp: cannot write %s\n", argv[4]);
     return 73;
   }
   if (missing) std::fprintf(stderr, "psf2cpp: %u code page 437 characters have no glyph in %s; left blank\n", missing, argv[1]);

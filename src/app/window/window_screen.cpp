@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "app/window/screenshot.h"
+#include "app/window/window_icon.h"
 #include "app/window/window_keys.h"
 #include "app/window/window_layout.h"
 #include "machine/program_end.h"
@@ -50,6 +52,14 @@ std::unique_ptr<WindowScreen> WindowScreen::Open(bool fullscreen, std::string sc
     return nullptr;
   }
   SDL_SetWindowMinimumSize(screen->window_, 320, 240);
+  std::vector<uint32_t> icon = WindowIconPixels();
+  if (SDL_Surface* surface = icon.empty() ? nullptr
+                                          : SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), kWindowIconSize, kWindowIconSize,
+                                                                               32, kWindowIconSize * 4,
+                                                                               SDL_PIXELFORMAT_ARGB8888)) {
+    SDL_SetWindowIcon(screen->window_, surface);
+    SDL_FreeSurface(surface);
+  }
   if (fullscreen) SDL_ShowCursor(SDL_DISABLE);
   // No vsync: presenting must never wait for the display's own refresh, which
   // is rarely the VGA's 70 Hz.
