@@ -43,6 +43,8 @@ struct ViewerOverlays {
   bool help = false;
   bool inspector = false;
   std::string message;         // shown for a few seconds, e.g. a screenshot's path
+
+  bool Any() const { return seekBar || help || inspector || !message.empty(); }
 };
 
 struct ViewerSettings {

@@ -2,6 +2,7 @@
 // arithmetic, testable without a window.
 #pragma once
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "app/viewer/overlay.h"
@@ -19,6 +20,12 @@ constexpr Rect FitPicture(int outWidth, int outHeight) {
   p.x = (outWidth - p.width) / 2;
   p.y = (outHeight - p.height) / 2;
   return p;
+}
+
+// The black bars around the picture: left, right, top, bottom (some empty).
+constexpr std::array<Rect, 4> BarsAround(const Rect& p, int outWidth, int outHeight) {
+  return {Rect{0, 0, p.x, outHeight}, Rect{p.x + p.width, 0, outWidth - p.x - p.width, outHeight},
+          Rect{0, 0, outWidth, p.y}, Rect{0, p.y + p.height, outWidth, outHeight - p.y - p.height}};
 }
 
 // The sharp first stage: each frame pixel repeated the whole number of times

@@ -23,19 +23,6 @@ constexpr auto kLongWait = std::chrono::milliseconds(100);
 
 volatile std::sig_atomic_t quitFlag = 0;
 
-// The frame as the GPU path uploads it: one texel a pixel, so that the
-// 256-colour mode's pixels, two dots each, stay whole blocks when scaled.
-const Image& OneDotAPixel(const Image& frame, Image& pixels) {
-  if (frame.dotsPerPixel == 1) return frame;
-  pixels.width = frame.PixelWidth();
-  pixels.height = frame.height;
-  pixels.pixels.resize(size_t(pixels.width) * pixels.height);
-  for (size_t i = 0; i < pixels.pixels.size(); ++i) pixels.pixels[i] = frame.pixels[i * size_t(frame.dotsPerPixel)];
-  return pixels;
-}
-
-bool AnyOverlay(const ViewerOverlays& o) { return o.seekBar || o.help || o.inspector || !o.message.empty(); }
-
 }  // namespace
 
 void RequestQuit() { quitFlag = 1; }
@@ -68,7 +55,9 @@ std::unique_ptr<WindowScreen> WindowScreen::Open(bool fullscreen, std::string sc
   // found one, takes over. A renderer the user names is used as it is.
   const bool named = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
   if (named) screen->probe_.reset();
-  if (named ? !screen->UseGraphicsCard() : !screen->UseSurface() && !screen->UseGraphicsCard()) {
+  if (!named) screen->surface_ = SurfacePicture::Create(screen->window_);
+  if (!screen->surface_) screen->gpu_ = GpuPicture::Create(screen->window_);
+  if (!screen->surface_ && !screen->gpu_) {
     error = SDL_GetError();
     return nullptr;
   }
@@ -77,150 +66,23 @@ std::unique_ptr<WindowScreen> WindowScreen::Open(bool fullscreen, std::string sc
 }
 
 WindowScreen::~WindowScreen() {
-  DestroyTextures();
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  gpu_.reset();
   if (window_) SDL_DestroyWindow(window_);
-}
-
-bool WindowScreen::UseGraphicsCard() {
-  DestroyTextures();
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) return false;
-  targets_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  return true;
-}
-
-// The window's own surface on plain X11 images, not on OpenGL, and only in
-// the format the scaler writes.
-bool WindowScreen::UseSurface() {
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  return surface && surface->format->format == SDL_PIXELFORMAT_RGB888;
-}
-
-void WindowScreen::DestroyTextures() {
-  for (SDL_Texture** texture : {&frame_, &sharp_, &overlay_}) {
-    if (*texture) SDL_DestroyTexture(*texture);
-    *texture = nullptr;
-  }
-  frameWidth_ = frameHeight_ = 0;
-  uploaded_ = UINT64_MAX;
 }
 
 void WindowScreen::Layout() {
   int width = 0, height = 0;
-  if (renderer_) {
-    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return;
-  } else {
-    SDL_GetWindowSizeInPixels(window_, &width, &height);
-  }
-  if (width == outWidth_ && height == outHeight_) return;
+  if (!(gpu_ ? gpu_->OutputSize(width, height) : surface_->OutputSize(width, height))) return;
   outWidth_ = width;
   outHeight_ = height;
   picture_ = FitPicture(width, height);
-  DestroyTextures();
-  scaler_.reset();
 }
 
 void WindowScreen::Present(const Image& frame, const Viewer& viewer) {
   CheckStops();
   Layout();
-  if (!renderer_) return DrawOnSurface(frame, viewer);
-  if (viewer.FrameSerial() != uploaded_) {
-    Upload(frame);
-    uploaded_ = viewer.FrameSerial();
-  }
-  Draw(viewer);
-}
-
-void WindowScreen::Upload(const Image& frame) {
-  if (picture_.width <= 0 || picture_.height <= 0 || frame.pixels.empty()) return;
-  const Image* source = &OneDotAPixel(frame, pixels_);
-  if (!frame_ || source->width != frameWidth_ || source->height != frameHeight_) {
-    if (frame_) SDL_DestroyTexture(frame_);
-    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, source->width,
-                               source->height);
-    frameWidth_ = frame_ ? source->width : 0;
-    frameHeight_ = frame_ ? source->height : 0;
-    if (!frame_) return;
-    if (sharp_) SDL_DestroyTexture(sharp_);
-    sharp_ = nullptr;
-  }
-  SDL_UpdateTexture(frame_, nullptr, source->pixels.data(), source->width * int(sizeof(uint32_t)));
-}
-
-void WindowScreen::Draw(const Viewer& viewer) {
-  SDL_SetRenderTarget(renderer_, nullptr);
-  // Only the bars are cleared; the picture covers the rest.
-  const SDL_Rect bars[] = {{0, 0, picture_.x, outHeight_},
-                           {picture_.x + picture_.width, 0, outWidth_ - picture_.x - picture_.width, outHeight_},
-                           {0, 0, outWidth_, picture_.y},
-                           {0, picture_.y + picture_.height, outWidth_, outHeight_ - picture_.y - picture_.height}};
-  SDL_RenderFillRects(renderer_, bars, 4);
-  const SDL_Rect picture{picture_.x, picture_.y, picture_.width, picture_.height};
-  if (frame_) {
-    const Magnification m = SharpMagnification(frameWidth_, frameHeight_, picture_.width, picture_.height);
-    SDL_Texture* source = frame_;
-    if (targets_ && (m.x > 1 || m.y > 1)) {
-      if (!sharp_) {
-        sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, frameWidth_ * m.x,
-                                   frameHeight_ * m.y);
-        if (sharp_) SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
-      }
-      SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
-      if (sharp_ && SDL_SetRenderTarget(renderer_, sharp_) == 0) {
-        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
-        SDL_SetRenderTarget(renderer_, nullptr);
-        source = sharp_;
-      }
-    }
-    if (source == frame_) SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
-    SDL_RenderCopy(renderer_, source, nullptr, &picture);
-  }
-  DrawOverlays(viewer);
-  SDL_RenderPresent(renderer_);
-}
-
-void WindowScreen::DrawOnSurface(const Image& frame, const Viewer& viewer) {
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (!surface || surface->format->format != SDL_PIXELFORMAT_RGB888 || surface->w != outWidth_ ||
-      surface->h != outHeight_ || picture_.width <= 0 || picture_.height <= 0) {
-    return;
-  }
-  auto* pixels = static_cast<uint32_t*>(surface->pixels);
-  const size_t pitch = size_t(surface->pitch) / sizeof(uint32_t);
-  const SDL_Rect bars[] = {{0, 0, picture_.x, outHeight_},
-                           {picture_.x + picture_.width, 0, outWidth_ - picture_.x - picture_.width, outHeight_},
-                           {0, 0, outWidth_, picture_.y},
-                           {0, picture_.y + picture_.height, outWidth_, outHeight_ - picture_.y - picture_.height}};
-  SDL_FillRects(surface, bars, 4, 0);
-  if (!frame.pixels.empty()) {
-    if (!scaler_) scaler_.emplace(picture_.width, picture_.height);
-    scaler_->Scale(frame, pixels + size_t(picture_.y) * pitch + picture_.x, pitch);
-  }
-  const ViewerOverlays overlays = viewer.Overlays();
-  if (AnyOverlay(overlays)) PaintOverlays({pixels, outWidth_, outHeight_, pitch, true}, picture_, overlays, viewer);
-  SDL_UpdateWindowSurface(window_);
-}
-
-void WindowScreen::DrawOverlays(const Viewer& viewer) {
-  const ViewerOverlays overlays = viewer.Overlays();
-  if (!AnyOverlay(overlays)) return;
-  if (!overlay_) {
-    overlay_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, outWidth_, outHeight_);
-    if (!overlay_) return;
-    SDL_SetTextureBlendMode(overlay_, SDL_BLENDMODE_BLEND);
-  }
-  overlayCanvas_.width = outWidth_;
-  overlayCanvas_.height = outHeight_;
-  overlayCanvas_.pixels.resize(size_t(outWidth_) * outHeight_);
-  std::fill(overlayCanvas_.pixels.begin(), overlayCanvas_.pixels.end(), 0);
-  PaintOverlays({overlayCanvas_.pixels.data(), outWidth_, outHeight_, size_t(outWidth_), false}, picture_, overlays,
-                viewer);
-  SDL_UpdateTexture(overlay_, nullptr, overlayCanvas_.pixels.data(), outWidth_ * int(sizeof(uint32_t)));
-  SDL_RenderCopy(renderer_, overlay_, nullptr, nullptr);
+  if (gpu_) gpu_->Present(frame, viewer.FrameSerial(), picture_, viewer);
+  else surface_->Present(frame, picture_, viewer);
 }
 
 void WindowScreen::CheckStops() {
@@ -228,13 +90,14 @@ void WindowScreen::CheckStops() {
   if (probe_ && probe_->Poll()) {
     const bool graphicsCard = *probe_->Poll();
     probe_.reset();
-    if (graphicsCard && !renderer_) {
-      if (!UseGraphicsCard() && !UseSurface()) {
+    if (graphicsCard && !gpu_) {
+      surface_.reset();
+      gpu_ = GpuPicture::Create(window_);
+      if (!gpu_) surface_ = SurfacePicture::Create(window_);
+      if (!gpu_ && !surface_) {
         std::fprintf(stderr, "mudpinwheel: cannot draw in the window (SDL: %s)\n", SDL_GetError());
         throw ProgramEnd{kClosedStatus};
       }
-      outWidth_ = outHeight_ = 0;  // laid out again for the new way of drawing
-      Layout();
     }
   }
 }
@@ -293,7 +156,7 @@ void WindowScreen::Handle(const SDL_Event& event, Viewer& viewer) {
     }
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-      DestroyTextures();  // lost with the device; made again for the next frame
+      if (gpu_) gpu_->DropTextures();  // lost with the device; made again for the next frame
       break;
     default: break;
   }

@@ -1,0 +1,122 @@
+#include "app/window/gpu_picture.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "app/window/window_layout.h"
+
+namespace {
+
+// The frame as it is uploaded: one texel a pixel, so that the 256-colour
+// mode's pixels, two dots each, stay whole blocks when magnified.
+const Image& OneDotAPixel(const Image& frame, Image& pixels) {
+  if (frame.dotsPerPixel == 1) return frame;
+  pixels.width = frame.PixelWidth();
+  pixels.height = frame.height;
+  pixels.pixels.resize(size_t(pixels.width) * pixels.height);
+  for (size_t i = 0; i < pixels.pixels.size(); ++i) pixels.pixels[i] = frame.pixels[i * size_t(frame.dotsPerPixel)];
+  return pixels;
+}
+
+}  // namespace
+
+std::unique_ptr<GpuPicture> GpuPicture::Create(SDL_Window* window) {
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+  if (!renderer) return nullptr;
+  return std::unique_ptr<GpuPicture>(new GpuPicture(renderer));
+}
+
+GpuPicture::GpuPicture(SDL_Renderer* renderer) : renderer_(renderer) {
+  targets_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+}
+
+GpuPicture::~GpuPicture() {
+  DropTextures();
+  SDL_DestroyRenderer(renderer_);
+}
+
+bool GpuPicture::OutputSize(int& width, int& height) const {
+  return SDL_GetRendererOutputSize(renderer_, &width, &height) == 0;
+}
+
+void GpuPicture::DropTextures() {
+  for (SDL_Texture** texture : {&frame_, &sharp_, &overlay_}) {
+    if (*texture) SDL_DestroyTexture(*texture);
+    *texture = nullptr;
+  }
+  frameWidth_ = frameHeight_ = 0;
+  uploaded_ = UINT64_MAX;
+}
+
+void GpuPicture::Present(const Image& frame, uint64_t serial, const Rect& picture, const Viewer& viewer) {
+  int width = 0, height = 0;
+  if (!OutputSize(width, height)) return;
+  if (width != outWidth_ || height != outHeight_) {
+    DropTextures();
+    outWidth_ = width;
+    outHeight_ = height;
+  }
+  if (serial != uploaded_ && !frame.pixels.empty()) {
+    Upload(frame);
+    uploaded_ = serial;
+  }
+  SDL_SetRenderTarget(renderer_, nullptr);
+  for (const Rect& bar : BarsAround(picture, outWidth_, outHeight_)) {
+    const SDL_Rect r{bar.x, bar.y, bar.width, bar.height};
+    SDL_RenderFillRect(renderer_, &r);  // the picture covers the rest
+  }
+  if (frame_) {
+    const Magnification m = SharpMagnification(frameWidth_, frameHeight_, picture.width, picture.height);
+    SDL_Texture* source = frame_;
+    if (targets_ && (m.x > 1 || m.y > 1)) {
+      if (!sharp_) {
+        sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, frameWidth_ * m.x,
+                                   frameHeight_ * m.y);
+        if (sharp_) SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
+      }
+      SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+      if (sharp_ && SDL_SetRenderTarget(renderer_, sharp_) == 0) {
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        source = sharp_;
+      }
+    }
+    if (source == frame_) SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
+    const SDL_Rect to{picture.x, picture.y, picture.width, picture.height};
+    SDL_RenderCopy(renderer_, source, nullptr, &to);
+  }
+  DrawOverlays(picture, viewer);
+  SDL_RenderPresent(renderer_);
+}
+
+void GpuPicture::Upload(const Image& frame) {
+  const Image& source = OneDotAPixel(frame, pixels_);
+  if (!frame_ || source.width != frameWidth_ || source.height != frameHeight_) {
+    if (frame_) SDL_DestroyTexture(frame_);
+    if (sharp_) SDL_DestroyTexture(sharp_);
+    sharp_ = nullptr;
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, source.width,
+                               source.height);
+    frameWidth_ = frame_ ? source.width : 0;
+    frameHeight_ = frame_ ? source.height : 0;
+    if (!frame_) return;
+  }
+  SDL_UpdateTexture(frame_, nullptr, source.pixels.data(), source.width * int(sizeof(uint32_t)));
+}
+
+void GpuPicture::DrawOverlays(const Rect& picture, const Viewer& viewer) {
+  const ViewerOverlays overlays = viewer.Overlays();
+  if (!overlays.Any()) return;
+  if (!overlay_) {
+    overlay_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, outWidth_, outHeight_);
+    if (!overlay_) return;
+    SDL_SetTextureBlendMode(overlay_, SDL_BLENDMODE_BLEND);
+  }
+  canvas_.pixels.assign(size_t(outWidth_) * outHeight_, 0);
+  PaintOverlays({canvas_.pixels.data(), outWidth_, outHeight_, size_t(outWidth_), false}, picture, overlays, viewer);
+  SDL_UpdateTexture(overlay_, nullptr, canvas_.pixels.data(), outWidth_ * int(sizeof(uint32_t)));
+  SDL_RenderCopy(renderer_, overlay_, nullptr, nullptr);
+}

@@ -1,0 +1,41 @@
+// Drawing with SDL's renderer, for a graphics card: the frame is uploaded at
+// one texel a pixel, magnified sharply into a texture and smoothed down to
+// the picture by the GPU, and the overlays are laid over it.
+#pragma once
+#include <memory>
+
+#include "app/viewer/overlay.h"
+#include "app/viewer/viewer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+class GpuPicture {
+ public:
+  // Nothing when the window has no renderer to give.
+  static std::unique_ptr<GpuPicture> Create(SDL_Window* window);
+  ~GpuPicture();
+  GpuPicture(const GpuPicture&) = delete;
+  GpuPicture& operator=(const GpuPicture&) = delete;
+
+  bool OutputSize(int& width, int& height) const;
+  // `serial` tells a new frame from the one uploaded already.
+  void Present(const Image& frame, uint64_t serial, const Rect& picture, const Viewer& viewer);
+  // The textures went with the device, or the window's size changed.
+  void DropTextures();
+
+ private:
+  explicit GpuPicture(SDL_Renderer* renderer);
+  void Upload(const Image& frame);
+  void DrawOverlays(const Rect& picture, const Viewer& viewer);
+
+  SDL_Renderer* renderer_;
+  bool targets_ = false;            // the renderer draws into textures, for the sharp stage
+  SDL_Texture* frame_ = nullptr;    // the frame at one texel a pixel
+  SDL_Texture* sharp_ = nullptr;    // the frame at whole-number magnification
+  SDL_Texture* overlay_ = nullptr;  // the overlays, over the whole drawable area
+  int frameWidth_ = 0, frameHeight_ = 0, outWidth_ = 0, outHeight_ = 0;
+  uint64_t uploaded_ = UINT64_MAX;
+  Image pixels_, canvas_;
+};

@@ -1,0 +1,48 @@
+#include "app/window/surface_picture.h"
+
+#include <SDL.h>
+
+#include "app/window/window_layout.h"
+
+namespace {
+
+// The surface on plain X11 images, not on OpenGL.
+SDL_Surface* WindowSurface(SDL_Window* window) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  return surface && surface->format->format == SDL_PIXELFORMAT_RGB888 ? surface : nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<SurfacePicture> SurfacePicture::Create(SDL_Window* window) {
+  if (!WindowSurface(window)) return nullptr;
+  return std::unique_ptr<SurfacePicture>(new SurfacePicture(window));
+}
+
+bool SurfacePicture::OutputSize(int& width, int& height) const {
+  SDL_GetWindowSizeInPixels(window_, &width, &height);
+  return width > 0 && height > 0;
+}
+
+void SurfacePicture::Present(const Image& frame, const Rect& picture, const Viewer& viewer) {
+  SDL_Surface* surface = WindowSurface(window_);  // a new one after a resize
+  if (!surface || picture.width <= 0 || picture.height <= 0 || picture.x + picture.width > surface->w ||
+      picture.y + picture.height > surface->h) {
+    return;
+  }
+  auto* pixels = static_cast<uint32_t*>(surface->pixels);
+  const size_t pitch = size_t(surface->pitch) / sizeof(uint32_t);
+  for (const Rect& bar : BarsAround(picture, surface->w, surface->h)) {
+    const SDL_Rect r{bar.x, bar.y, bar.width, bar.height};
+    SDL_FillRect(surface, &r, 0);
+  }
+  if (!scaler_ || scaled_.width != picture.width || scaled_.height != picture.height) {
+    scaler_.emplace(picture.width, picture.height);
+    scaled_ = picture;
+  }
+  if (!frame.pixels.empty()) scaler_->Scale(frame, pixels + size_t(picture.y) * pitch + picture.x, pitch);
+  const ViewerOverlays overlays = viewer.Overlays();
+  if (overlays.Any()) PaintOverlays({pixels, surface->w, surface->h, pitch, true}, picture, overlays, viewer);
+  SDL_UpdateWindowSurface(window_);
+}

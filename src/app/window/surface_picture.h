@@ -1,0 +1,30 @@
+// Drawing on the CPU, for a machine without a graphics card: each changed
+// frame is scaled, by the same scaler as the screenshots and videos, straight
+// into the window's own surface, and the overlays are blended on it there.
+// SDL's renderer on the CPU would scale several times slower and copy the
+// picture twice more.
+#pragma once
+#include <memory>
+#include <optional>
+
+#include "app/scale_frame.h"
+#include "app/viewer/overlay.h"
+#include "app/viewer/viewer.h"
+
+struct SDL_Window;
+
+class SurfacePicture {
+ public:
+  // Nothing when the window's surface is not in the scaler's pixel format.
+  static std::unique_ptr<SurfacePicture> Create(SDL_Window* window);
+
+  bool OutputSize(int& width, int& height) const;
+  void Present(const Image& frame, const Rect& picture, const Viewer& viewer);
+
+ private:
+  explicit SurfacePicture(SDL_Window* window) : window_(window) {}
+
+  SDL_Window* window_;
+  std::optional<FrameScaler> scaler_;  // for the picture's size
+  Rect scaled_;
+};
