@@ -40,29 +40,34 @@ const DotMasks kDotMasks = MakeDotMasks();
 
 using Dots = TextLines::Dots;
 
-// Nine dots of a cell from its glyph row `bits` (bit 7 the leftmost dot) and
-// the ninth dot's bit, four dots a step and no branch per dot.
-inline void DrawCellDots(uint32_t* __restrict out, unsigned bits, unsigned ninth, Dots bg, Dots fgXorBg) {
+// Nine dots of a cell from its glyph row `bits` (bit 7 the leftmost dot),
+// four dots a step and no branch per dot. The ninth dot copies the eighth
+// in a line-graphics character, else it is background.
+template <bool kLineCharacter>
+inline void DrawCellDots(uint32_t* __restrict out, unsigned bits, Dots bg, Dots fgXorBg) {
   const Dots* mask = kDotMasks.of[bits];
   const Dots left = bg ^ (fgXorBg & mask[0]), right = bg ^ (fgXorBg & mask[1]);
   std::memcpy(out, &left, sizeof left);
   std::memcpy(out + 4, &right, sizeof right);
-  out[8] = bg[0] ^ (fgXorBg[0] & (0 - ninth));
+  out[8] = kLineCharacter ? bg[0] ^ (fgXorBg[0] & (0 - (bits & 1))) : bg[0];
 }
 
 // A cell's dots on `lines` lines, `stride` dots apart, from glyph row
 // `glyphRow` on; the first `glyphLines` of them show glyph rows, the others
 // are background. Drawn cell by cell, its colours stay at hand for all of its
 // lines.
-void DrawCellColumn(uint32_t* __restrict out, int stride, const TextLines::Cell& cell, int glyphRow, int glyphLines,
+template <bool kLineCharacter>
+void DrawGlyphColumn(uint32_t* __restrict out, int stride, const TextLines::Cell& cell, int glyphRow, int glyphLines,
                     int lines) {
   const Dots bg = cell.bg, fgXorBg = cell.fgXorBg;
   int i = 0;
-  for (; i < glyphLines; ++i, out += stride) {
-    const unsigned bits = cell.glyph[glyphRow + i];
-    DrawCellDots(out, bits, bits & cell.ninth, bg, fgXorBg);  // the ninth dot copies the eighth, or stays background
-  }
-  for (; i < lines; ++i, out += stride) DrawCellDots(out, 0, 0, bg, fgXorBg);
+  for (; i < glyphLines; ++i, out += stride) DrawCellDots<kLineCharacter>(out, cell.glyph[glyphRow + i], bg, fgXorBg);
+  for (; i < lines; ++i, out += stride) DrawCellDots<false>(out, 0, bg, fgXorBg);
+}
+
+void DrawCellColumn(uint32_t* out, int stride, const TextLines::Cell& cell, int glyphRow, int glyphLines, int lines) {
+  if (cell.lineCharacter) DrawGlyphColumn<true>(out, stride, cell, glyphRow, glyphLines, lines);
+  else DrawGlyphColumn<false>(out, stride, cell, glyphRow, glyphLines, lines);
 }
 
 // The same for a cell partly off the picture, its dots from x (negative: some
@@ -123,8 +128,7 @@ inline TextLines::Cell TextLines::CellAt(uint32_t cell) const {
   const uint8_t background = blinkEnabled_ ? (attribute >> 4) & 7 : attribute >> 4;
   const uint8_t foreground = blinkedOff_ && (attribute & 0x80) ? background : attribute & 0x0F;
   const bool lineCharacter = lineGraphics_ && character >= 0xC0 && character <= 0xDF;
-  return {colours_[background], colours_[foreground] ^ colours_[background], kFont8x16[character],
-          lineCharacter ? 1u : 0u};
+  return {colours_[background], colours_[foreground] ^ colours_[background], kFont8x16[character], lineCharacter};
 }
 
 void TextLines::Draw(uint32_t* __restrict out, uint32_t rowAddress, int firstScan, int lines) const {
@@ -157,7 +161,7 @@ void TextLines::Draw(uint32_t* __restrict out, uint32_t rowAddress, int firstSca
   for (int i = 0; i < lines; ++i) {
     const int scan = firstScan + i;
     if (scan >= cursorStart_ && scan <= cursorEnd_) {
-      DrawClippedCellColumn(out + i * kTextImageWidth, cursorX, {cursor.bg, cursor.fgXorBg, kSolid, 1}, 0, 1, 1);
+      DrawClippedCellColumn(out + i * kTextImageWidth, cursorX, {cursor.bg, cursor.fgXorBg, kSolid, true}, 0, 1, 1);
     }
   }
 }

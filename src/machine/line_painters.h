@@ -32,7 +32,7 @@ class TextLines {
   struct Cell {
     Dots bg, fgXorBg;      // the colours, four times over
     const uint8_t* glyph;  // the character's 16 rows
-    unsigned ninth;        // 1 for a line-graphics character: its ninth dot copies the eighth
+    bool lineCharacter;    // C0h-DFh with line graphics on: the ninth dot copies the eighth
   };
 
  private:
