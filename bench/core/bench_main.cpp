@@ -21,7 +21,7 @@ constexpr Goal kGoals[] = {
     {"scanout of one 720x400 frame (text mode)", "ScanOutFrame/text", "CopyFrame/text", 0, 2},
     {"whole show, no output", "ShowHeadless", nullptr, 50, 1},
     {"whole show, a sink that wants no frame", "ShowNoFramesWanted", nullptr, 50, 1},
-    {"whole show, every frame scanned out", "ShowScannedOut", "CopyShowFrames", 0, 2},
+    {"whole show, every frame drawn", "ShowScannedOut", "CopyShowFrames", 0, 2},
 };
 
 // The console report, and each benchmark's CPU time per iteration kept by
