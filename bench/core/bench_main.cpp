@@ -20,7 +20,8 @@ constexpr Goal kGoals[] = {
     {"scanout of one 640x400 frame (mode 13h)", "ScanOutFrame/mode13h", "CopyFrame/mode13h", 0, 2},
     {"scanout of one 720x400 frame (text mode)", "ScanOutFrame/text", "CopyFrame/text", 0, 2},
     {"whole show, no output", "ShowHeadless", nullptr, 50, 1},
-    {"whole show, every frame scanned out", "ShowScannedOut", "CopyShowFrames", 0, 2},
+    {"whole show, a sink that wants no frame", "ShowNoFramesWanted", nullptr, 50, 1},
+    {"whole show, every frame drawn", "ShowScannedOut", "CopyShowFrames", 0, 2},
     {"viewer: a seek to the show's last frame", "SeekToRetrace/5643", nullptr, 100, 1},
 };
 

@@ -1,6 +1,7 @@
-// The whole show on the virtual clock, with no output and with every frame
-// scanned out in memory, and a plain copy of all those frames' bytes. The
-// picture files must be in the current folder.
+// The whole show on the virtual clock: with no output, with a sink that
+// wants no frame (a viewer seeking, a recorder of screens only), and with
+// every frame drawn in memory; and a plain copy of all those frames' bytes.
+// The picture files must be in the current folder.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -19,9 +20,22 @@ class ScanOutSink : public FrameSink {
   std::vector<size_t> frameSizes;
 };
 
+class NoFramesSink : public FrameSink {
+ public:
+  bool WantsFrame(uint64_t) const override { return false; }
+  void OnRetrace(uint64_t, Ticks, const Image*) override {}
+};
+
 void ShowHeadless(benchmark::State& state) {
   for (auto _ : state) {
     if (PlayShow(nullptr) != 0) state.SkipWithError("the show failed: are the picture files in the current folder?");
+  }
+}
+
+void ShowNoFramesWanted(benchmark::State& state) {
+  for (auto _ : state) {
+    NoFramesSink sink;
+    if (PlayShow(&sink) != 0) state.SkipWithError("the show failed: are the picture files in the current folder?");
   }
 }
 
@@ -50,6 +64,7 @@ void CopyShowFrames(benchmark::State& state) {
 }
 
 BENCHMARK(ShowHeadless)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShowNoFramesWanted)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShowScannedOut)->Unit(benchmark::kMillisecond);
 BENCHMARK(CopyShowFrames)->Unit(benchmark::kMillisecond);
 

@@ -24,6 +24,7 @@ void AdvanceClockTo(Ticks t) {
       m.runtime.breakTriggered = true;
       RequestBreak();
     }
+    DrawLinesUpTo(step);
     m.clock.now = step;
     m.clock.statusReadsNow = 0;
     m.clock.statusReadLast = false;

@@ -15,7 +15,7 @@ class FrameSink {
     return true;
   }
   // Called at the start of vertical retrace number `retrace`, at virtual time
-  // `time`, when the frame just ended is complete: `frame` is its picture, or
-  // null when the sink did not want it.
+  // `time`, when the frame just ended is complete: `frame` is its picture
+  // (valid during the call), or null when the sink did not want it.
   virtual void OnRetrace(uint64_t retrace, Ticks time, const Image* frame) = 0;
 };

@@ -1,13 +1,69 @@
 #include "frames.h"
 
 #include "machine.h"
+#include "scanlines.h"
 #include "scanout.h"
 
-void DeliverFrame(uint64_t retrace, Ticks time) {
+namespace {
+
+struct FrameInProgress {
+  Image image;  // reused from frame to frame
+  LineDrawer lines;
+  bool drawing = false;  // its lines are drawn as the clock passes them
+};
+
+FrameInProgress& Frame() {
+  static FrameInProgress& frame = *new FrameInProgress;  // never destroyed, as the machine is not
+  return frame;
+}
+
+// The frame that ends at the next retrace, before its first line.
+void StartFrame() {
+  FrameInProgress& f = Frame();
+  const uint64_t retrace = Machine().clock.retraces + 1;
   FrameSink* sink = Host().sink;
-  if (!sink) return;
-  static Image& frame = *new Image;  // reused from frame to frame; never destroyed, as the machine is not
-  const bool wanted = sink->WantsFrame(retrace);
-  if (wanted) ScanOut(frame, retrace);
-  sink->OnRetrace(retrace, time, wanted ? &frame : nullptr);
+  f.drawing = sink && sink->WantsFrame(retrace);
+  f.lines = LineDrawer(retrace);
+}
+
+// How many of the displayed lines of the frame after retrace k start at or before t.
+int LinesStartedBy(uint64_t k, Ticks t) {
+  const Ticks first = DisplayLineStart(k, 0);
+  if (t < first) return 0;
+  const Ticks lines = (t - first) / kTicksPerLine + 1;
+  return lines < Ticks(kDisplayedLines) ? int(lines) : kDisplayedLines;
+}
+
+}  // namespace
+
+void DrawLinesUpTo(Ticks t) {
+  FrameInProgress& f = Frame();
+  if (!f.drawing) return;
+  const int end = LinesStartedBy(Machine().clock.retraces, t);
+  // A mode set of the other picture format stops the drawing; the frame is
+  // then composed at its retrace.
+  if (end > f.lines.NextLine() && !f.lines.DrawTo(f.image, end)) f.drawing = false;
+}
+
+void DeliverFrame(uint64_t retrace, Ticks time) {
+  FrameInProgress& f = Frame();
+  if (FrameSink* sink = Host().sink) {
+    // A frame not drawn line by line (the sink came, or the mode changed,
+    // while it was in progress) is composed from the state now.
+    bool ready = f.drawing;
+    if (!ready && sink->WantsFrame(retrace)) {
+      ScanOut(f.image, retrace);
+      ready = true;
+    }
+    sink->OnRetrace(retrace, time, ready ? &f.image : nullptr);
+  }
+  StartFrame();
+}
+
+void FrameSinkChanged() {
+  if (!Host().sink) {
+    Frame().drawing = false;
+  } else if (Now() < DisplayLineStart(Machine().clock.retraces, 0)) {
+    StartFrame();
+  }
 }

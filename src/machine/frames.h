@@ -1,10 +1,17 @@
 // The machine draws each frame once, whoever watches, and hands it to the
-// frame sink.
+// frame sink. It draws the frame's lines as the clock passes them, each from
+// the state at its start, when the sink wants the frame.
 #pragma once
 #include <cstdint>
 
 #include "clock.h"
 
-// At the start of retrace `retrace`: the frame just ended, drawn if the sink
-// wants it, goes to the sink.
+// Before the clock moves from Now() to `t` (no later than the next retrace):
+// the lines of the frame in progress that start in (Now(), t].
+void DrawLinesUpTo(Ticks t);
+// At the start of retrace `retrace`: the frame just ended goes to the sink,
+// which is then asked whether it wants the next one.
 void DeliverFrame(uint64_t retrace, Ticks time);
+// The sink has changed: before the frame's first line it is asked whether it
+// wants the frame; later, the frame is composed at its retrace if it does.
+void FrameSinkChanged();

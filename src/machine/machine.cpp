@@ -5,20 +5,21 @@
 
 #include "bios.h"
 #include "break_request.h"
+#include "frames.h"
 
 MachineState theMachine;
 MachineHost theHost;
 static_assert(std::is_trivially_destructible_v<MachineState>);
 static_assert(std::is_trivially_destructible_v<MachineHost>);
 
-void AttachFrameSink(FrameSink* sink) { theHost.sink = sink; }
+void AttachFrameSink(FrameSink* sink) {
+  theHost.sink = sink;
+  FrameSinkChanged();
+}
 void AttachTrace(TraceLog* trace) { theHost.trace = trace; }
 void AttachConsole(std::string* console) { theHost.console = console; }
 
 void StartMachine(const MachineConfig& config) {
-  AttachFrameSink(config.sink);
-  AttachTrace(config.trace);
-  AttachConsole(config.console);
   MachineState& m = Machine();
   std::construct_at(&m);  // in place: the state is too large for a temporary on a small stack
   m.runtime.seed = config.seed;
@@ -26,4 +27,7 @@ void StartMachine(const MachineConfig& config) {
   m.runtime.startTime = config.startTime;
   ClearBreakRequest();
   SetModeRegisters(0x03, true);
+  AttachFrameSink(config.sink);  // at time 0: the first frame is drawn for it
+  AttachTrace(config.trace);
+  AttachConsole(config.console);
 }

@@ -97,9 +97,10 @@ extern MachineHost theHost;
 inline MachineState& Machine() { return theMachine; }
 inline const MachineHost& Host() { return theHost; }
 
-// A front end may change where frames go at any retrace (a viewer that has
-// caught up with the moment to show, say); the frame in progress is then
-// drawn from the next one on.
+// A front end may change where frames go at any time (a viewer that has
+// caught up with the moment to show, say). A sink attached at a retrace gets
+// the next frame drawn line by line; one attached later in a frame gets that
+// frame composed at its retrace from the state then.
 void AttachFrameSink(FrameSink* sink);
 void AttachTrace(TraceLog* trace);
 void AttachConsole(std::string* console);

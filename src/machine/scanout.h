@@ -12,6 +12,6 @@ constexpr int kTextImageWidth = 720;      // 80 cells of 9 dots
 // A 6-bit DAC component on the 8-bit scale.
 constexpr uint8_t ExpandDacComponent(uint8_t v) { return uint8_t((v * 255 + 31) / 63); }
 
-// Composes the current frame; `frameNumber` (the retrace count) times the
-// cursor and attribute blink.
+// Composes the whole frame from the current state; `frameNumber` (the retrace
+// count) times the cursor and attribute blink.
 void ScanOut(Image& image, uint64_t frameNumber);

@@ -45,8 +45,9 @@ Rgb8 ReadPng(const fs::path& path) {
 }
 
 // The first retrace of each picture's hold, from the trace: the picture file
-// is opened, the one-second wait starts once its colours are loaded, and the
-// next retrace shows it finished.
+// is opened, the one-second wait starts once its colours are loaded, and at
+// the next retrace the screen holds it finished. That retrace's frame was
+// drawn partly before, line by line; the one after shows the picture whole.
 std::vector<std::string> HoldRetraces(const fs::path& trace) {
   std::ifstream in(trace);
   std::vector<std::string> retraces;
@@ -75,19 +76,21 @@ TEST(HoldScreens, ToPngEqualsTheRecordersScreenOfEachHold) {
   ASSERT_EQ(retraces.size(), 3u);
   for (size_t n = 1; n <= 3; ++n) {
     const std::string file = "datas" + std::to_string(n) + ".dat", retrace = retraces[n - 1];
-    const std::string frame = std::string(6 - retrace.size(), '0') + retrace + ".png";
+    const std::string whole = std::to_string(std::stoul(retrace) + 1);
+    const std::string screenFile = std::string(6 - retrace.size(), '0') + retrace + ".png";
+    const std::string frame = std::string(6 - whole.size(), '0') + whole + ".png";
     fs::remove_all(dir / "screens");
     fs::remove_all(dir / "frames");
     ASSERT_EQ(RunIn(dir, recorder + " --seed 1 --screens screens --frames frames --size 640x480 --first " + retrace +
-                           " --last " + retrace + " >/dev/null"),
+                           " --last " + whole + " >/dev/null"),
               0);
     ASSERT_EQ(RunIn(dir, makePictures + " --to-png " + file + " screen.png"), 0);
     ASSERT_EQ(RunIn(dir, makePictures + " --size 640x480 --to-png " + file + " frame.png"), 0);
     const Rgb8 screen = ReadPng(dir / "screen.png"), shownFrame = ReadPng(dir / "frame.png");
     EXPECT_EQ(screen.width * screen.height, 320 * 200) << file;
     EXPECT_EQ(shownFrame.width * shownFrame.height, 640 * 480) << file;
-    EXPECT_TRUE(screen == ReadPng(dir / "screens" / frame)) << file << ", retrace " << retrace;
-    EXPECT_TRUE(shownFrame == ReadPng(dir / "frames" / frame)) << file << ", retrace " << retrace;
+    EXPECT_TRUE(screen == ReadPng(dir / "screens" / screenFile)) << file << ", retrace " << retrace;
+    EXPECT_TRUE(shownFrame == ReadPng(dir / "frames" / frame)) << file << ", retrace " << whole;
   }
 }
 

@@ -46,6 +46,64 @@ TEST_P(GraphicsScanout, MaximumScanLineRepeatsEachPixelRowDownward) {
 
 INSTANTIATE_TEST_SUITE_P(Fields, GraphicsScanout, ::testing::Values(1, 2, 17));
 
+// With a field of 0 each line shows the next 320 bytes: 400 rows need more
+// than the 64K of memory, so line 204 runs on from the memory's end to its
+// start, and the lines after it show the memory again from there.
+TEST(Scanout, RowsPastTheEndOfMemoryWrapToItsStart) {
+  TestMachine machine;
+  SetVideoMode(0x13);
+  VgaState& vga = Machine().vga;
+  for (size_t i = 0; i < vga.graphics.size(); ++i) vga.graphics[i] = uint8_t(i * 7 / 320);
+  PortOut(kCrtcIndexPort, 0x09);
+  PortOut(kCrtcDataPort, 0x00);
+  Image image;
+  ScanOut(image, 1);
+  auto dot = [&](int line, int x) { return image.pixels[size_t(line) * 640 + 2 * x]; };
+  auto colourAt = [&](uint32_t address) {
+    const auto& c = vga.dac[vga.graphics[address]];
+    return Rgb(c[0], c[1], c[2]);
+  };
+  EXPECT_EQ(dot(204, 255), colourAt(65535));  // 204 * 320 + 255
+  EXPECT_EQ(dot(204, 256), colourAt(0));
+  EXPECT_EQ(dot(205, 0), colourAt(64));  // 205 * 320 - 65536
+  EXPECT_EQ(dot(399, 319), colourAt(399 * 320 + 319 - 65536));
+}
+
+// The start address says where in memory the picture begins: in double
+// words in the 256-colour mode, in cells in text mode, where the byte
+// panning field of Preset Row Scan adds up to three cells more.
+TEST(Scanout, TheStartAddressAndBytePanningMoveWhereThePictureBegins) {
+  struct Case {
+    uint8_t mode;
+    uint16_t start;
+    uint8_t bytePanning;
+    uint32_t firstByte;  // of memory at the top left
+  };
+  for (Case c : {Case{0x13, 0, 0, 0}, Case{0x13, 80, 0, 320}, Case{0x13, 1003, 0, 4012}, Case{0x03, 0, 0, 0},
+                 Case{0x03, 80, 0, 160}, Case{0x03, 80, 3, 166}, Case{0x03, 0x3FFF, 2, 2}}) {
+    TestMachine machine;
+    SetVideoMode(c.mode);
+    VgaState& vga = Machine().vga;
+    if (c.mode == 0x13) {
+      vga.graphics[c.firstByte] = 15;  // white among black
+    } else {
+      vga.text[c.firstByte] = 0xDB;  // a block of colour 10 among spaces
+      vga.text[c.firstByte + 1] = 0x0A;
+    }
+    PortOut(kCrtcIndexPort, 0x0C);
+    PortOut(kCrtcDataPort, uint8_t(c.start >> 8));
+    PortOut(kCrtcIndexPort, 0x0D);
+    PortOut(kCrtcDataPort, uint8_t(c.start));
+    PortOut(kCrtcIndexPort, 0x08);
+    PortOut(kCrtcDataPort, uint8_t(c.bytePanning << 5));
+    Image image;
+    ScanOut(image, 1);
+    const auto& lit = vga.dac[c.mode == 0x13 ? 15 : vga.attribute[10]];
+    EXPECT_EQ(image.pixels[0], Rgb(lit[0], lit[1], lit[2])) << int(c.mode) << " " << c.start << " " << int(c.bytePanning);
+    EXPECT_EQ(image.pixels[image.width * 2 - 1], 0u) << int(c.mode) << " " << c.start;  // the line below, far right
+  }
+}
+
 TEST(Scanout, ColorSelectDoesNotChangeThe256ColourPicture) {
   TestMachine machine;
   SetVideoMode(0x13);
@@ -93,13 +151,16 @@ class TextScanout : public ::testing::Test {
   TestMachine machine;
 };
 
-TEST_F(TextScanout, CellsAreNineByNineteenDotsWithTheGlyphInTheForeground) {
+TEST_F(TextScanout, CellsAreNineBySixteenDotsWithTheGlyphInTheForeground) {
   Put(0, 0, 0xDB, 0x1E);  // full block, yellow on blue
   Image image = Frame();
   ASSERT_EQ(image.width, 720);
+  ASSERT_EQ(image.height, 400);
   EXPECT_EQ(image.pixels[0], Colour(14));
   EXPECT_EQ(image.pixels[7], Colour(14));
   EXPECT_EQ(image.pixels[15 * 720 + 7], Colour(14));
+  EXPECT_EQ(image.pixels[16 * 720 + 7], Colour(0));  // the cell below, a blank one
+  EXPECT_EQ(image.pixels[9], Colour(0));             // the cell to the right
   // 0xDB is a line-graphics code: its eighth column repeats in the ninth.
   EXPECT_EQ(image.pixels[8], Colour(14));
   Put(0, 0, 'H', 0x1E);

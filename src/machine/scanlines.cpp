@@ -1,0 +1,91 @@
+#include "scanlines.h"
+
+#include <algorithm>
+
+#include "bios.h"
+#include "line_painters.h"
+#include "machine.h"
+#include "scanout.h"
+#include "vga_registers.h"
+
+bool LineDrawer::DrawTo(Image& image, int end) {
+  const VgaState& vga = Machine().vga;
+  const bool text = IsTextMode(vga.mode);
+  if (line_ == 0) {
+    StartFrame(vga, image);
+  } else if (text != text_) {
+    return false;
+  }
+  if (text) {
+    TextLines lines(vga, frameNumber_, panShift_);
+    DrawLines(vga, lines, image, end);
+  } else {
+    GraphicsLines lines(vga);
+    DrawLines(vga, lines, image, end);
+  }
+  return true;
+}
+
+void LineDrawer::StartFrame(const VgaState& vga, Image& image) {
+  text_ = IsTextMode(vga.mode);
+  image.width = text_ ? kTextImageWidth : kGraphicsImageWidth;
+  image.height = kScanLines;
+  image.dotsPerPixel = text_ ? 1 : 2;
+  image.pixels.resize(size_t(image.width) * image.height);
+  const uint8_t preset = vga.crtc[kCrtcPresetRowScan];
+  rowAddress_ = uint32_t(vga.crtc[kCrtcStartAddressHigh]) << 8 | vga.crtc[kCrtcStartAddressLow];
+  rowScan_ = preset & kScanLineFieldMask;
+  secondOfPair_ = false;
+  panShift_ = 0;
+  if (text_) {
+    rowAddress_ += (preset >> kBytePanningShift) & kBytePanningMask;
+    // With 9-dot cells, panning 0..7 moves the picture 1..8 dots left, 8 not at all.
+    const int panning = vga.attribute[kAttributePelPanning] & 0x0F;
+    panShift_ = panning < 8 ? panning + 1 : 0;
+  }
+}
+
+template <typename Lines>
+void LineDrawer::DrawLines(const VgaState& vga, Lines& lines, Image& image, int end) {
+  const int first = line_;
+  while (line_ < end) {
+    if (line_ > 0) EndLine(vga);  // the line above ends as this one starts: with the field as it is now
+    uint32_t* out = &image.pixels[size_t(line_) * image.width];
+    int run = 1;
+    if (secondOfPair_ && line_ > first) {
+      std::copy_n(out - image.width, image.width, out);  // double scan: the line above again
+    } else {
+      run = std::min(end - line_, ScanLinesLeft(vga));
+      if (vga.paletteAddressSource) lines.Draw(out, rowAddress_, rowScan_, run);
+      else std::fill_n(out, size_t(run) * image.width, 0u);  // display blanked
+      for (int i = 1; i < run; ++i) EndLine(vga);
+    }
+    line_ += run;
+  }
+}
+
+int LineDrawer::ScanLinesLeft(const VgaState& vga) const {
+  const uint8_t field = vga.crtc[kCrtcMaximumScanLine];
+  if (field & kDoubleScan) return 1;
+  const int last = field & kScanLineFieldMask;
+  return rowScan_ <= last ? last - rowScan_ + 1 : 32 - rowScan_;  // past the field: on to 31, then from 0
+}
+
+void LineDrawer::EndLine(const VgaState& vga) {
+  const uint8_t field = vga.crtc[kCrtcMaximumScanLine];
+  if ((field & kDoubleScan) && !secondOfPair_) {
+    secondOfPair_ = true;
+    return;
+  }
+  secondOfPair_ = false;
+  // The counter is compared for equality: a field lowered below it mid-row
+  // is reached only after the counter wraps around from 31 to 0.
+  if (rowScan_ == (field & kScanLineFieldMask)) {
+    rowScan_ = 0;
+    rowAddress_ += uint32_t(vga.crtc[kCrtcOffset]) * 2;
+  } else {
+    rowScan_ = (rowScan_ + 1) & kScanLineFieldMask;
+  }
+}
+
+void ScanOut(Image& image, uint64_t frameNumber) { LineDrawer(frameNumber).DrawTo(image, kScanLines); }

@@ -1,0 +1,438 @@
+// Frames drawn line by line: a change shows from the first displayed line
+// that starts after it. A frame is 449 lines of 800 dot clock ticks; the
+// frame that ends at retrace K shows line L (0-399) from tick
+// (K - 1) * 359200 + (37 + L) * 800.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+
+#include "effects/row_wipe.h"
+#include "machine/bios.h"
+#include "machine/ports.h"
+#include "machine/scanout.h"
+#include "pictures/pulse_scene.h"
+#include "pictures/stretch_scene.h"
+#include "show/show_state.h"
+#include "support/picture_files.h"
+#include "support/test_machine.h"
+#include "text/end_screen.h"
+
+namespace {
+
+constexpr Ticks kFrameTicks = 359200, kLineTicks = 800;
+constexpr int kLinesBeforeDisplay = 37;
+
+Ticks LineStart(uint64_t frame, int line) { return (frame - 1) * kFrameTicks + Ticks(kLinesBeforeDisplay + line) * kLineTicks; }
+
+// Where a change made at tick t shows first: the frame (the retrace that ends
+// it) and its line.
+struct Shown {
+  uint64_t frame;
+  int line;
+  bool operator==(const Shown&) const = default;
+};
+Shown FirstLineAfter(Ticks t) {
+  const uint64_t frame = t / kFrameTicks + 1;
+  const Ticks intoFrame = t % kFrameTicks;
+  if (intoFrame < kLinesBeforeDisplay * kLineTicks) return {frame, 0};
+  const int line = int((intoFrame - kLinesBeforeDisplay * kLineTicks) / kLineTicks) + 1;
+  return line < kScanLines ? Shown{frame, line} : Shown{frame + 1, 0};
+}
+
+// The same for a traced event, if its time tells: its whole microseconds
+// leave the tick within 25 of them, and a line may start in between.
+struct TracedEvent {
+  std::optional<Shown> shown;
+  std::string event;  // "out 3d5 02"
+};
+TracedEvent Parse(const std::string& traceLine) {
+  std::istringstream in(traceLine);
+  uint64_t us;
+  in >> us;
+  const Shown first = FirstLineAfter((us * kTicksPerMillisecond + 999) / 1000);
+  const Shown last = FirstLineAfter(((us + 1) * kTicksPerMillisecond - 1) / 1000);
+  const std::string event = traceLine.substr(traceLine.find(' ') + 1);
+  return first == last ? TracedEvent{first, event} : TracedEvent{std::nullopt, event};
+}
+
+uint32_t Rgb(const std::array<uint8_t, 3>& c) {
+  return uint32_t(ExpandDacComponent(c[0])) << 16 | uint32_t(ExpandDacComponent(c[1])) << 8 | ExpandDacComponent(c[2]);
+}
+
+// The frames of chosen retraces (all when none are chosen), kept or handed
+// to `check` as the machine delivers them.
+class ChosenFrames : public FrameSink {
+ public:
+  bool WantsFrame(uint64_t retrace) const override { return wanted.empty() || wanted.count(retrace); }
+  void OnRetrace(uint64_t retrace, Ticks, const Image* frame) override {
+    if (onRetrace) onRetrace(retrace);
+    if (!frame) return;
+    if (check) check(retrace, *frame);
+    else frames[retrace] = *frame;
+  }
+  std::set<uint64_t> wanted;
+  std::function<void(uint64_t, const Image&)> check;
+  std::function<void(uint64_t)> onRetrace;
+  std::map<uint64_t, Image> frames;
+};
+
+// Mode 13h with pixel row y in palette index y and every DAC entry its own
+// colour, so that a line tells the row it shows.
+class LineTiming : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetVideoMode(0x13);
+    VgaState& vga = Machine().vga;
+    for (int i = 0; i < 256; ++i) vga.dac[i] = {uint8_t(i & 63), uint8_t(i >> 6), 0};
+    for (int y = 0; y < 200; ++y) std::fill_n(&vga.graphics[y * 320], 320, uint8_t(y));
+    original = vga;
+    AttachFrameSink(&sink);  // at time 0, before the first frame's first line
+  }
+  // The middle of line `line` of frame `frame`.
+  static void GoToLine(uint64_t frame, int line) { AdvanceClockTo(LineStart(frame, line) + kLineTicks / 2); }
+  static void WriteCrtc(uint8_t index, uint8_t value) {
+    PortOut(kCrtcIndexPort, index);
+    PortOut(kCrtcDataPort, value);
+  }
+  // The palette index a line of the first state shows, or -1 for another colour.
+  int RowOf(const Image& frame, int line) const {
+    for (int i = 0; i < 256; ++i) {
+      if (frame.pixels[size_t(line) * 640] == Rgb(original.dac[i])) return i;
+    }
+    return -1;
+  }
+  TestMachine machine;
+  ChosenFrames sink;
+  VgaState original;
+};
+
+// Rows of the frame from a line on: the row shown there and how many lines
+// each row from it takes.
+struct Rows {
+  int fromLine, row, linesPerRow;
+};
+struct FieldChange {
+  const char* what;
+  uint8_t before, after;  // Maximum Scan Line register
+  int writtenOnLine;
+  std::vector<Rows> rows;
+};
+
+void PrintTo(const FieldChange& c, std::ostream* os) { *os << c.what; }
+
+class MaximumScanLine : public LineTiming, public ::testing::WithParamInterface<FieldChange> {};
+
+// The row-scan counter is compared with the field at the end of every line;
+// the row ends on the line where it equals the field.
+TEST_P(MaximumScanLine, RowsAboveTheWriteKeepTheOldHeightAndTheRowInProgressEndsByTheNewField) {
+  const FieldChange& c = GetParam();
+  WriteCrtc(kCrtcMaximumScanLine, c.before);
+  GoToLine(1, c.writtenOnLine);
+  WriteCrtc(kCrtcMaximumScanLine, c.after);
+  AdvanceClockTo(RetraceStart(1));
+  const Image& frame = sink.frames.at(1);
+  for (size_t i = 0; i < c.rows.size(); ++i) {
+    const int end = i + 1 < c.rows.size() ? c.rows[i + 1].fromLine : kScanLines;
+    for (int line = c.rows[i].fromLine; line < end; ++line) {
+      ASSERT_EQ(RowOf(frame, line), c.rows[i].row + (line - c.rows[i].fromLine) / c.rows[i].linesPerRow)
+          << "line " << line;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, MaximumScanLine,
+    ::testing::Values(
+        // Line 100 starts row 50; from line 101 the counter counts to 3.
+        FieldChange{"raised", 0x41, 0x03, 100, {{0, 0, 2}, {100, 50, 4}}},
+        // On line 299 the counter is at 5: row 42 ends there.
+        FieldChange{"loweredToTheCounter", 0x06, 0x05, 299, {{0, 0, 7}, {294, 42, 6}}},
+        // On line 300 it is at 6, past the new field: it runs on to 31 and
+        // from 0 to 5, so row 42 takes 7 + 25 + 6 lines.
+        FieldChange{"loweredBelowTheCounter", 0x06, 0x05, 300, {{0, 0, 7}, {294, 42, 38}, {332, 43, 6}}},
+        // Double scan draws each scan line twice; line 101 repeats line 100,
+        // then the counter, at 0, has reached the new field.
+        FieldChange{"doubleScan", 0x81, 0x80, 101, {{0, 0, 4}, {100, 25, 2}}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// Video memory, the DAC and the display-enable bit, changed at a tick: the
+// line that starts at that tick still shows the state before.
+TEST_F(LineTiming, AChangeShowsFromTheFirstLineThatStartsAfterIt) {
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    uint32_t colourAfter;
+  };
+  const Change changes[] = {
+      {"memory", [] { Machine().vga.graphics.fill(7); }, Rgb(original.dac[7])},
+      {"dac", [] { Machine().vga.dac.fill({63, 63, 63}); }, 0xFFFFFF},
+      {"blanking",
+       [] {
+         PortIn(kInputStatusPort);
+         PortOut(kAttributePort, 0x00);  // palette address source clear
+       },
+       0},
+  };
+  uint64_t frame = 1;
+  for (const Change& c : changes) {
+    // A change just before line 200 starts shows on it; one as it starts or
+    // during it, from line 201.
+    for (int64_t offset : {-1, 0, 400, 799}) {
+      Machine().vga = original;
+      AdvanceClockTo(Ticks(int64_t(LineStart(frame, 200)) + offset));
+      c.make();
+      AdvanceClockTo(RetraceStart(frame));
+      const Image& image = sink.frames.at(frame);
+      const int firstChanged = offset < 0 ? 200 : 201;
+      EXPECT_EQ(RowOf(image, 0), 0) << c.what;
+      EXPECT_EQ(RowOf(image, firstChanged - 1), (firstChanged - 1) / 2) << c.what << " at " << offset;
+      for (int line = firstChanged; line < kScanLines; ++line) {
+        ASSERT_EQ(image.pixels[size_t(line) * 640], c.colourAfter) << c.what << " at " << offset << ", line " << line;
+      }
+      ++frame;
+    }
+  }
+}
+
+// The start address (and, in text mode, Preset Row Scan and the panning) is
+// taken at line 0: a change later in the frame moves the next frame.
+TEST_F(LineTiming, TheStartOfDisplayIsTakenAtLineZero) {
+  GoToLine(1, 100);
+  WriteCrtc(kCrtcStartAddressLow, 80);  // 320 bytes on: one pixel row
+  AdvanceClockTo(RetraceStart(2));
+  for (int line : {0, 150, 397}) {
+    EXPECT_EQ(RowOf(sink.frames.at(1), line), line / 2) << line;
+    EXPECT_EQ(RowOf(sink.frames.at(2), line), line / 2 + 1) << line;
+  }
+}
+
+// A sink attached at a retrace, inside the retrace's call or after it, gets
+// the next frame line by line; one attached later in a frame gets that frame
+// composed at its retrace.
+TEST_F(LineTiming, ASinkAttachedAtARetraceGetsTheNextFrameLineByLine) {
+  struct Attach {
+    const char* when;
+    bool insideTheRetrace;
+    int onLine;  // -1: at the retrace before the frame
+    bool lineByLine;
+  };
+  for (const Attach& c : {Attach{"insideTheRetrace", true, -1, true}, Attach{"afterTheRetrace", false, -1, true},
+                          Attach{"midFrame", false, 100, false}}) {
+    ChosenFrames watcher;
+    Machine().vga = original;
+    const uint64_t frame = Machine().clock.retraces + 2;
+    AttachFrameSink(c.insideTheRetrace ? &sink : nullptr);
+    sink.onRetrace = [&](uint64_t retrace) {
+      if (c.insideTheRetrace && retrace == frame - 1) AttachFrameSink(&watcher);
+    };
+    AdvanceClockTo(RetraceStart(frame - 1));
+    if (!c.insideTheRetrace && c.onLine >= 0) GoToLine(frame, c.onLine);
+    if (!c.insideTheRetrace) AttachFrameSink(&watcher);
+    GoToLine(frame, 200);
+    Machine().vga.dac.fill({63, 63, 63});
+    AdvanceClockTo(RetraceStart(frame));
+    const Image& image = watcher.frames.at(frame);
+    EXPECT_EQ(RowOf(image, 200) == 100, c.lineByLine) << c.when;
+    EXPECT_EQ(image.pixels[201 * 640], 0xFFFFFFu) << c.when;
+  }
+  sink.onRetrace = nullptr;
+}
+
+// A mode set into text mode in the middle of a 256-colour frame: the frame
+// is composed at its retrace, in the text mode's format.
+TEST_F(LineTiming, AModeSetOfTheOtherFormatMidFrameComposesTheFrameAtItsRetrace) {
+  GoToLine(1, 200);
+  SetVideoMode(0x03);
+  Machine().vga.text[0] = 0xDB;  // a full block in the top left cell, in grey
+  AdvanceClockTo(RetraceStart(1));
+  Image atRetrace;
+  ScanOut(atRetrace, 1);
+  const Image& frame = sink.frames.at(1);
+  EXPECT_EQ(frame.width, kTextImageWidth);
+  EXPECT_EQ(frame.pixels, atRetrace.pixels);
+  EXPECT_NE(frame.pixels[0], 0u);
+}
+
+// The show's own scenes, played twice: first to find in the trace when their
+// changes land, then with the frames in which they land checked against
+// frames computed from the picture and those times.
+class SceneLines : public ::testing::Test {
+ protected:
+  void SetUp() override { folder.WriteSamplePictures(); }
+  // The trace lines of `scene` on a fresh machine, its frames going to `frames`.
+  static std::vector<std::string> Play(const std::function<void()>& scene, ChosenFrames* frames) {
+    TestMachine machine;
+    ClearShowState();
+    AttachFrameSink(frames);
+    scene();
+    return machine.Lines();
+  }
+  // The traced events of one kind (by their beginning, "out 3d5") after the first `after`.
+  static std::vector<TracedEvent> Events(const std::vector<std::string>& lines, const std::string& kind,
+                                         const std::string& after = "") {
+    std::vector<TracedEvent> events;
+    bool started = after.empty();
+    for (const std::string& line : lines) {
+      const std::string event = line.substr(line.find(' ') + 1);
+      if (!started) started = event == after;
+      else if (event.compare(0, kind.size(), kind) == 0) events.push_back(Parse(line));
+    }
+    return events;
+  }
+  ScratchFolder folder;
+};
+
+TEST_F(SceneLines, StretchRowsAboveTheWriteKeepTheOldHeightTheRowsBelowTakeTheNewOne) {
+  auto scene = [] {
+    PhaseCounter = 170;
+    StretchScene();
+  };
+  const std::vector<std::string> first = Play(scene, nullptr);
+  // Each frame's field and where it is written.
+  struct Write {
+    int before, after, line;
+  };
+  std::map<uint64_t, Write> writes;
+  int field = 1;  // the mode's own value, 41h
+  for (const TracedEvent& e : Events(first, "out 3d5")) {
+    const int value = std::stoi(e.event.substr(8), nullptr, 16);
+    if (value != field && e.shown && e.shown->line > 0) writes[e.shown->frame] = {field, value, e.shown->line};
+    field = value;
+  }
+  ASSERT_GT(writes.size(), 200u);
+  // The picture is still the one on the screen at the end.
+  const VgaState screen = Machine().vga;
+  auto rowOfLine = [](int line, const Write& w) {
+    const int oldRows = w.before + 1;
+    if (line < w.line) return line / oldRows;
+    // Line w.line - 1 shows scan line `scan` of row `row`, begun on line
+    // `start`; the counter goes on from there and ends the row on reaching
+    // the new field: at once when it is not past it, else after 31 and 0.
+    const int row = (w.line - 1) / oldRows, start = row * oldRows, scan = w.line - 1 - start;
+    const int rowLines = scan <= w.after ? w.after + 1 : 32 + w.after + 1;
+    if (line < start + rowLines) return row;
+    return row + 1 + (line - start - rowLines) / (w.after + 1);
+  };
+  int wrapped = 0;
+  ChosenFrames frames;
+  for (const auto& [frame, w] : writes) frames.wanted.insert(frame);
+  frames.check = [&](uint64_t retrace, const Image& image) {
+    const Write& w = writes.at(retrace);
+    wrapped += (w.line - 1) % (w.before + 1) > w.after;
+    for (int line = 0; line < kScanLines; ++line) {
+      const int row = rowOfLine(line, w);
+      for (int x = 0; x < 320; x += 7) {
+        const uint8_t pixel = screen.graphics[(row * 320 + x) % kGraphicsMemorySize];
+        ASSERT_EQ(image.pixels[size_t(line) * 640 + 2 * x], Rgb(screen.dac[pixel]))
+            << "retrace " << retrace << ", line " << line << ", x " << x;
+      }
+    }
+  };
+  EXPECT_EQ(Play(scene, &frames), first);
+  EXPECT_GT(wrapped, 0);  // some frames lower the field below the counter
+}
+
+TEST_F(SceneLines, APulseFrameShowsTheNewRedOfEntry0FromTheLineAfterItsWrite) {
+  // Entry 0 in every other cell of each row.
+  auto pixel = [](int x, int y) { return uint8_t((x / 8 + y) % 2 ? 0 : x % 200 + 1); };
+  WriteFile("datas3.dat", MakeBmp([](int i) { return BmpColour{uint8_t(i), 0, uint8_t(255 - i)}; }, pixel));
+  const std::vector<std::string> first = Play(PulseScene, nullptr);
+  // Entry 0 is set again and again, then the captions are drawn.
+  const std::optional<Shown> captions = Events(first, "int10", "wait 1000").front().shown;
+  ASSERT_TRUE(captions);
+  struct Write {
+    uint32_t before, after;
+    int line;
+  };
+  std::map<uint64_t, Write> writes;
+  const std::vector<TracedEvent> data = Events(first, "out 3c", "wait 1000");
+  for (size_t i = 0; i + 8 <= data.size() && data[i + 4].event == "out 3c8 00"; i += 4) {
+    // out 3c8 00 and three data bytes, each time after the one before.
+    ASSERT_EQ(data[i].event, "out 3c8 00");
+    auto colour = [&](size_t at) {
+      std::array<uint8_t, 3> c;
+      for (int k = 0; k < 3; ++k) c[k] = uint8_t(std::stoi(data[at + 1 + k].event.substr(8), nullptr, 16));
+      return Rgb(c);
+    };
+    const std::optional<Shown> shown = data[i + 4].shown;
+    if (!shown || shown->frame >= captions->frame || shown->line == 0 || colour(i) == colour(i + 4)) continue;
+    writes[shown->frame] = {colour(i), colour(i + 4), shown->line};
+  }
+  ASSERT_GT(writes.size(), 400u);
+  const auto dac = Machine().vga.dac;  // entries 1-200 as the picture set them
+  ChosenFrames frames;
+  for (const auto& [frame, w] : writes) frames.wanted.insert(frame);
+  frames.check = [&](uint64_t retrace, const Image& image) {
+    const Write& w = writes.at(retrace);
+    for (int line = 0; line < kScanLines; line += 3) {
+      for (int x = 0; x < 320; x += 5) {
+        const uint8_t p = pixel(x, line / 2);
+        const uint32_t expected = p != 0 ? Rgb(dac[p]) : line < w.line ? w.before : w.after;
+        ASSERT_EQ(image.pixels[size_t(line) * 640 + 2 * x], expected) << "retrace " << retrace << ", line " << line;
+      }
+    }
+  };
+  EXPECT_EQ(Play(PulseScene, &frames), first);
+}
+
+TEST_F(SceneLines, AWipeStepBlanksItsBandFromTheLineAfterItsInstant) {
+  auto scene = [] {
+    SetVideoMode(0x13);
+    Machine().vga.graphics.fill(9);
+    RowWipe();
+  };
+  const std::vector<std::string> first = Play(scene, nullptr);
+  // Step r sets the cursor to row r first; each band is 8 pixel rows, 16 lines.
+  std::map<uint64_t, std::pair<int, int>> steps;  // frame: band, first blank line of it
+  for (const TracedEvent& e : Events(first, "int10 0200")) {
+    const int band = std::stoi(e.event.substr(21, 2), nullptr, 16);  // the cursor row, in DH
+    if (band < 25 && e.shown && !steps.count(e.shown->frame)) steps[e.shown->frame] = {band, e.shown->line};
+  }
+  ASSERT_GE(steps.size(), 20u);
+  const uint32_t picture = Rgb(Machine().vga.dac[9]), blank = Rgb(Machine().vga.dac[0]);
+  int straddling = 0;
+  ChosenFrames frames;
+  for (const auto& [frame, step] : steps) frames.wanted.insert(frame);
+  frames.check = [&](uint64_t retrace, const Image& image) {
+    const auto [band, line] = steps.at(retrace);
+    straddling += line > band * 16 && line < band * 16 + 16;
+    for (int y = 0; y < kScanLines; ++y) {
+      const bool blanked = y / 16 < band || (y / 16 == band && y >= line);
+      const uint32_t* row = &image.pixels[size_t(y) * 640];
+      ASSERT_TRUE(std::all_of(row, row + 640, [&](uint32_t p) { return p == (blanked ? blank : picture); }))
+          << "retrace " << retrace << ", band " << band << ", line " << y;
+    }
+  };
+  EXPECT_EQ(Play(scene, &frames), first);
+  EXPECT_GT(straddling, 0);  // some steps land while their band is drawn
+}
+
+// The end screen writes its registers in the vertical blank, so every frame
+// is the one composed from the state at its retrace, as before.
+TEST_F(SceneLines, TheWobbleFramesAreThoseOfTheStateAtTheirRetrace) {
+  int checked = 0;
+  ChosenFrames frames;
+  frames.check = [&](uint64_t retrace, const Image& image) {
+    Image atRetrace;
+    ScanOut(atRetrace, retrace);
+    ASSERT_EQ(image.pixels, atRetrace.pixels) << "retrace " << retrace;
+    ++checked;
+  };
+  const std::vector<std::string> lines = Play(
+      [] {
+        PhaseCounter = 720;
+        EndScreen();
+      },
+      &frames);
+  EXPECT_GE(checked, 1000);
+  EXPECT_EQ(checked, std::count_if(lines.begin(), lines.end(),
+                                   [](const std::string& l) { return l.find(" retrace ") != std::string::npos; }));
+}
+
+}  // namespace
