@@ -14,11 +14,13 @@ static_assert(std::is_trivially_destructible_v<MachineHost>);
 void AttachFrameSink(FrameSink* sink) { theHost.sink = sink; }
 void AttachTrace(TraceLog* trace) { theHost.trace = trace; }
 void AttachConsole(std::string* console) { theHost.console = console; }
+void AttachWhileBlocked(void (*whileBlocked)()) { theHost.whileBlocked = whileBlocked; }
 
 void StartMachine(const MachineConfig& config) {
   AttachFrameSink(config.sink);
   AttachTrace(config.trace);
   AttachConsole(config.console);
+  AttachWhileBlocked(config.whileBlocked);
   MachineState& m = Machine();
   std::construct_at(&m);  // in place: the state is too large for a temporary on a small stack
   m.runtime.seed = config.seed;
