@@ -58,9 +58,13 @@ void StopIfAsked() {
 // (the trace, a frame), and the show's output would go into it. A closed
 // pipe or a file grown too large is a failed write, not the end of the
 // program: the show's output is then lost, and an output file reports it.
+bool standardOutputClosed = false;
+
 void PrepareProcess() {
   for (int fd = 0; fd <= 2; ++fd) {
-    if (::fcntl(fd, F_GETFD) < 0) ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (::fcntl(fd, F_GETFD) >= 0) continue;
+    ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (fd == STDOUT_FILENO) standardOutputClosed = true;
   }
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
@@ -82,6 +86,7 @@ int Fail(int status, const std::string& message) {
 // Text the user asked for (--help): status 73 if it did not all reach
 // standard output.
 int PrintText(const char* text) {
+  if (standardOutputClosed) return Fail(kCannotCreate, "cannot write to standard output: it is closed");
   if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0 || std::ferror(stdout)) {
     return Fail(kCannotCreate, std::string("cannot write to standard output: ") + std::strerror(errno));
   }

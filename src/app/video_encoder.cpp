@@ -108,7 +108,7 @@ class LibavEncoder final : public VideoEncoder {
 
 LibavEncoder::LibavEncoder(int fd, const char* name, const char* muxer, const VideoSettings& settings)
     : fd_(fd), name_(name), fragmented_(std::strcmp(muxer, "mp4") == 0) {
-  av_log_set_level(AV_LOG_ERROR);  // x264's statistics are not for the recorder's user
+  av_log_set_level(AV_LOG_QUIET);  // what goes wrong is told in the failure's one line
   Check(avformat_alloc_output_context2(&out_.format, nullptr, muxer, name), "cannot write " + name_);
   out_.format->pb = out_.io = OpenFileIo(fd, true);
   const char* encoderName = settings.lossless ? "libx264rgb" : "libx264";
