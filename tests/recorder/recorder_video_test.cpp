@@ -89,6 +89,41 @@ INSTANTIATE_TEST_SUITE_P(Formats, VideoOfTheShow,
                          testing::Values(WholeShowCase{"show.mp4", false, "yuv420p", "125875/1796", 33},
                                          WholeShowCase{"show.mkv", true, "gbrp", "", INFINITY}));
 
+TEST_F(RecorderVideo, PlayersHonouringTheColourTagsSeeTheColoursOfTheFrames) {
+  // Bars of saturated and mixed colours, 40 pixels wide, so that no 2x2
+  // chroma sample straddles two.
+  constexpr BmpColour kBars[] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},   {255, 255, 0},
+                                 {0, 255, 255}, {255, 0, 255}, {255, 128, 0}, {64, 128, 192}};
+  WriteFile("datas1.dat", MakeBmp([&](int i) { return i >= 1 && i <= 8 ? kBars[i - 1] : BmpColour{0, 0, 0}; },
+                                  [](int x, int) { return uint8_t(1 + x / 40); }));
+  constexpr int kRetrace = 700;  // the bars, stretched downward
+  ASSERT_EQ(RunProgram(Recorder({"--seed", "1", "--video", "show.mp4", "--size", "320x240", "--frames", "f",
+                                 "--first", "700", "--last", "700"})).status, 0);
+  auto fields = ProbeVideo("show.mp4");
+  EXPECT_EQ(fields["color_space"], "bt709");
+  EXPECT_EQ(fields["color_primaries"], "bt709");
+  EXPECT_EQ(fields["color_transfer"], "bt709");
+  EXPECT_EQ(fields["color_range"], "tv");
+  const std::string frame = DecodedFrameAs("show.mp4", kRetrace - 1, {fields["color_space"], fields["color_range"]});
+  const std::string picture = DecodedFrame("f/000700.png");
+  ASSERT_EQ(frame.size(), 320u * 240 * 3);
+  ASSERT_EQ(picture.size(), frame.size());
+  // Each bar's colour, away from its edges.
+  auto mean = [](const std::string& rgb, int bar, int component) {
+    double sum = 0;
+    int n = 0;
+    for (int y = 0; y < 240; ++y) {
+      for (int x = bar * 40 + 8; x < bar * 40 + 32; ++x, ++n) sum += uint8_t(rgb[(size_t(y) * 320 + x) * 3 + component]);
+    }
+    return sum / n;
+  };
+  ASSERT_GT(mean(picture, 0, 0), 200);  // the frame shows the bars
+  ASSERT_LT(mean(picture, 0, 1), 50);
+  for (int bar = 0; bar < 8; ++bar) {
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(mean(frame, bar, c), mean(picture, bar, c), 2) << "bar " << bar << " component " << c;
+  }
+}
+
 TEST_F(RecorderVideo, DefaultIsH264At1600x1200AndTheVgaRate) {
   // A whole show at this size takes a while; Ctrl-C ends it early and what
   // is there must be a playable file of the default kind.
