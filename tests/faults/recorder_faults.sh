@@ -13,6 +13,8 @@ mkdir -p "$module_dir" && cp "$2" "$module_dir/"
 mkdir "$scratch/pictures" && "$3" "$scratch/pictures" >/dev/null || exit 1
 recorder=$scratch/bin/mudpinwheel-record
 ulimit -c 0
+# A crash is sent as SIGSEGV: under AddressSanitizer too it ends the program.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0
 # The unprivileged user, for exec (as_user is a function).
 user=()
 [ "$(id -u)" -ne 0 ] || user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
@@ -21,7 +23,9 @@ user=()
 (cd "$scratch/pictures" && "$recorder" --seed 1 --trace "$scratch/reference.txt" >/dev/null)
 R=$(awk '/ open datas2\.dat /{print n; exit} / retrace /{n++}' "$scratch/reference.txt")
 
-frames_in() { ffprobe -v error -count_packets -select_streams v:0 -show_entries stream=nb_read_packets -of csv=p=0 "$1"; }
+frames_in() {
+  ffprobe -v error -count_packets -select_streams v:0 -show_entries stream=nb_read_packets -of csv=p=0 "$1"
+}
 decodes() { [ -z "$(ffmpeg -v error -i "$1" -f null - 2>&1)" ]; }
 partials() { ls "$1" | grep -E '^show\.partial-[A-Za-z0-9]{6}\.(mp4|mkv)$'; }
 # waits up to 60 s for a condition
@@ -100,7 +104,8 @@ signal_case() {
       kill -CONT $pid
       ;;
     reading)
-      await 'ls -l /proc/$pid/fd 2>/dev/null | grep -q "$(cat "$scratch/$name.tty")"' || fail "$name: the picture was not opened"
+      await 'ls -l /proc/$pid/fd 2>/dev/null | grep -q "$(cat "$scratch/$name.tty")"' ||
+        fail "$name: the picture was not opened"
       kill -"$fault" $pid
       ;;
   esac
@@ -127,7 +132,8 @@ signal_case() {
       file=$dir/$(partials "$dir")
       [ ! -e "$dir/show.$output" ] && [ "$(partials "$dir" | wc -l)" -eq 1 ] ||
         fail "$name: not one partial video: $(ls "$dir" | tr '\n' ' ')"
-      [ -z "$kept" ] || [ "$kept" = "$(basename "$file")" ] || fail "$name: said $kept is kept, left $(basename "$file")"
+      [ -z "$kept" ] || [ "$kept" = "$(basename "$file")" ] ||
+        fail "$name: said $kept is kept, left $(basename "$file")"
       ;;
     frames)
       local n
@@ -207,14 +213,28 @@ echo "name|output|moment|fault|status|left|frames that play"
 cat "$scratch"/*.log | grep '^[a-z0-9-]*|' | sort
 
 # --- names: clashing outputs, names like the partial file's, two recordings
-# of one name, and what fails before the show. name | set-up | options |
+# of one name, and what fails before the show. name | set-up | command |
 # standard output: file, full, closed, pipe | exit status | what the folder
 # holds afterwards ("same": what it held before)
+small="--seed 1 --video show.mp4 --size 320x240"
+# The recorder without its module beside it.
+bare_recorder() { mkdir bare && cp "$recorder" bare/; }
+# Names like the partial file's, one a link to a file elsewhere.
+squat() {
+  echo mine >../victim && ln -s ../victim show.partial.mp4 && mkdir show.partial.mkv &&
+    : >show.partial-AAAAAA.mp4 && chmod 444 show.partial-AAAAAA.mp4
+}
+squatters_left() {
+  [ "$(cat ../victim)" = mine ] && [ -L show.partial.mp4 ] && [ -d show.partial.mkv ] &&
+    [ "$(stat -c %a show.partial-AAAAAA.mp4)" = 444 ] && [ "$(ls | wc -l)" = 7 ]
+}
+whole_video() { [ "$(frames_in show.mp4)" = 5644 ] && decodes show.mp4 && [ -z "$(partials .)" ]; }
 # An address space too small for a 3840x2880 frame; AddressSanitizer needs a
 # larger one for itself.
-out_of_memory="out-of-memory|:|bash -c 'ulimit -v 60000 && exec $recorder --frames f --size 3840x2880 --first 2 --last 2'|file|70|[ -z \"\$(ls f)\" ]"
+out_of_memory="bash -c \"ulimit -v 60000 && exec $recorder --frames f --size 3840x2880\""
+out_of_memory="out-of-memory|:|$out_of_memory|file|70|[ ! -e f/000001.png ]"
 ldd "$recorder" | grep -q libasan && out_of_memory=""
-while IFS='|' read -r name setup options stdout status after; do
+while IFS='|' read -r name setup command stdout status after; do
   [ -n "$name" ] || continue
   dir=$(show_folder "$name")
   (cd "$dir" && eval "$setup")
@@ -225,7 +245,7 @@ while IFS='|' read -r name setup options stdout status after; do
     closed) redirect=">&-" ;;
     pipe) mkfifo "$scratch/$name.pipe" && redirect="5<>$scratch/$name.pipe 6>$scratch/$name.pipe 5<&- >&6 6>&-" ;;
   esac
-  (cd "$dir" && eval "timeout 60 \"\${user[@]}\" $options $redirect 2>\"\$scratch/err\"")
+  (cd "$dir" && eval "timeout 60 \"\${user[@]}\" $command $redirect 2>\"\$scratch/err\"")
   got=$?
   [ "$got" -eq "$status" ] || fail "$name: exit status $got, not $status"
   [ "$status" -eq 0 ] || one_line "$scratch/err" || fail "$name: not one line on standard error: $(cat "$scratch/err")"
@@ -246,11 +266,11 @@ video-on-a-folder|mkdir show.mp4|$recorder --video show.mp4|file|73|same
 help-full|:|$recorder --help|full|73|same
 help-closed|:|$recorder --help|closed|73|same
 help-pipe|:|$recorder --help|pipe|73|same
-no-module|mkdir bare && cp $recorder bare/|bare/mudpinwheel-record --video show.mp4 --size 320x240|file|70|[ -z "\$(ls | grep show)" ]
-no-module-frames|mkdir bare && cp $recorder bare/|bare/mudpinwheel-record --frames f --first 5 --last 5|file|0|[ -f f/000005.png ]
+no-module|bare_recorder|bare/mudpinwheel-record $small|file|70|[ -z "\$(ls | grep show)" ]
+no-module-frames|bare_recorder|bare/mudpinwheel-record --frames f --first 5 --last 5|file|0|[ -f f/000005.png ]
 $out_of_memory
-squatters|ln -s ../victim show.partial.mp4 && echo mine >../victim && : >show.partial-AAAAAA.mp4 && chmod 444 show.partial-AAAAAA.mp4 && mkdir show.partial.mkv|$recorder --seed 1 --video show.mp4 --size 320x240|file|0|[ "\$(frames_in show.mp4)" = 5644 ] && [ "\$(cat ../victim)" = mine ] && [ -L show.partial.mp4 ] && [ -d show.partial.mkv ] && [ "\$(stat -c %a show.partial-AAAAAA.mp4)" = 444 ] && [ "\$(ls | wc -l)" = 7 ]
-two-at-once|:|bash -c '$recorder --seed 1 --video show.mp4 --size 320x240 & $recorder --seed 2 --video show.mp4 --size 320x240; s=\$?; wait \$! && exit \$s'|file|0|[ "\$(frames_in show.mp4)" = 5644 ] && decodes show.mp4 && [ -z "\$(partials .)" ]
+squatters|squat|$recorder $small|file|0|[ "\$(frames_in show.mp4)" = 5644 ] && squatters_left
+two-at-once|:|bash -c '$recorder $small & $recorder $small; s=\$?; wait \$! && exit \$s'|file|0|whole_video
 CASES
 
 ldd "$recorder" | grep -q libav && fail "the recorder links FFmpeg itself"

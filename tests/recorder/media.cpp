@@ -41,7 +41,8 @@ std::string DecodedFrame(const std::string& path, int index, bool through420) {
 }
 
 std::string DecodedFrameAs(const std::string& path, int index, const ColourTags& tags) {
-  return Decoded(path, Select(index) + ",scale=in_color_matrix=" + tags.matrix + ":in_range=" + tags.range + ",format=rgb24");
+  return Decoded(path,
+                 Select(index) + ",scale=in_color_matrix=" + tags.matrix + ":in_range=" + tags.range + ",format=rgb24");
 }
 
 std::pair<int, int> PngSize(const std::string& path) {

@@ -113,14 +113,18 @@ TEST_F(RecorderVideo, PlayersHonouringTheColourTagsSeeTheColoursOfTheFrames) {
     double sum = 0;
     int n = 0;
     for (int y = 0; y < 240; ++y) {
-      for (int x = bar * 40 + 8; x < bar * 40 + 32; ++x, ++n) sum += uint8_t(rgb[(size_t(y) * 320 + x) * 3 + component]);
+      for (int x = bar * 40 + 8; x < bar * 40 + 32; ++x, ++n) {
+        sum += uint8_t(rgb[(size_t(y) * 320 + x) * 3 + component]);
+      }
     }
     return sum / n;
   };
   ASSERT_GT(mean(picture, 0, 0), 200);  // the frame shows the bars
   ASSERT_LT(mean(picture, 0, 1), 50);
   for (int bar = 0; bar < 8; ++bar) {
-    for (int c = 0; c < 3; ++c) EXPECT_NEAR(mean(frame, bar, c), mean(picture, bar, c), 2) << "bar " << bar << " component " << c;
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_NEAR(mean(frame, bar, c), mean(picture, bar, c), 2) << "bar " << bar << " component " << c;
+    }
   }
 }
 
