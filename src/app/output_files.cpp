@@ -77,24 +77,27 @@ TemporaryFile::TemporaryFile(const std::string& pattern) {
   if (fd_ < 0) throw OutputFailure{"cannot create " + pattern + ": " + std::strerror(errno)};
   path_ = name.data();
   struct stat info;
-  if (::fstat(fd_, &info) != 0 || ::fchmod(fd_, NewFileMode()) != 0) {
-    int error = errno;
+  bool ok = ::fstat(fd_, &info) == 0;
+  if (ok) {
+    device_ = info.st_dev;
+    inode_ = info.st_ino;
+  }
+  if (!ok || ::fchmod(fd_, NewFileMode()) != 0) {
+    const int error = errno;
     ::close(fd_);
-    ::unlink(path_.c_str());  // made a moment ago, before anything else could use the name
+    Remove();
     throw OutputFailure{"cannot create " + path_ + ": " + std::strerror(error)};
   }
-  device_ = info.st_dev;
-  inode_ = info.st_ino;
 }
 
 TemporaryFile::~TemporaryFile() {
   ::close(fd_);
-  if (!kept_) Remove();
+  if (!done_) Remove();
 }
 
 void TemporaryFile::Remove() {
   if (StillOurs()) ::unlink(path_.c_str());
-  kept_ = true;
+  done_ = true;
 }
 
 bool TemporaryFile::StillOurs() const {
@@ -108,5 +111,5 @@ void TemporaryFile::RenameTo(const std::string& target) {
     throw OutputFailure{"cannot rename " + path_ + " to " + target + ": " + std::strerror(errno)};
   }
   path_ = target;
-  kept_ = true;
+  done_ = true;
 }

@@ -35,7 +35,7 @@ class TemporaryFile {
   const std::string& Path() const { return path_; }
   // Renames it to `target`. Throws OutputFailure.
   void RenameTo(const std::string& target);
-  void Keep() { kept_ = true; }
+  void Keep() { done_ = true; }
   void Remove();
 
  private:
@@ -45,5 +45,5 @@ class TemporaryFile {
   int fd_ = -1;
   dev_t device_ = 0;
   ino_t inode_ = 0;
-  bool kept_ = false;
+  bool done_ = false;  // kept, renamed or removed
 };

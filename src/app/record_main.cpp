@@ -100,6 +100,17 @@ std::optional<std::string> VideoNameInUse(const std::string& path) {
   return "cannot create " + path + ": it exists and is not a file";
 }
 
+// The trace goes to a file, or to a terminal or pipe named like /dev/stdout.
+std::FILE* OpenTrace(const std::string& path, std::string& error) {
+  int fd = OpenOutput(path, false, error);
+  std::FILE* file = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+  if (fd >= 0 && !file) {
+    error = std::strerror(errno);
+    ::close(fd);
+  }
+  return file;
+}
+
 int Record(int argc, char** argv) {
   PrepareProcess();
   RecordOptions options;
@@ -119,12 +130,7 @@ int Record(int argc, char** argv) {
   }
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> traceFile(nullptr, std::fclose);
   if (!options.traceFile.empty()) {
-    int fd = OpenOutput(options.traceFile, false, error);
-    if (fd >= 0) traceFile.reset(::fdopen(fd, "w"));
-    if (fd >= 0 && !traceFile) {
-      error = std::strerror(errno);
-      ::close(fd);
-    }
+    traceFile.reset(OpenTrace(options.traceFile, error));
     if (!traceFile) return Fail(kCannotCreate, "cannot create " + options.traceFile + ": " + error);
   }
   TraceLog trace(traceFile.get());

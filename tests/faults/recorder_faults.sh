@@ -106,6 +106,11 @@ signal_case() {
     reading)
       await 'ls -l /proc/$pid/fd 2>/dev/null | grep -q "$(cat "$scratch/$name.tty")"' ||
         fail "$name: the picture was not opened"
+      # FFmpeg's libraries are mapped for a video alone.
+      local mapped=no
+      grep -q libavcodec "/proc/$pid/maps" && mapped=yes
+      case $output in mp4 | mkv) [ $mapped = yes ] ;; *) [ $mapped = no ] ;; esac ||
+        fail "$name: FFmpeg mapped: $mapped"
       kill -"$fault" $pid
       ;;
   esac
