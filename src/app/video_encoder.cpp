@@ -37,7 +37,7 @@ void Check(int code, const std::string& what) {
   if (code < 0) throw OutputFailure{what + ": " + ErrorText(code)};
 }
 
-// A file's muxer or demuxer on a descriptor of ours.
+// An output's muxer, and an input's demuxer, on descriptors of ours.
 struct Muxer {
   AVFormatContext* format = nullptr;
   AVIOContext* io = nullptr;
@@ -171,7 +171,9 @@ void LibavEncoder::Writing(Step step) {
     step();
   } catch (const OutputFailure&) {
     failed_ = true;
-    if (::ftruncate(fd_, keptBytes_) != 0) kept_ = 0;  // what is there cannot be told
+    // Past the last part there is at most the start of another, which
+    // players would skip anyway.
+    [[maybe_unused]] int cut = ::ftruncate(fd_, keptBytes_);
     throw;
   }
 }

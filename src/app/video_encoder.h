@@ -22,8 +22,9 @@ struct VideoSettings {
   bool lossless = false;
 };
 
-// Every call that writes throws OutputFailure when it fails; the file has
-// then been cut back to its last complete part, and later calls write nothing.
+// Add and Finish throw OutputFailure when they fail; the file has then been
+// cut back to its last complete part, and later calls write nothing. Rewrite
+// throws it too, leaving the file as it was.
 class VideoEncoder {
  public:
   virtual ~VideoEncoder() = default;
