@@ -31,7 +31,8 @@ $(SANITIZE_DIR)/CMakeCache.txt: | deps
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMUD_SANITIZE=ON
 
 sanitize: deps $(SANITIZE_DIR)/CMakeCache.txt
-	cmake --build $(SANITIZE_DIR) -j $(JOBS) --target unit_tests viewer_tests repeated_show_test mudpinwheel-record make-pictures
+	cmake --build $(SANITIZE_DIR) -j $(JOBS) --target unit_tests viewer_tests repeated_show_test mudpinwheel-record \
+	  make-pictures hold_terminal
 	$(SANITIZE_DIR)/bin/unit_tests --gtest_brief=1
 	$(SANITIZE_DIR)/bin/viewer_tests --gtest_brief=1
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS) -L sanitize

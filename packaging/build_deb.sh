@@ -35,7 +35,8 @@ umask 022
 
 DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
 # As dh_strip does: no debugging symbols, no compiler notes.
-strip --strip-unneeded --remove-section=.comment --remove-section=.note "$root"/usr/games/*
+binaries="usr/games/* usr/lib/*/mudpinwheel/*.so"  # relative to $root, for dpkg-shlibdeps below
+(cd "$root" && strip --strip-unneeded --remove-section=.comment --remove-section=.note $binaries)
 doc=$root/usr/share/doc/mudpinwheel
 date=$(git -C "$source_dir" log -1 --format=%aD 2>/dev/null || date -R)
 printf 'mudpinwheel (%s) unstable; urgency=medium\n\n  * Release %s.\n\n -- %s  %s\n' \
@@ -45,7 +46,8 @@ printf 'mudpinwheel (%s) unstable; urgency=medium\n\n  * Release %s.\n\n -- %s  
 # debian/control of the names is enough.
 mkdir "$root/DEBIAN"
 printf 'Source: mudpinwheel\n\nPackage: mudpinwheel\nArchitecture: any\n' >"$work/debian/control"
-(cd "$work" && dpkg-shlibdeps -O debian/mudpinwheel/usr/games/*) >"$work/substvars"
+(cd "$work" && dpkg-shlibdeps -O $(cd debian/mudpinwheel && for b in $binaries; do echo debian/mudpinwheel/$b; done)) \
+  >"$work/substvars"
 depends=$(sed -n 's/^shlibs:Depends=//p' "$work/substvars")
 
 sed -e "s|@VERSION@|$version|" -e "s|@ARCH@|$arch|" -e "s|@MAINTAINER@|$maintainer|" \

@@ -28,7 +28,8 @@ frames=$(seconds "$start" "$(now)")
 start=$(now)
 "$bin/video_raw_frames" "${size%x*}" "${size#*x}" 1 |
   ffmpeg -v error -y -f rawvideo -pix_fmt yuv420p -s "$size" -framerate 125875/1796 -i - \
-    -c:v libx264 -preset veryfast -crf 18 -threads 0 -colorspace smpte170m -color_range tv ffmpeg.mp4
+    -c:v libx264 -preset veryfast -crf 18 -threads 0 -g 70 -colorspace bt709 -color_primaries bt709 -color_trc bt709 \
+    -color_range tv ffmpeg.mp4
 ffmpeg_time=$(seconds "$start" "$(now)")
 
 echo "video benchmark: the whole show at $size, x264 veryfast CRF 18, $(nproc) cores"

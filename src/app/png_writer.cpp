@@ -5,13 +5,15 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/output_files.h"
+
 namespace {
 
 // libpng reports errors by longjmp; everything that needs freeing is made
 // before setjmp or owned by libpng.
 bool WritePng(const std::string& path, int width, int height, int colourType, const png_color* palette,
               const std::vector<png_bytep>& rows) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = OpenOutputStream(path);
   if (!file) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;

@@ -3,20 +3,25 @@
 // and its frames encoded as a video.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 
 #include "app/host_clock.h"
+#include "app/output_clashes.h"
+#include "app/output_failure.h"
+#include "app/output_files.h"
 #include "app/progress.h"
 #include "app/record_options.h"
 #include "app/recorder_sink.h"
-#include "app/video_encoder.h"
-#include "app/video_names.h"
+#include "app/video_module.h"
+#include "app/video_recording.h"
 #include "machine/machine.h"
 #include "machine/program_end.h"
 #include "show/run_show.h"
@@ -24,6 +29,7 @@
 namespace {
 
 constexpr int kUsageError = 64;
+constexpr int kSoftwareError = 70;
 constexpr int kCannotCreate = 73;
 constexpr FrameSize kDefaultVideoSize = {1600, 1200};
 
@@ -31,15 +37,37 @@ volatile std::sig_atomic_t stopSignal = 0;
 
 void OnStopSignal(int signal) { stopSignal = signal; }
 
-// Ctrl-C and the like stop the recording at the next retrace. Repeats are
-// caught too: tools like timeout(1) send the signal twice, and finishing the
-// video takes well under a second.
+// Ctrl-C and the like stop the recording at the next retrace, or at once in
+// a wait for a picture's data (StopIfAsked). Repeats are caught too: tools
+// like timeout(1) send the signal twice, and finishing the video takes well
+// under a second. System calls are restarted after the handler, so that no
+// write to an output fails for it; the waits for data are not.
 void CatchStopSignals() {
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
   action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+void StopIfAsked() {
+  if (stopSignal) throw RecordingStopped{};
+}
+
+// A closed standard stream would pass its number on to the next file opened
+// (the trace, a frame), and the show's output would go into it. A closed
+// pipe or a file grown too large is a failed write, not the end of the
+// program: the show's output is then lost, and an output file reports it.
+bool standardOutputClosed = false;
+
+void PrepareProcess() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) >= 0) continue;
+    ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (fd == STDOUT_FILENO) standardOutputClosed = true;
+  }
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool EnsureDirectory(const std::string& dir) {
@@ -55,20 +83,47 @@ int Fail(int status, const std::string& message) {
   return status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // A closed standard stream would pass its number on to the next file
-  // opened (the trace, a frame), and the show's output would go into it.
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (::fcntl(fd, F_GETFD) < 0) ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+// Text the user asked for (--help): status 73 if it did not all reach
+// standard output.
+int PrintText(const char* text) {
+  if (standardOutputClosed) return Fail(kCannotCreate, "cannot write to standard output: it is closed");
+  if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    return Fail(kCannotCreate, std::string("cannot write to standard output: ") + std::strerror(errno));
   }
+  return 0;
+}
+
+// A video's name must be free for a file: missing, a file, or a link.
+std::optional<std::string> VideoNameInUse(const std::string& path) {
+  struct stat info;
+  if (::lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) return std::nullopt;
+  return "cannot create " + path + ": it exists and is not a file";
+}
+
+// The trace goes to a file, or to a terminal or pipe named like /dev/stdout.
+std::FILE* OpenTrace(const std::string& path, std::string& error) {
+  int fd = OpenOutput(path, false, error);
+  std::FILE* file = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+  if (fd >= 0 && !file) {
+    error = std::strerror(errno);
+    ::close(fd);
+  }
+  return file;
+}
+
+int Record(int argc, char** argv) {
+  PrepareProcess();
   RecordOptions options;
   std::string error;
   if (!ParseRecordOptions(argc, argv, options, error)) return Fail(kUsageError, error);
-  if (options.help) {
-    std::fputs(kRecordUsage, stdout);
-    return 0;
+  if (options.help) return PrintText(kRecordUsage);
+  if (std::optional<std::string> clash = FindOutputClash(options)) return Fail(kUsageError, *clash);
+
+  const bool recordsVideo = !options.videoFile.empty();
+  VideoEncoderFactory videoEncoder = nullptr;
+  if (recordsVideo) {
+    if (!(videoEncoder = LoadVideoModule(error))) return Fail(kSoftwareError, error);
+    if (std::optional<std::string> inUse = VideoNameInUse(options.videoFile)) return Fail(kCannotCreate, *inUse);
   }
   if (options.version) {
     if (std::printf("mudpinwheel-record %s\n", MUD_VERSION) < 0 || std::fflush(stdout) != 0) {
@@ -81,20 +136,17 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> traceFile(nullptr, std::fclose);
   if (!options.traceFile.empty()) {
-    traceFile.reset(std::fopen(options.traceFile.c_str(), "w"));
-    if (!traceFile) return Fail(kCannotCreate, "cannot create " + options.traceFile + ": " + std::strerror(errno));
+    traceFile.reset(OpenTrace(options.traceFile, error));
+    if (!traceFile) return Fail(kCannotCreate, "cannot create " + options.traceFile + ": " + error);
   }
   TraceLog trace(traceFile.get());
 
-  const bool recordsVideo = !options.videoFile.empty();
-  const std::string partialVideo = recordsVideo ? PartialVideoName(options.videoFile) : "";
   const FrameSize size = options.size.value_or(kDefaultVideoSize);
-  std::optional<VideoEncoder> video;
+  std::optional<VideoRecording> video;
   if (recordsVideo) {
     try {
-      video.emplace(partialVideo, VideoMuxerFor(options.videoFile), VideoSettings{size.width, size.height, options.lossless});
+      video.emplace(videoEncoder, options.videoFile, VideoSettings{size.width, size.height, options.lossless});
     } catch (const OutputFailure& failure) {
-      std::remove(partialVideo.c_str());
       return Fail(kCannotCreate, failure.message);
     }
   }
@@ -106,45 +158,31 @@ int main(int argc, char** argv) {
   outputs.last = options.last;
   outputs.scaleFrames = options.size.has_value();
   if (recordsVideo || outputs.scaleFrames) outputs.scaler.emplace(size.width, size.height);
-  outputs.video = video ? &*video : nullptr;
+  outputs.video = video ? &video->Encoder() : nullptr;
   outputs.stop = &stopSignal;
   RecordProgress progress = RecordProgress::ForStandardError(recordsVideo);
   RecorderSink sink(outputs, progress);
   const bool writesFiles = !options.framesDir.empty() || !options.screensDir.empty();
+  // With any output, a stop signal ends the run with what was written so far.
+  const bool writesOutput = writesFiles || recordsVideo || traceFile;
 
   MachineConfig config;
-  config.sink = writesFiles || recordsVideo ? &sink : nullptr;
+  config.sink = writesOutput ? &sink : nullptr;
   config.trace = traceFile ? &trace : nullptr;
   config.seed = options.seed;
   if (options.breakAtMs) config.breakAt = *options.breakAtMs * kTicksPerMillisecond;
   config.startTime = HostTimeOfDay();
-  if (config.sink) CatchStopSignals();
+  if (writesOutput) {
+    CatchStopSignals();
+    config.whileBlocked = StopIfAsked;
+  }
   StartMachine(config);
 
-  // Ends the video: renamed to its name when `complete`, else kept as partial.
-  auto finishVideo = [&](bool complete) {
-    if (!video) return;
-    try {
-      sink.FinishVideo();
-    } catch (const OutputFailure&) {
-      video.reset();  // no second try
-      throw;
-    }
-    video.reset();
-    if (complete && std::rename(partialVideo.c_str(), options.videoFile.c_str()) != 0) {
-      throw OutputFailure{"cannot rename " + partialVideo + " to " + options.videoFile + ": " + std::strerror(errno)};
-    }
-  };
   auto stopEarly = [&](int status, const std::string& why) {
     progress.End();
-    try {
-      finishVideo(false);
-    } catch (const OutputFailure& failure) {
-      Fail(status, failure.message);
-    }
-    return Fail(status, why + (recordsVideo ? "; the video so far is " + partialVideo : ""));
+    trace.Flush();
+    return Fail(status, why + (video ? video->KeepWhatThereIs() : ""));
   };
-
   int status = 0;
   try {
     try {
@@ -153,14 +191,35 @@ int main(int argc, char** argv) {
       status = end.status;
     }
     if (writesFiles) sink.WriteEnd();
-    finishVideo(true);
+    if (video) {
+      sink.FinishVideo();
+      video->PutInPlace();
+    }
   } catch (const OutputFailure& failure) {
     return stopEarly(kCannotCreate, failure.message);
   } catch (const RecordingStopped&) {
     return stopEarly(128 + stopSignal, std::string("stopped by ") + strsignal(stopSignal));
+  } catch (const std::bad_alloc&) {
+    return stopEarly(kSoftwareError, "out of memory");
   }
   progress.End();
   trace.Flush();
   if (!trace.Ok()) return Fail(kCannotCreate, "cannot write the trace to " + options.traceFile);
   return status;
+}
+
+}  // namespace
+
+// Any failure of the program's own ends it with one line, never an uncaught
+// exception.
+int main(int argc, char** argv) {
+  try {
+    return Record(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return Fail(kSoftwareError, "out of memory");
+  } catch (const std::exception& failure) {
+    return Fail(kSoftwareError, std::string("internal error: ") + failure.what());
+  } catch (...) {
+    return Fail(kSoftwareError, "internal error");
+  }
 }

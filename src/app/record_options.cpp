@@ -27,11 +27,12 @@ const char kRecordUsage[] =
     "                  640x400 or 720x400 without it)\n"
     "  --help          this text\n"
     "  --version       the program's name and version\n"
-    "The video is written as NAME.partial.EXT beside FILE and renamed to FILE\n"
-    "when the show ends. Ctrl-C, or output that cannot be written, stops the\n"
-    "recording: the video so far is finished and kept as NAME.partial.EXT, and\n"
-    "the status is 130 (Ctrl-C) or 73. A progress line goes to standard error\n"
-    "when it is a terminal.\n";
+    "The video is written as NAME.partial-XXXXXX.EXT beside FILE (XXXXXX unique),\n"
+    "playable up to about a second before wherever it stops, and becomes FILE\n"
+    "when the show ends. Ctrl-C, SIGTERM, SIGHUP, or output that cannot be\n"
+    "written, stops the recording: the video so far is kept in the partial file,\n"
+    "and the status is 130, 143, 129 or 73. A progress line goes to standard\n"
+    "error when it is a terminal.\n";
 
 namespace {
 

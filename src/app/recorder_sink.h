@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/output_failure.h"
 #include "app/progress.h"
 #include "app/scale_frame.h"
 #include "app/video_encoder.h"
@@ -50,10 +51,5 @@ class RecorderSink : public FrameSink {
   RecordProgress::Clock::time_point returned_ = RecordProgress::Clock::now();  // from the last OnRetrace
 };
 
-// Thrown when an output file cannot be written; the recorder exits 73.
-struct OutputFailure {
-  std::string message;
-};
-
-// Thrown at a retrace after a stop signal.
+// Thrown at a retrace, or in a wait for a picture's data, after a stop signal.
 struct RecordingStopped {};

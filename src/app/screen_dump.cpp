@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/output_files.h"
 #include "app/png_writer.h"
 #include "machine/bios.h"
 #include "machine/machine.h"
@@ -33,7 +34,7 @@ bool WriteScreenDump(const std::string& pathWithoutExtension) {
   if (!IsTextMode(vga.mode)) return WritePngIndexed(pathWithoutExtension + ".png", 320, 200, vga.graphics.data(), vga.dac);
   std::string path = pathWithoutExtension + ".txt";
   std::string text = TextScreenDump();
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = OpenOutputStream(path);
   if (!file) return false;
   bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
   if (std::fclose(file) != 0) ok = false;

@@ -4,10 +4,11 @@
 
 namespace {
 
-// BT.601 limited range in 1/65536: Y = 16 + 219/255 (0.299 R + 0.587 G + 0.114 B), and so on.
-constexpr int32_t kYr = 16829, kYg = 33039, kYb = 6416;
-constexpr int32_t kUr = -9714, kUg = -19071, kUb = 28784;
-constexpr int32_t kVr = 28784, kVg = -24103, kVb = -4681;
+// BT.709 limited range in 1/65536: Y = 16 + 219/255 (0.2126 R + 0.7152 G + 0.0722 B), and so on;
+// each row of the chroma sums to 0, so greys have Cb = Cr = 128 exactly.
+constexpr int32_t kYr = 11966, kYg = 40254, kYb = 4064;
+constexpr int32_t kUr = -6596, kUg = -22188, kUb = 28784;
+constexpr int32_t kVr = 28784, kVg = -26145, kVb = -2639;
 
 constexpr int32_t R(uint32_t p) { return int32_t(p >> 16 & 0xFF); }
 constexpr int32_t G(uint32_t p) { return int32_t(p >> 8 & 0xFF); }

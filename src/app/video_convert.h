@@ -1,4 +1,4 @@
-// RGB frames to the video's 4:2:0 YUV: BT.601 coefficients, limited range,
+// RGB frames to the video's 4:2:0 YUV: BT.709 coefficients, limited range,
 // each chroma sample the mean of its 2x2 pixels. Faster than swscale's
 // general path for this one conversion, which the whole recording waits on.
 #pragma once

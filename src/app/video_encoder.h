@@ -1,8 +1,14 @@
-// A video file being written: frames in, H.264 out, muxed by FFmpeg's libraries.
+// A video file being written: frames in, H.264 out. The encoder, which needs
+// FFmpeg's libraries, is a module of its own (video_module.h), loaded only
+// for a video.
+//
+// While recording, the file is kept playable up to its last complete part:
+// MP4 is written fragmented, Matroska in clusters, a part at least every
+// half second, so whatever stops the program, even a kill that cannot be
+// caught, the file plays up to about a second before that. When the show
+// ends, an MP4 is rewritten as an ordinary one with its index at the front.
 #pragma once
 #include <cstdint>
-#include <memory>
-#include <string>
 
 #include "machine/scanout.h"
 
@@ -16,22 +22,29 @@ struct VideoSettings {
   bool lossless = false;
 };
 
+// Add and Finish throw OutputFailure when they fail; the file has then been
+// cut back to its last complete part, and later calls write nothing. Rewrite
+// throws it too, leaving the file as it was.
 class VideoEncoder {
  public:
-  // Creates `path` as a file of FFmpeg's muxer `muxer`. Throws OutputFailure.
-  VideoEncoder(const std::string& path, const char* muxer, const VideoSettings& settings);
-  ~VideoEncoder();  // closes the file, finished or not
-  VideoEncoder(const VideoEncoder&) = delete;
-  VideoEncoder& operator=(const VideoEncoder&) = delete;
+  virtual ~VideoEncoder() = default;
 
-  // Frame number `index` from 0, of the settings' size. Throws OutputFailure.
-  void Add(const Image& frame, int64_t index);
-  // Drains the encoder and completes the file. Throws OutputFailure.
-  void Finish();
-
- private:
-  struct Libav;
-  void Send(bool flush);
-  std::unique_ptr<Libav> av_;
-  std::string path_;
+  // Frame number `index` from 0, of the settings' size.
+  virtual void Add(const Image& frame, int64_t index) = 0;
+  // Drains the encoder and completes the file with every frame added.
+  virtual void Finish() = 0;
+  // The frames a player finds in the file as it is on disk.
+  virtual int64_t FramesKept() const = 0;
+  // Whether the finished file is to be rewritten by Rewrite (MP4).
+  virtual bool Rewrites() const = 0;
+  // Writes the finished video as an ordinary file, its index at the front, to
+  // the new empty file `fd`, named `name` in messages.
+  virtual void Rewrite(int fd, const char* name) = 0;
 };
+
+// The module's one entry point: an encoder writing the new empty file `fd`,
+// named `name` in messages, in FFmpeg's muxer `muxer` ("mp4", "matroska").
+// The descriptor stays the caller's. Throws OutputFailure.
+extern "C" VideoEncoder* MudCreateVideoEncoder(int fd, const char* name, const char* muxer,
+                                               const VideoSettings& settings);
+using VideoEncoderFactory = decltype(&MudCreateVideoEncoder);

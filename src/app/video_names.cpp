@@ -29,7 +29,7 @@ const char* VideoMuxerFor(const std::string& path) {
   return nullptr;
 }
 
-std::string PartialVideoName(const std::string& path) {
+std::string PartialVideoPattern(const std::string& path) {
   std::string extension = Extension(path);
-  return path.substr(0, path.size() - extension.size()) + ".partial" + extension;
+  return path.substr(0, path.size() - extension.size()) + ".partial-XXXXXX" + extension;
 }

@@ -6,6 +6,7 @@
 // FFmpeg's muxer for the name's extension (.mp4, .mkv), or nullptr.
 const char* VideoMuxerFor(const std::string& path);
 
-// "dir/show.partial.mp4" for "dir/show.mp4": the extension stays last, so an
-// interrupted recording is still a playable file of its kind.
-std::string PartialVideoName(const std::string& path);
+// "dir/show.partial-XXXXXX.mp4" for "dir/show.mp4", XXXXXX to be made
+// unique: the extension stays last, so an interrupted recording is still a
+// playable file of its kind.
+std::string PartialVideoPattern(const std::string& path);

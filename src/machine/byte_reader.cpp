@@ -1,6 +1,7 @@
 #include "byte_reader.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 namespace {
 
 constexpr uint8_t kEndOfFileByte = 26;
+constexpr int kWaitSliceMs = 100;
 
 // DOS tells a missing file (2) from a missing folder on its way (3).
 uint16_t OpenErrorCode(const std::string& name, int error) {
@@ -20,6 +22,13 @@ uint16_t OpenErrorCode(const std::string& name, int error) {
     if (::stat(name.substr(0, slash).c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) return 3;
   }
   return DosErrorCode(error);
+}
+
+// A device with no data yet: the host may end the program meanwhile.
+void WaitUntilReadable(int fd) {
+  if (void (*whileBlocked)() = Host().whileBlocked) whileBlocked();
+  pollfd ready = {fd, POLLIN, 0};
+  ::poll(&ready, 1, kWaitSliceMs);
 }
 
 }  // namespace
@@ -51,17 +60,18 @@ uint16_t ByteReader::Open(const std::string& name) {
   size_ = position_ = 0;
   atEnd_ = false;
   uint16_t code = 0;
-  // Non-blocking, so that a named pipe in the folder cannot hang the open.
-  int fd = name.find('\0') == std::string::npos ? ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+  // Non-blocking, so that neither the open nor a read of a device can hang
+  // (reads of regular files never wait); never the process's terminal.
+  const bool valid = name.find('\0') == std::string::npos;
+  int fd = valid ? ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
   struct stat info;
   if (fd < 0) {
-    code = name.find('\0') == std::string::npos ? OpenErrorCode(name, errno) : 3;
+    code = valid ? OpenErrorCode(name, errno) : 3;
   } else if (::fstat(fd, &info) != 0) {
     code = DosErrorCode(errno);
   } else if (!S_ISREG(info.st_mode) && !S_ISCHR(info.st_mode)) {
     code = 5;  // DOS opens files and devices only; a directory is access denied
   } else {
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     fd_ = fd;
   }
   if (code != 0 && fd >= 0) ::close(fd);
@@ -71,8 +81,7 @@ uint16_t ByteReader::Open(const std::string& name) {
 
 uint16_t ByteReader::Fill() {
   ssize_t n;
-  do n = ::read(fd_, buffer_, sizeof buffer_);
-  while (n < 0 && errno == EINTR);
+  while ((n = ::read(fd_, buffer_, sizeof buffer_)) < 0 && (errno == EAGAIN || errno == EINTR)) WaitUntilReadable(fd_);
   if (n < 0) return DosErrorCode(errno);
   size_ = unsigned(n);
   position_ = 0;

@@ -18,6 +18,7 @@ void AttachFrameSink(FrameSink* sink) {
 }
 void AttachTrace(TraceLog* trace) { theHost.trace = trace; }
 void AttachConsole(std::string* console) { theHost.console = console; }
+void AttachWhileBlocked(void (*whileBlocked)()) { theHost.whileBlocked = whileBlocked; }
 
 void StartMachine(const MachineConfig& config) {
   MachineState& m = Machine();
@@ -30,4 +31,5 @@ void StartMachine(const MachineConfig& config) {
   AttachFrameSink(config.sink);  // at time 0: the first frame is drawn for it
   AttachTrace(config.trace);
   AttachConsole(config.console);
+  AttachWhileBlocked(config.whileBlocked);
 }

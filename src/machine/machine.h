@@ -25,6 +25,7 @@ struct MachineConfig {
   std::optional<Ticks> breakAt;  // a break request at this virtual time
   TimeOfDay startTime;           // time of day when the program starts
   std::string* console = nullptr;  // standard output goes here; none: file descriptor 1
+  void (*whileBlocked)() = nullptr;  // see MachineHost::whileBlocked
 };
 
 constexpr uint32_t kGraphicsMemorySize = 0x10000;  // segment A000h
@@ -88,6 +89,16 @@ struct MachineHost {
   FrameSink* sink = nullptr;
   TraceLog* trace = nullptr;
   std::string* console = nullptr;
+  // Called while the machine waits for the host with its clock standing still:
+  // a read of a picture file that has no data yet (a terminal, say). It is
+  // called when the wait begins and again after every slice of the wait, at
+  // most 100 ms of real time; a signal caught by a handler ends the slice at
+  // once. It runs outside any signal handler, so it may do anything; to end
+  // the program it throws (the exception leaves through RunShow to the front
+  // end's main, as ProgramEnd does, with the trace and virtual time as they
+  // were before the read). When it returns, the wait goes on. None: the wait
+  // goes on until data comes or the process is killed.
+  void (*whileBlocked)() = nullptr;
 };
 
 // The one machine and its host. Trivially destructible, so they outlive
@@ -104,6 +115,7 @@ inline const MachineHost& Host() { return theHost; }
 void AttachFrameSink(FrameSink* sink);
 void AttachTrace(TraceLog* trace);
 void AttachConsole(std::string* console);
+void AttachWhileBlocked(void (*whileBlocked)());
 
 // An event for the trace; an untraced run does not even format it.
 template <typename... Args>

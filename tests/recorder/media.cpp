@@ -5,10 +5,22 @@
 
 #include "run_program.h"
 
+namespace {
+
+std::string Decoded(const std::string& path, const std::string& filters) {
+  return RunProgram({"ffmpeg", "-v", "error", "-i", path, "-vf", filters,
+                     "-fps_mode", "passthrough", "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"})
+      .out;
+}
+
+std::string Select(int index) { return "select=eq(n\\," + std::to_string(index) + ")"; }
+
+}  // namespace
+
 std::map<std::string, std::string> ProbeVideo(const std::string& path) {
   ProgramResult probe = RunProgram({"ffprobe", "-v", "error", "-count_packets", "-select_streams", "v:0", "-show_entries",
                                     "stream=codec_name,width,height,pix_fmt,r_frame_rate,nb_frames,nb_read_packets,"
-                                    "duration:format=duration",
+                                    "duration,color_space,color_primaries,color_transfer,color_range:format=duration",
                                     "-of", "flat", path});
   std::map<std::string, std::string> fields;
   std::istringstream lines(probe.out);
@@ -25,10 +37,12 @@ std::map<std::string, std::string> ProbeVideo(const std::string& path) {
 }
 
 std::string DecodedFrame(const std::string& path, int index, bool through420) {
-  std::string filters = "select=eq(n\\," + std::to_string(index) + ")" + (through420 ? ",format=yuv420p" : "");
-  return RunProgram({"ffmpeg", "-v", "error", "-i", path, "-vf", filters,
-                     "-fps_mode", "passthrough", "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"})
-      .out;
+  return Decoded(path, Select(index) + (through420 ? ",format=yuv420p" : ""));
+}
+
+std::string DecodedFrameAs(const std::string& path, int index, const ColourTags& tags) {
+  return Decoded(path,
+                 Select(index) + ",scale=in_color_matrix=" + tags.matrix + ":in_range=" + tags.range + ",format=rgb24");
 }
 
 std::pair<int, int> PngSize(const std::string& path) {

@@ -12,6 +12,15 @@ std::map<std::string, std::string> ProbeVideo(const std::string& path);
 // `through420`: by way of yuv420p, to leave out what chroma subsampling loses.
 std::string DecodedFrame(const std::string& path, int index = 0, bool through420 = false);
 
+// A colour matrix and range as ffmpeg's scale filter names them ("bt709", "tv").
+struct ColourTags {
+  std::string matrix, range;
+};
+
+// Frame `index` of a video converted to rgb24 from YUV with `tags`, as a
+// player honouring them does.
+std::string DecodedFrameAs(const std::string& path, int index, const ColourTags& tags);
+
 // Width and height from a PNG file's header; {0, 0} if it is not a PNG.
 std::pair<int, int> PngSize(const std::string& path);
 

@@ -22,6 +22,16 @@ class RecorderVideo : public testing::Test {
   ScratchFolder folder_;
 };
 
+// The partial files in the current folder, "show.partial-XXXXXX.mp4" and the like.
+std::vector<std::string> PartialVideos() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    std::string name = entry.path().filename().string();
+    if (name.find(".partial-") != std::string::npos) names.push_back(name);
+  }
+  return names;
+}
+
 double Number(const std::map<std::string, std::string>& fields, const std::string& key) {
   auto it = fields.find(key);
   return it == fields.end() ? NAN : std::atof(it->second.c_str());
@@ -49,8 +59,7 @@ TEST_P(VideoOfTheShow, HasAFrameForEveryRetraceLikeTheFrameFiles) {
   ProgramResult run = RunProgram(Recorder(args));
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");  // not a terminal: no progress line
-  EXPECT_FALSE(FileExists(std::filesystem::path(c.file).stem().string() + ".partial" +
-                          std::filesystem::path(c.file).extension().string()));
+  EXPECT_EQ(PartialVideos(), std::vector<std::string>{});
 
   auto fields = ProbeVideo(c.file);
   EXPECT_EQ(fields["codec_name"], "h264");
@@ -80,31 +89,76 @@ INSTANTIATE_TEST_SUITE_P(Formats, VideoOfTheShow,
                          testing::Values(WholeShowCase{"show.mp4", false, "yuv420p", "125875/1796", 33},
                                          WholeShowCase{"show.mkv", true, "gbrp", "", INFINITY}));
 
+TEST_F(RecorderVideo, PlayersHonouringTheColourTagsSeeTheColoursOfTheFrames) {
+  // Bars of saturated and mixed colours, 40 pixels wide, so that no 2x2
+  // chroma sample straddles two.
+  constexpr BmpColour kBars[] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},   {255, 255, 0},
+                                 {0, 255, 255}, {255, 0, 255}, {255, 128, 0}, {64, 128, 192}};
+  WriteFile("datas1.dat", MakeBmp([&](int i) { return i >= 1 && i <= 8 ? kBars[i - 1] : BmpColour{0, 0, 0}; },
+                                  [](int x, int) { return uint8_t(1 + x / 40); }));
+  constexpr int kRetrace = 700;  // the bars, stretched downward
+  ASSERT_EQ(RunProgram(Recorder({"--seed", "1", "--video", "show.mp4", "--size", "320x240", "--frames", "f",
+                                 "--first", "700", "--last", "700"})).status, 0);
+  auto fields = ProbeVideo("show.mp4");
+  EXPECT_EQ(fields["color_space"], "bt709");
+  EXPECT_EQ(fields["color_primaries"], "bt709");
+  EXPECT_EQ(fields["color_transfer"], "bt709");
+  EXPECT_EQ(fields["color_range"], "tv");
+  const std::string frame = DecodedFrameAs("show.mp4", kRetrace - 1, {fields["color_space"], fields["color_range"]});
+  const std::string picture = DecodedFrame("f/000700.png");
+  ASSERT_EQ(frame.size(), 320u * 240 * 3);
+  ASSERT_EQ(picture.size(), frame.size());
+  // Each bar's colour, away from its edges.
+  auto mean = [](const std::string& rgb, int bar, int component) {
+    double sum = 0;
+    int n = 0;
+    for (int y = 0; y < 240; ++y) {
+      for (int x = bar * 40 + 8; x < bar * 40 + 32; ++x, ++n) {
+        sum += uint8_t(rgb[(size_t(y) * 320 + x) * 3 + component]);
+      }
+    }
+    return sum / n;
+  };
+  ASSERT_GT(mean(picture, 0, 0), 200);  // the frame shows the bars
+  ASSERT_LT(mean(picture, 0, 1), 50);
+  for (int bar = 0; bar < 8; ++bar) {
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_NEAR(mean(frame, bar, c), mean(picture, bar, c), 2) << "bar " << bar << " component " << c;
+    }
+  }
+}
+
 TEST_F(RecorderVideo, DefaultIsH264At1600x1200AndTheVgaRate) {
   // A whole show at this size takes a while; Ctrl-C ends it early and what
   // is there must be a playable file of the default kind.
   pid_t recorder = StartProgram(Recorder({"--seed", "1", "--video", "show.mp4"}));
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!(FileExists("show.partial.mp4") && std::filesystem::file_size("show.partial.mp4") > (1 << 20)) &&
-         std::chrono::steady_clock::now() < deadline) {
+  auto partialSize = [] {
+    std::vector<std::string> partial = PartialVideos();
+    return partial.size() == 1 ? std::filesystem::file_size(partial[0]) : 0;
+  };
+  while (partialSize() <= (1 << 20) && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   kill(recorder, SIGINT);
   EXPECT_EQ(WaitProgram(recorder), 130);
   EXPECT_FALSE(FileExists("show.mp4"));
+  ASSERT_EQ(PartialVideos().size(), 1u);
+  const std::string partial = PartialVideos()[0];
+  EXPECT_EQ(partial.rfind("show.partial-", 0), 0u) << partial;
 
-  auto fields = ProbeVideo("show.partial.mp4");
+  auto fields = ProbeVideo(partial);
   EXPECT_EQ(fields["codec_name"], "h264");
   EXPECT_EQ(fields["pix_fmt"], "yuv420p");
   EXPECT_EQ(fields["width"], "1600");
   EXPECT_EQ(fields["height"], "1200");
   EXPECT_EQ(fields["r_frame_rate"], "125875/1796");
-  const double frames = Number(fields, "nb_frames");
+  // Fragmented, without an index of the whole: its frames are counted by reading them.
+  const double frames = Number(fields, "nb_read_packets");
   EXPECT_GT(frames, 0);
   EXPECT_LT(frames, kShowRetraces);
-  EXPECT_EQ(fields["nb_read_packets"], fields["nb_frames"]);
   EXPECT_NEAR(Number(fields, "duration"), frames * kFrameSeconds, kFrameSeconds / 2);
-  ProgramResult decode = RunProgram({"ffmpeg", "-v", "error", "-i", "show.partial.mp4", "-f", "null", "-"});
+  ProgramResult decode = RunProgram({"ffmpeg", "-v", "error", "-i", partial, "-f", "null", "-"});
   EXPECT_EQ(decode.status, 0);
   EXPECT_EQ(decode.err, "");
 }

@@ -1,7 +1,11 @@
 // Reading files byte by byte as DOS does, with its error codes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include "machine/byte_reader.h"
 #include "support/picture_files.h"
@@ -76,6 +80,64 @@ TEST(ByteReader, ADeviceReadsLikeAFile) {
   ByteReader reader;
   ASSERT_EQ(reader.Open("/dev/zero"), 0);
   EXPECT_EQ(ReadAll(reader, 1000), std::string(1000, '\0'));
+}
+
+// A terminal that nobody types into: reads wait, and the host is asked in
+// between whether to go on.
+class QuietTerminal : public testing::Test {
+ protected:
+  void SetUp() override {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master_, 0);
+    ASSERT_EQ(::grantpt(master_), 0);
+    ASSERT_EQ(::unlockpt(master_), 0);
+    slave_ = ::ptsname(master_);
+    int slave = ::open(slave_.c_str(), O_RDWR | O_NOCTTY);  // raw: bytes pass as typed, without a newline
+    termios modes;
+    ::tcgetattr(slave, &modes);
+    ::cfmakeraw(&modes);
+    ::tcsetattr(slave, TCSANOW, &modes);
+    ::close(slave);
+    typed_ = &master_;
+    calls_ = 0;
+  }
+  void TearDown() override {
+    AttachWhileBlocked(nullptr);
+    ::close(master_);
+  }
+  static void TypeOnFirstCall() {
+    if (++calls_ == 1) {
+      EXPECT_EQ(::write(*typed_, "ab", 2), 2);
+    }
+  }
+  static void ThrowOnSecondCall() {
+    if (++calls_ == 2) throw 42;
+  }
+
+  int master_ = -1;
+  std::string slave_;
+  static inline int* typed_ = nullptr;
+  static inline int calls_ = 0;
+};
+
+TEST_F(QuietTerminal, ReadsWaitForInputAskingTheHostMeanwhile) {
+  TestMachine machine;
+  AttachWhileBlocked(TypeOnFirstCall);
+  ByteReader reader;
+  ASSERT_EQ(reader.Open(slave_), 0);
+  EXPECT_EQ(ReadAll(reader, 2), "ab");
+  EXPECT_EQ(calls_, 1);  // asked before the wait; the typing ended it
+  EXPECT_EQ(machine.Events().back(), "open " + slave_ + " 0");
+}
+
+TEST_F(QuietTerminal, TheHostEndsTheWaitByThrowing) {
+  TestMachine machine;
+  AttachWhileBlocked(ThrowOnSecondCall);  // after one slice of waiting
+  ByteReader reader;
+  ASSERT_EQ(reader.Open(slave_), 0);
+  uint8_t v = 0;
+  EXPECT_THROW(reader.Read(v), int);
+  EXPECT_EQ(calls_, 2);
 }
 
 }  // namespace

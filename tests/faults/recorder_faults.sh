@@ -1,0 +1,282 @@
+#!/bin/bash
+# The recorder stopped or failing while it writes, at 320x240: signals at a
+# moment of the recording, an output that fills up or whose reader is gone;
+# then names that clash, names that look like its own, and other failures.
+# Judged by exit status, the one line on standard error, what is left in the
+# folder and whether the video left plays (ffprobe, ffmpeg). The cases run
+# at once, each in its own folder.
+# Usage: recorder_faults.sh RECORDER VIDEO_MODULE MAKE_PICTURES HOLD_TERMINAL
+. "$(dirname "$0")/fault_lib.sh"
+install_programs "$1" "$4"
+module_dir=$scratch/bin/$(realpath --relative-to="$(dirname "$1")" "$(dirname "$2")")
+mkdir -p "$module_dir" && cp "$2" "$module_dir/"
+mkdir "$scratch/pictures" && "$3" "$scratch/pictures" >/dev/null || exit 1
+recorder=$scratch/bin/mudpinwheel-record
+ulimit -c 0
+# A crash is sent as SIGSEGV: under AddressSanitizer too it ends the program.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0
+# The unprivileged user, for exec (as_user is a function).
+user=()
+[ "$(id -u)" -ne 0 ] || user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+
+# The frames recorded before the show opens its second picture.
+(cd "$scratch/pictures" && "$recorder" --seed 1 --trace "$scratch/reference.txt" >/dev/null)
+R=$(awk '/ open datas2\.dat /{print n; exit} / retrace /{n++}' "$scratch/reference.txt")
+
+frames_in() {
+  ffprobe -v error -count_packets -select_streams v:0 -show_entries stream=nb_read_packets -of csv=p=0 "$1"
+}
+decodes() { [ -z "$(ffmpeg -v error -i "$1" -f null - 2>&1)" ]; }
+partials() { ls "$1" | grep -E '^show\.partial-[A-Za-z0-9]{6}\.(mp4|mkv)$'; }
+# waits up to 60 s for a condition
+await() { for _ in $(seq 600); do eval "$1" && return 0; sleep 0.1; done; return 1; }
+size_of() { stat -c %s "$1" 2>/dev/null || echo 0; }
+# whether child process PID has ended (is gone or a zombie)
+ended() { [ ! -e "/proc/$1" ] || [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)" = Z ]; }
+one_line() { [ "$(wc -l <"$1")" -eq 1 ] && grep -q '^mudpinwheel-record: ' "$1"; }
+
+# signal_case NAME OUTPUT MOMENT FAULT STATUS LEFT PLAYS, in its own folder.
+# OUTPUT: mp4, mkv (a video), frames, trace. MOMENT: recording (the output
+# has grown; the recorder is stopped, signalled, continued), reading (the
+# second picture is a terminal nobody types into, and the show waits on it),
+# start (the fault is there from the start). FAULT: a signal; fsize (files
+# limited to 1 MB), full (a file system with room for 1.5 videos: the
+# recording fits, its rewrite does not), pipe (standard output a pipe nobody
+# reads, the first picture missing), none. LEFT: show (the video under its
+# name), partial (one partial video), frames (whole frames 1..N), trace
+# (whole lines of the trace, a prefix of the uninterrupted one). PLAYS: the
+# fewest frames the video must play without an error (R: the frames before
+# the second picture), or "-"; a video the message says is kept holds exactly
+# the frames it says.
+signal_case() {
+  local name=$1 output=$2 moment=$3 fault=$4 status=$5 left=$6 plays=$7
+  local dir options="--seed 1" holder="" pid got message
+  dir=$(show_folder "$name")
+  case $output in
+    mp4 | mkv) options+=" --video show.$output --size 320x240" ;;
+    frames) options+=" --frames f --size 320x240" ;;
+    trace) options+=" --trace t.txt" ;;
+  esac
+  if [ "$moment" = reading ]; then
+    "${user[@]}" "$scratch/bin/hold_terminal" >"$scratch/$name.tty" &
+    holder=$!
+    await '[ -s "$scratch/$name.tty" ]' && ln -sf "$(cat "$scratch/$name.tty")" "$dir/datas2.dat"
+  fi
+  [ "$fault" = pipe ] && rm "$dir/datas1.dat"
+  if [ "$fault" = full ]; then
+    # A file system of its own in a namespace of its own, where that is allowed.
+    if ! unshare -rm true 2>/dev/null; then
+      echo "SKIP: $name: no mount namespace"
+      return
+    fi
+    mkdir "$scratch/$name.full"
+    unshare -rm bash -c 'mount -t tmpfs -o size=$1 none "$2" && cd "$2" && cp "$3"/datas?.dat . || exit 1
+      "$4" $5 >out 2>err; echo $? >status; ls >listing
+      ffprobe -v error -count_packets -show_entries stream=nb_read_packets -of csv=p=0 show.partial-*.mp4 >frames
+      ffmpeg -v error -i show.partial-*.mp4 -f null - 2>decode; cp err status frames listing decode "$6"' \
+      - $(($(size_of "$scratch/whole.mp4") * 3 / 2 + 3 * 65078)) "$dir" "$scratch/pictures" "$recorder" "$options" \
+      "$scratch/$name.full" || fail "$name: cannot mount a file system"
+    check_full "$name" "$status" "$plays"
+    return
+  fi
+  (
+    cd "$dir" || exit 1
+    [ "$fault" = fsize ] && ulimit -f 1000
+    if [ "$fault" = pipe ]; then
+      mkfifo "$scratch/$name.pipe"
+      exec 5<>"$scratch/$name.pipe" 6>"$scratch/$name.pipe" 5<&-
+      exec >&6 6>&-
+    else
+      exec >out
+    fi
+    exec "${user[@]}" "$recorder" $options 2>err
+  ) &
+  pid=$!
+  case $moment in
+    recording)
+      case $output in
+        mp4 | mkv) await '[ "$(size_of "$dir/$(partials "$dir")")" -gt 300000 ]' ;;
+        frames) await '[ -f "$dir/f/000300.png" ]' ;;
+        trace) await '[ "$(size_of "$dir/t.txt")" -gt 1000000 ]' ;;
+      esac || fail "$name: the output did not grow"
+      kill -STOP $pid
+      kill -"$fault" $pid
+      kill -CONT $pid
+      ;;
+    reading)
+      await 'ls -l /proc/$pid/fd 2>/dev/null | grep -q "$(cat "$scratch/$name.tty")"' ||
+        fail "$name: the picture was not opened"
+      # FFmpeg's libraries are mapped for a video alone.
+      local mapped=no
+      grep -q libavcodec "/proc/$pid/maps" && mapped=yes
+      case $output in mp4 | mkv) [ $mapped = yes ] ;; *) [ $mapped = no ] ;; esac ||
+        fail "$name: FFmpeg mapped: $mapped"
+      kill -"$fault" $pid
+      ;;
+  esac
+  await "ended $pid" || { fail "$name: did not end"; kill -KILL $pid; }
+  { wait $pid; } 2>/dev/null  # the shell's "Killed" is not the test's
+  got=$?
+  [ -n "$holder" ] && kill $holder
+
+  [ "$got" -eq "$status" ] || fail "$name: exit status $got, not $status"
+  message=$(cat "$dir/err")
+  case $fault in
+    KILL | QUIT | SEGV | pipe | none) [ -z "$message" ] || fail "$name: standard error: $message" ;;
+    *) one_line "$dir/err" || fail "$name: not one line on standard error: $message" ;;
+  esac
+  local kept said file
+  kept=$(sed -n 's/.* is kept in \(.*\)$/\1/p' "$dir/err")
+  said=$(sed -n 's/.*the video so far, \([0-9]*\) frames .*/\1/p' "$dir/err")
+  case $left in
+    show)
+      file=$dir/show.$output
+      [ -f "$file" ] && [ -z "$(partials "$dir")" ] || fail "$name: not the video alone: $(ls "$dir" | tr '\n' ' ')"
+      ;;
+    partial)
+      file=$dir/$(partials "$dir")
+      [ ! -e "$dir/show.$output" ] && [ "$(partials "$dir" | wc -l)" -eq 1 ] ||
+        fail "$name: not one partial video: $(ls "$dir" | tr '\n' ' ')"
+      [ -z "$kept" ] || [ "$kept" = "$(basename "$file")" ] ||
+        fail "$name: said $kept is kept, left $(basename "$file")"
+      ;;
+    frames)
+      local n
+      n=$(ls "$dir/f" | wc -l)
+      for ((k = 1; k <= n; ++k)); do
+        [ "$(tail -c 8 "$dir/f/$(printf %06d $k).png" | head -c 4)" = IEND ] || { fail "$name: frame $k of $n"; break; }
+      done
+      ;;
+    trace)
+      [ "$(tail -c 1 "$dir/t.txt" | od -An -c | tr -d ' ')" = '\n' ] &&
+        cmp -s "$dir/t.txt" <(head -c "$(size_of "$dir/t.txt")" "$scratch/reference.txt") ||
+        fail "$name: the trace is not a prefix of the whole one in whole lines"
+      [ "$moment" != reading ] || [[ $(tail -n 1 "$dir/t.txt") == *" open datas2.dat 0" ]] ||
+        fail "$name: the trace ends with $(tail -n 1 "$dir/t.txt")"
+      ;;
+  esac
+  local count=-
+  if [ "$plays" != - ]; then
+    count=$(frames_in "$file")
+    [ "${count:-0}" -ge $((plays)) ] && decodes "$file" || fail "$name: $count frames play, $((plays)) wanted"
+    [ -z "$said" ] || [ "$said" = "$count" ] || fail "$name: said $said frames, $count are there"
+  fi
+  [ "$name" = whole ] && cp "$file" "$scratch/whole.mp4"
+  echo "$name|$output|$moment|$fault|$got|$left|$count"
+}
+
+# check_full NAME STATUS PLAYS: what a run on a full file system left there.
+check_full() {
+  local name=$1 status=$2 plays=$3 results=$scratch/$1.full got kept said file
+  got=$(cat "$results/status")
+  [ "$got" -eq "$status" ] || fail "$name: exit status $got, not $status"
+  one_line "$results/err" || fail "$name: not one line on standard error: $(cat "$results/err")"
+  kept=$(sed -n 's/.* is kept in \(.*\)$/\1/p' "$results/err")
+  said=$(sed -n 's/.*the video so far, \([0-9]*\) frames .*/\1/p' "$results/err")
+  file=$(grep partial "$results/listing")
+  [ "$(grep -c partial "$results/listing")" -eq 1 ] && [ "$kept" = "$file" ] ||
+    fail "$name: left $(tr '\n' ' ' <"$results/listing"), said $kept is kept"
+  [ "$(cat "$results/frames")" = "$said" ] && [ "$said" -ge $((plays)) ] && [ ! -s "$results/decode" ] ||
+    fail "$name: $(cat "$results/frames") frames play, $said said, $((plays)) wanted"
+  echo "$name|mp4|start|full|$got|partial|$said"
+}
+
+# The whole show first: its size tells how small the full file system is.
+(signal_case whole mp4 start none 0 show 5644) >"$scratch/whole.log" 2>"$scratch/whole.stderr"
+[ "$(tail -c 100000 "$scratch/whole.mp4" | grep -c moov)" -eq 0 ] || fail "whole: the index is not at the front"
+while IFS='|' read -r name output moment fault status left plays; do
+  # Their standard error holds the shell's notes of killed jobs; shown when a case fails.
+  signal_case "$name" "$output" "$moment" "$fault" "$status" "$left" "$plays" >"$scratch/$name.log" \
+    2>"$scratch/$name.stderr" &
+done <<'CASES'
+int-recording-mp4|mp4|recording|INT|130|partial|140
+term-recording-mkv|mkv|recording|TERM|143|partial|140
+hup-recording-mp4|mp4|recording|HUP|129|partial|140
+quit-recording-mp4|mp4|recording|QUIT|131|partial|140
+crash-recording-mp4|mp4|recording|SEGV|139|partial|140
+kill-recording-mp4|mp4|recording|KILL|137|partial|140
+kill-recording-mkv|mkv|recording|KILL|137|partial|140
+int-recording-frames|frames|recording|INT|130|frames|-
+term-recording-trace|trace|recording|TERM|143|trace|-
+term-reading-mp4|mp4|reading|TERM|143|partial|R
+int-reading-mkv|mkv|reading|INT|130|partial|R
+hup-reading-trace|trace|reading|HUP|129|trace|-
+kill-reading-mp4|mp4|reading|KILL|137|partial|R - 71
+kill-reading-mkv|mkv|reading|KILL|137|partial|R - 71
+fsize-mp4|mp4|start|fsize|73|partial|140
+fsize-mkv|mkv|start|fsize|73|partial|140
+full-at-rewrite-mp4|mp4|start|full|73|partial|5644
+pipe-mp4|mp4|start|pipe|2|show|1
+CASES
+wait
+for log in "$scratch"/*.log; do
+  grep -v '^[a-z0-9-]*|' "$log" | grep . || continue
+  failures=$((failures + $(grep -c '^FAIL' "$log")))
+  grep -q '^FAIL' "$log" && cat "${log%.log}.stderr"
+done
+echo "name|output|moment|fault|status|left|frames that play"
+cat "$scratch"/*.log | grep '^[a-z0-9-]*|' | sort
+
+# --- names: clashing outputs, names like the partial file's, two recordings
+# of one name, and what fails before the show. name | set-up | command |
+# standard output: file, full, closed, pipe | exit status | what the folder
+# holds afterwards ("same": what it held before)
+small="--seed 1 --video show.mp4 --size 320x240"
+# The recorder without its module beside it.
+bare_recorder() { mkdir bare && cp "$recorder" bare/; }
+# Names like the partial file's, one a link to a file elsewhere.
+squat() {
+  echo mine >../victim && ln -s ../victim show.partial.mp4 && mkdir show.partial.mkv &&
+    : >show.partial-AAAAAA.mp4 && chmod 444 show.partial-AAAAAA.mp4
+}
+squatters_left() {
+  [ "$(cat ../victim)" = mine ] && [ -L show.partial.mp4 ] && [ -d show.partial.mkv ] &&
+    [ "$(stat -c %a show.partial-AAAAAA.mp4)" = 444 ] && [ "$(ls | wc -l)" = 7 ]
+}
+whole_video() { [ "$(frames_in show.mp4)" = 5644 ] && decodes show.mp4 && [ -z "$(partials .)" ]; }
+# An address space too small for a 3840x2880 frame; AddressSanitizer needs a
+# larger one for itself.
+out_of_memory="bash -c \"ulimit -v 60000 && exec $recorder --frames f --size 3840x2880\""
+out_of_memory="out-of-memory|:|$out_of_memory|file|70|[ ! -e f/000001.png ]"
+ldd "$recorder" | grep -q libasan && out_of_memory=""
+while IFS='|' read -r name setup command stdout status after; do
+  [ -n "$name" ] || continue
+  dir=$(show_folder "$name")
+  (cd "$dir" && eval "$setup")
+  before=$(listing "$dir")
+  case $stdout in
+    file) redirect=">$scratch/out" ;;
+    full) redirect=">/dev/full" ;;
+    closed) redirect=">&-" ;;
+    pipe) mkfifo "$scratch/$name.pipe" && redirect="5<>$scratch/$name.pipe 6>$scratch/$name.pipe 5<&- >&6 6>&-" ;;
+  esac
+  (cd "$dir" && eval "timeout 60 \"\${user[@]}\" $command $redirect 2>\"\$scratch/err\"")
+  got=$?
+  [ "$got" -eq "$status" ] || fail "$name: exit status $got, not $status"
+  [ "$status" -eq 0 ] || one_line "$scratch/err" || fail "$name: not one line on standard error: $(cat "$scratch/err")"
+  if [ "$after" = same ]; then
+    [ "$(listing "$dir")" = "$before" ] || fail "$name: the folder changed"
+  else
+    (cd "$dir" && eval "$after") || fail "$name: the folder does not hold what it should: $after"
+  fi
+done <<CASES
+frames-on-screens|:|$recorder --frames f --screens ./f/|file|64|same
+trace-on-picture|ln -s datas1.dat pic|$recorder --trace pic|file|64|same
+trace-on-picture-path|mkdir d|$recorder --trace d/../datas3.dat|file|64|same
+trace-on-video|:|$recorder --trace t.mp4 --video t.mp4|file|64|same
+trace-on-a-frame|mkdir f|$recorder --frames f --trace f/000001.png|file|64|same
+trace-on-a-screen|:|$recorder --screens . --trace end.txt|file|64|same
+trace-to-a-pipe-nobody-reads|mkfifo t.txt|$recorder --trace t.txt|file|73|same
+video-on-a-folder|mkdir show.mp4|$recorder --video show.mp4|file|73|same
+help-full|:|$recorder --help|full|73|same
+help-closed|:|$recorder --help|closed|73|same
+help-pipe|:|$recorder --help|pipe|73|same
+no-module|bare_recorder|bare/mudpinwheel-record $small|file|70|[ -z "\$(ls | grep show)" ]
+no-module-frames|bare_recorder|bare/mudpinwheel-record --frames f --first 5 --last 5|file|0|[ -f f/000005.png ]
+$out_of_memory
+squatters|squat|$recorder $small|file|0|[ "\$(frames_in show.mp4)" = 5644 ] && squatters_left
+two-at-once|:|bash -c '$recorder $small & $recorder $small; s=\$?; wait \$! && exit \$s'|file|0|whole_video
+CASES
+
+ldd "$recorder" | grep -q libav && fail "the recorder links FFmpeg itself"
+finish
