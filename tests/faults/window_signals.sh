@@ -6,9 +6,11 @@
 # the run-time error report is written. Judged by exit status, standard
 # output, standard error, when it ended (against the recorder's virtual time),
 # the window gone afterwards and no core file.
-# Usage: window_signals.sh WINDOW_PROGRAM RECORDER CLOSE_WINDOW MAKE_PICTURES
+# A picture that blocks when read (a terminal nobody types into) does not stop
+# SIGTERM or a close from ending it at once.
+# Usage: window_signals.sh WINDOW_PROGRAM RECORDER CLOSE_WINDOW MAKE_PICTURES HOLD_TERMINAL
 . "$(dirname "$0")/fault_lib.sh"
-window_program=$1 recorder=$2 close_window=$3
+window_program=$1 recorder=$2 close_window=$3 hold_terminal=$5
 mkdir "$scratch/pictures" && "$4" "$scratch/pictures" >/dev/null || exit 1
 ulimit -c unlimited
 ms() { date +%s%3N; }
@@ -29,7 +31,13 @@ virtual_end() {
 title_end=$(virtual_end --break-at 2000)
 show_end=$(virtual_end)
 
-# name | pictures? | standard output | what is done to it, at ms after the
+# A terminal that nobody types into, for the pictures that block.
+"$hold_terminal" >"$scratch/tty" &
+holder=$!
+for _ in $(seq 100); do [ -s "$scratch/tty" ] && break; sleep 0.05; done
+trap 'kill $xvfb $holder; chmod -R u+rwX "$scratch"; rm -rf "$scratch"' EXIT
+
+# name | pictures? (yes, no, or blocking: datas1.dat the terminal) | standard output | what is done to it, at ms after the
 # start | exit status | output | the end: at ms after the start (the
 # recorder's time, up to 3 s late), or "soon" (within 1 s of what was done)
 # | standard error: empty, or "hint" (one line on the missing picture)
@@ -37,6 +45,8 @@ cases='int-title|yes|file|kill -INT|250|255|^C\r\n|'$title_end'|
 int-wobble|yes|file|kill -INT|'$((72000 / SPEED))'|255|^C\r\n|'$show_end'|
 term|yes|file|kill -TERM|1500|255||soon|
 close|yes|file|close|1500|255||soon|
+term-blocked|blocking|file|kill -TERM|1500|255||soon|
+close-blocked|blocking|file|close|1500|255||soon|
 stdout-closed|no|closed|-|0|2|||hint
 stdout-full|no|full|-|0|2|||hint'
 
@@ -45,6 +55,7 @@ while IFS='|' read -r name pictures stdout action at status output end err; do
   dir=$scratch/$name
   mkdir "$dir"
   [ "$pictures" = no ] || cp "$scratch"/pictures/datas?.dat "$dir/"
+  [ "$pictures" = blocking ] && ln -sf "$(cat "$scratch/tty")" "$dir/datas1.dat"
   (
     cd "$dir"
     case $stdout in

@@ -27,6 +27,18 @@ volatile std::sig_atomic_t quitFlag = 0;
 
 void RequestQuit() { quitFlag = 1; }
 
+void EndIfQuitWhileBlocked() {
+  if (quitFlag) throw ProgramEnd{kClosedStatus};
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    const bool closed = event.type == SDL_QUIT ||
+                        (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
+    const std::optional<ViewerAction> action =
+        event.type == SDL_KEYDOWN ? ActionForKey(event.key) : std::optional<ViewerAction>();
+    if (closed || action == ViewerAction::kQuit) throw ProgramEnd{kClosedStatus};
+  }
+}
+
 std::unique_ptr<WindowScreen> WindowScreen::Open(bool fullscreen, std::string screenshotDir,
                                                  std::optional<RendererProbe> probe, std::string& error) {
   std::unique_ptr<WindowScreen> screen(new WindowScreen);

@@ -54,3 +54,8 @@ class WindowScreen : public ViewerScreen {
 // Asks the window to end the program (status 255) as soon as it can.
 // Async-signal-safe: for a SIGTERM handler.
 void RequestQuit();
+
+// For the machine's waits on the host (a picture file that blocks when read):
+// a quit request, the window closed, Esc or Q end the program with 255;
+// other input waits for the show to go on.
+void EndIfQuitWhileBlocked();
