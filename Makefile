@@ -13,8 +13,12 @@ PACKAGES := build-essential cmake pkg-config zlib1g-dev libpng-dev libsdl2-dev \
 .PHONY: all build run test deps clean
 
 # Further targets and the packages they need, one file a feature. A file
-# that adds a check to `make test` appends its target to TEST_TARGETS.
+# that adds a check to `make test` appends its target to TEST_TARGETS (or to
+# TIMED_TEST_TARGETS when it is judged against the wall clock), and the target
+# that builds what the check needs to TEST_BUILDS.
 TEST_TARGETS :=
+TIMED_TEST_TARGETS :=
+TEST_BUILDS :=
 include $(wildcard mk/*.mk)
 
 all: build
@@ -47,9 +51,14 @@ run: build
 	  cd $(SHOW_DIR) && $(abspath $(BUILD_DIR))/bin/mudpinwheel-record --video $(abspath $(BUILD_DIR))/show.mp4; \
 	fi
 
+# The other checks' builds side by side first, so that nothing compiles while
+# tests timed against the wall clock run; then ctest, then the other checks
+# side by side, each with its output kept together, and the timed ones alone.
 test: build
+	@$(MAKE) --no-print-directory -j $(words $(TEST_BUILDS)) -O $(TEST_BUILDS)
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
-	@for t in $(TEST_TARGETS); do $(MAKE) --no-print-directory $$t || exit 1; done
+	@$(MAKE) --no-print-directory -j $(words $(TEST_TARGETS)) -O $(TEST_TARGETS)
+	@for t in $(TIMED_TEST_TARGETS); do $(MAKE) --no-print-directory $$t || exit 1; done
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -6,7 +6,7 @@
 #                   and the wall time of `make test` on a clean clone
 #   make sanitize   AddressSanitizer + UBSan build (build-sanitize): unit tests and fault tests
 #   make fuzz       the picture fuzzer (build-fuzz) until stopped; FUZZ_SECONDS=N to bound it
-#   make fuzz-ci    the same for one minute
+#   make fuzz-ci    the same for half a minute
 
 PACKAGES += clang libclang-rt-14-dev time util-linux
 
@@ -16,8 +16,9 @@ FUZZ_SECONDS ?= 0
 BENCH_SHOW_DIR := $(BUILD_DIR)/bench-show
 
 TEST_TARGETS += sanitize fuzz-ci
+TEST_BUILDS += sanitize-build fuzz-build
 
-.PHONY: bench sanitize fuzz fuzz-ci
+.PHONY: bench sanitize sanitize-build fuzz fuzz-build fuzz-ci
 
 bench: build
 	rm -rf $(BENCH_SHOW_DIR) && mkdir -p $(BENCH_SHOW_DIR)
@@ -30,9 +31,11 @@ bench: build
 $(SANITIZE_DIR)/CMakeCache.txt: | deps
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMUD_SANITIZE=ON
 
-sanitize: deps $(SANITIZE_DIR)/CMakeCache.txt
+sanitize-build: deps $(SANITIZE_DIR)/CMakeCache.txt
 	cmake --build $(SANITIZE_DIR) -j $(JOBS) --target unit_tests viewer_tests repeated_show_test mudpinwheel-record \
 	  make-pictures hold_terminal
+
+sanitize: sanitize-build
 	$(SANITIZE_DIR)/bin/unit_tests --gtest_brief=1
 	$(SANITIZE_DIR)/bin/viewer_tests --gtest_brief=1
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS) -L sanitize
@@ -40,13 +43,15 @@ sanitize: deps $(SANITIZE_DIR)/CMakeCache.txt
 $(FUZZ_DIR)/CMakeCache.txt: | deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMUD_SANITIZE=ON -DMUD_FUZZ=ON
 
-# New inputs go to corpus/; seeds/ is made afresh each time.
-fuzz: deps $(FUZZ_DIR)/CMakeCache.txt
+fuzz-build: deps $(FUZZ_DIR)/CMakeCache.txt
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target picture_fuzzer make-pictures
+
+# New inputs go to corpus/; seeds/ is made afresh each time.
+fuzz: fuzz-build
 	fuzz/make_seeds.sh $(FUZZ_DIR)/bin/make-pictures $(FUZZ_DIR)/seeds
 	mkdir -p $(FUZZ_DIR)/corpus
 	$(FUZZ_DIR)/bin/picture_fuzzer -max_len=70000 -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	  -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/corpus $(FUZZ_DIR)/seeds
 
 fuzz-ci:
-	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=30

@@ -59,4 +59,5 @@ test-web: web $(WEB_TEST_DIR)/node_modules/playwright-core
 	NODE_PATH=$(abspath $(WEB_TEST_DIR))/node_modules MUD_BUILD_DIR=$(abspath $(BUILD_DIR)) \
 	  node --test tests/web/
 
-TEST_TARGETS += test-web
+TIMED_TEST_TARGETS += test-web
+TEST_BUILDS += web
