@@ -46,19 +46,19 @@ void RecordProgress::Frame(uint64_t retrace) {
 
 void RecordProgress::Draw() {
   constexpr int kBarWidth = 20;
-  const uint64_t done = std::min(retrace_, kShowRetraces);
+  const uint64_t done = std::min(retrace_, length_);
   const double elapsed = Seconds(Clock::now() - start_);
   const double shown = double(retrace_) * kSecondsPerRetrace;
   const double speed = elapsed > 0 ? shown / elapsed : 0;
-  const double left = done > 0 ? elapsed * double(kShowRetraces - done) / double(done) : 0;
+  const double left = done > 0 ? elapsed * double(length_ - done) / double(done) : 0;
   char bar[kBarWidth + 1];
-  int filled = int(done * kBarWidth / kShowRetraces);
+  int filled = int(done * kBarWidth / length_);
   std::memset(bar, '#', filled);
   std::memset(bar + filled, '.', kBarWidth - filled);
   bar[kBarWidth] = '\0';
   std::fprintf(out_, "\r[%s] %llu/%llu frames  %s of %s  %.2fx realtime  %s left ", bar,
-               static_cast<unsigned long long>(done), static_cast<unsigned long long>(kShowRetraces),
-               MinutesSeconds(shown, true).c_str(), MinutesSeconds(kShowRetraces * kSecondsPerRetrace, true).c_str(),
+               static_cast<unsigned long long>(done), static_cast<unsigned long long>(length_),
+               MinutesSeconds(shown, true).c_str(), MinutesSeconds(double(length_) * kSecondsPerRetrace, true).c_str(),
                speed, MinutesSeconds(left, false).c_str());
   std::fflush(out_);
 }

@@ -5,9 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 
-// Retraces in the whole show, from the start to the end screen.
-constexpr uint64_t kShowRetraces = 5644;
-
 enum class Stage { kScanOut, kScaling, kEncoding };
 
 class RecordProgress {
@@ -19,6 +16,10 @@ class RecordProgress {
   // On standard error: the line for a video when it is a terminal, timings if MUD_TIMINGS=1.
   static RecordProgress ForStandardError(bool video);
 
+  // Whether a progress line is drawn, and how many retraces the show has.
+  bool DrawsLine() const { return line_; }
+  void SetShowLength(uint64_t retraces) { length_ = retraces; }
+
   void Add(Stage stage, Clock::duration time) { stages_[int(stage)] += time; }
   void Frame(uint64_t retrace);  // redraws the line a few times a second
   void End();
@@ -29,7 +30,7 @@ class RecordProgress {
   std::FILE* out_;
   bool line_, timings_;
   Clock::time_point start_ = Clock::now(), drawn_{};
-  uint64_t retrace_ = 0;
+  uint64_t retrace_ = 0, length_ = 1;
   Clock::duration stages_[3]{};
 };
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include "app/recorder_sink.h"
 #include "app/video_module.h"
 #include "app/video_recording.h"
+#include "app/viewer/timeline.h"
 #include "machine/machine.h"
 #include "machine/program_end.h"
 #include "show/run_show.h"
@@ -176,6 +178,8 @@ int Record(int argc, char** argv) {
     CatchStopSignals();
     config.whileBlocked = StopIfAsked;
   }
+  // The line's length: the show played once headless with the same settings.
+  if (progress.DrawsLine()) progress.SetShowLength(std::max<uint64_t>(1, MeasureShow(config).lastRetrace));
   StartMachine(config);
 
   auto stopEarly = [&](int status, const std::string& why) {
