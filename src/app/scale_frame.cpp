@@ -104,12 +104,15 @@ void FrameScaler::Prepare(const Image& source) {
   columns_ = ScaleAxis(source.PixelWidth(), width_);
   rows_ = ScaleAxis(source.height, height_);
   mixes_.clear();
+  edges_.clear();
   if (columns_.exact || !columns_.pairs) return;
   for (int x = 0; x < width_; ++x) {
     const Tap* tap = &columns_.taps[columns_.first[x]];
     const bool two = columns_.first[x + 1] - columns_.first[x] == 2;
-    mixes_.push_back({uint32_t(tap[0].source * step_), uint32_t((two ? tap[1].source : tap[0].source) * step_),
-                      MixWeight(tap[0].weight)});
+    const ColumnMix mix{uint32_t(x), uint32_t(tap[0].source * step_),
+                        uint32_t((two ? tap[1].source : tap[0].source) * step_), MixWeight(tap[0].weight)};
+    mixes_.push_back(mix);
+    if (two && mix.weight < 256) edges_.push_back(mix);
   }
 }
 
@@ -120,7 +123,10 @@ void FrameScaler::ResampleLine(const uint32_t* line, uint32_t* out) const {
     return;
   }
   if (!mixes_.empty()) {
-    for (int x = 0; x < width_; ++x) out[x] = Mix(line[mixes_[x].a], line[mixes_[x].b], mixes_[x].weight);
+    // Most outputs lie inside one source pixel's block: a copy; the few that
+    // straddle two blocks are blended after.
+    for (int x = 0; x < width_; ++x) out[x] = line[mixes_[x].a];
+    for (const ColumnMix& edge : edges_) out[edge.x] = Mix(line[edge.a], line[edge.b], edge.weight);
     return;
   }
   for (int x = 0; x < width_; ++x) {
@@ -152,14 +158,16 @@ void FrameScaler::Scale(const Image& source, uint32_t* out, size_t pitch) {
     }
     return;
   }
-  // Scan lines often come in equal pairs (a row drawn twice): those are
-  // resampled once.
+  // Scan lines often come in runs of equal ones (a row drawn twice, or
+  // stretched): a run is resampled once and its lines share the result.
   lines_.resize(size_t(source.height) * w);
+  resampled_.resize(size_t(source.height));
   for (int y = 0; y < source.height; ++y) {
     const uint32_t* line = &source.pixels[size_t(y) * sourceLine];
     if (y > 0 && std::memcmp(line, line - sourceLine, sourceLine * sizeof(uint32_t)) == 0) {
-      std::memcpy(&lines_[y * w], &lines_[(y - 1) * w], w * sizeof(uint32_t));
+      resampled_[y] = resampled_[y - 1];
     } else {
+      resampled_[y] = &lines_[y * w];
       ResampleLine(line, &lines_[y * w]);
     }
   }
@@ -169,9 +177,9 @@ void FrameScaler::Scale(const Image& source, uint32_t* out, size_t pitch) {
     const Tap* end = &rows_.taps[rows_.first[y + 1]];
     uint32_t* row = out + y * pitch;
     if (end - tap == 1) {
-      std::memcpy(row, &lines_[size_t(tap->source) * w], w * sizeof(uint32_t));
+      std::memcpy(row, resampled_[tap->source], w * sizeof(uint32_t));
     } else if (end - tap == 2) {
-      MixLines(&lines_[size_t(tap[0].source) * w], &lines_[size_t(tap[1].source) * w], MixWeight(tap[0].weight), row, w);
+      MixLines(resampled_[tap[0].source], resampled_[tap[1].source], MixWeight(tap[0].weight), row, w);
     } else {
       BlendLines(tap, end, row);
     }
@@ -187,7 +195,7 @@ void FrameScaler::BlendLines(const Tap* tap, const Tap* end, uint32_t* out) {
 #pragma omp simd
   for (size_t x = 0; x < 3 * w; ++x) r[x] = kOne / 2;  // r, g and b: one half, for rounding
   for (; tap != end; ++tap) {
-    const uint32_t* __restrict line = &lines_[size_t(tap->source) * w];
+    const uint32_t* __restrict line = resampled_[tap->source];
     const uint32_t weight = tap->weight;
 #pragma omp simd
     for (size_t x = 0; x < w; ++x) {

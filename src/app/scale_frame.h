@@ -41,15 +41,17 @@ class FrameScaler {
   int width_, height_;
   int sourceWidth_ = 0, sourceHeight_ = 0, step_ = 1;  // step_: dots a source pixel
   Axis columns_, rows_;
-  // Columns as two-dot blends (when no output covers more), dot offsets and
-  // the first one's weight in 1/256.
+  // Columns as two-dot blends (when no output covers more): the output, the
+  // dot offsets and the first one's weight in 1/256; edges_ holds those that
+  // blend at all.
   struct ColumnMix {
-    uint32_t a, b, weight;
+    uint32_t x, a, b, weight;
   };
-  std::vector<ColumnMix> mixes_;
-  // When rows blend: the horizontally resampled source lines, and sums of
-  // red, green and blue for one output row.
+  std::vector<ColumnMix> mixes_, edges_;
+  // When rows blend: the horizontally resampled source lines, where each
+  // source line's is, and sums of red, green and blue for one output row.
   std::vector<uint32_t> lines_, sums_;
+  std::vector<const uint32_t*> resampled_;
 };
 
 // A tap's weight, in 1/65536, as the two-tap blends take it: in 1/256.
