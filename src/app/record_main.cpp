@@ -18,6 +18,7 @@
 #include "app/output_clashes.h"
 #include "app/output_failure.h"
 #include "app/output_files.h"
+#include "app/process_setup.h"
 #include "app/progress.h"
 #include "app/record_options.h"
 #include "app/recorder_sink.h"
@@ -63,11 +64,7 @@ void StopIfAsked() {
 bool standardOutputClosed = false;
 
 void PrepareProcess() {
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (::fcntl(fd, F_GETFD) >= 0) continue;
-    ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-    if (fd == STDOUT_FILENO) standardOutputClosed = true;
-  }
+  standardOutputClosed = ReopenClosedStandardStreams();
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
 }
@@ -85,8 +82,8 @@ int Fail(int status, const std::string& message) {
   return status;
 }
 
-// Text the user asked for (--help): status 73 if it did not all reach
-// standard output.
+// Text the user asked for (--help, --version): status 73 if it did not all
+// reach standard output.
 int PrintText(const char* text) {
   if (standardOutputClosed) return Fail(kCannotCreate, "cannot write to standard output: it is closed");
   if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0 || std::ferror(stdout)) {
@@ -119,6 +116,7 @@ int Record(int argc, char** argv) {
   std::string error;
   if (!ParseRecordOptions(argc, argv, options, error)) return Fail(kUsageError, error);
   if (options.help) return PrintText(kRecordUsage);
+  if (options.version) return PrintText("mudpinwheel-record " MUD_VERSION "\n");
   if (std::optional<std::string> clash = FindOutputClash(options)) return Fail(kUsageError, *clash);
 
   const bool recordsVideo = !options.videoFile.empty();
@@ -126,12 +124,6 @@ int Record(int argc, char** argv) {
   if (recordsVideo) {
     if (!(videoEncoder = LoadVideoModule(error))) return Fail(kSoftwareError, error);
     if (std::optional<std::string> inUse = VideoNameInUse(options.videoFile)) return Fail(kCannotCreate, *inUse);
-  }
-  if (options.version) {
-    if (std::printf("mudpinwheel-record %s\n", MUD_VERSION) < 0 || std::fflush(stdout) != 0) {
-      return Fail(kCannotCreate, std::string("cannot write the version: ") + std::strerror(errno));
-    }
-    return 0;
   }
   for (const std::string* dir : {&options.framesDir, &options.screensDir}) {
     if (!dir->empty() && !EnsureDirectory(*dir)) return Fail(kCannotCreate, "cannot create the folder " + *dir);
@@ -178,10 +170,6 @@ int Record(int argc, char** argv) {
     CatchStopSignals();
     config.whileBlocked = StopIfAsked;
   }
-  // The line's length: the show played once headless with the same settings.
-  if (progress.DrawsLine()) progress.SetShowLength(std::max<uint64_t>(1, MeasureShow(config).lastRetrace));
-  StartMachine(config);
-
   auto stopEarly = [&](int status, const std::string& why) {
     progress.End();
     trace.Flush();
@@ -189,6 +177,10 @@ int Record(int argc, char** argv) {
   };
   int status = 0;
   try {
+    // The line's length: the show played once headless with the same
+    // settings (a stop signal while it waits on a picture stops it too).
+    if (progress.DrawsLine()) progress.SetShowLength(std::max<uint64_t>(1, MeasureShow(config).lastRetrace));
+    StartMachine(config);
     try {
       RunShow();
     } catch (const ProgramEnd& end) {

@@ -143,6 +143,10 @@ void FrameScaler::Scale(const Image& source, Image& out) {
 }
 
 void FrameScaler::Scale(const Image& source, uint32_t* out, size_t pitch) {
+  if (source.PixelWidth() <= 0 || source.height <= 0) {  // nothing to scale: black
+    for (int y = 0; y < height_; ++y) std::fill_n(out + y * pitch, width_, 0u);
+    return;
+  }
   Prepare(source);
   const size_t w = size_t(width_);
   const size_t sourceLine = size_t(source.width);

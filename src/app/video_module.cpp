@@ -1,21 +1,12 @@
 #include "app/video_module.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
+#include "app/process_setup.h"
 
-#include <climits>
+#include <dlfcn.h>
 
 namespace {
 
 constexpr const char kModuleName[] = "mudpinwheel-video.so";
-
-std::string ExecutableFolder() {
-  char path[PATH_MAX];
-  ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return ".";
-  std::string exe(path, size_t(n));
-  return exe.substr(0, exe.rfind('/'));
-}
 
 }  // namespace
 

@@ -94,8 +94,8 @@ struct MachineHost {
   // called when the wait begins and again after every slice of the wait, at
   // most 100 ms of real time; a signal caught by a handler ends the slice at
   // once. It runs outside any signal handler, so it may do anything; to end
-  // the program it throws (the exception leaves through RunShow to the front
-  // end's main, as ProgramEnd does, with the trace and virtual time as they
+  // the program it throws (the exception leaves through RunShow, or the
+  // front end's own headless runs, to the front end's main, as ProgramEnd does, with the trace and virtual time as they
   // were before the read). When it returns, the wait goes on. None: the wait
   // goes on until data comes or the process is killed.
   void (*whileBlocked)() = nullptr;

@@ -7,7 +7,7 @@
 # output, standard error, when it ended (against the recorder's virtual time),
 # the window gone afterwards and no core file.
 # A picture that blocks when read (a terminal nobody types into) does not stop
-# SIGTERM or a close from ending it at once.
+# SIGTERM, a close or Q from ending it at once.
 # Usage: window_signals.sh WINDOW_PROGRAM RECORDER CLOSE_WINDOW MAKE_PICTURES HOLD_TERMINAL
 . "$(dirname "$0")/fault_lib.sh"
 window_program=$1 recorder=$2 close_window=$3 hold_terminal=$5
@@ -47,6 +47,7 @@ term|yes|file|kill -TERM|1500|255||soon|
 close|yes|file|close|1500|255||soon|
 term-blocked|blocking|file|kill -TERM|1500|255||soon|
 close-blocked|blocking|file|close|1500|255||soon|
+q-blocked|blocking|file|key q|1500|255||soon|
 stdout-closed|no|closed|-|0|2|||hint
 stdout-full|no|full|-|0|2|||hint'
 
@@ -77,7 +78,11 @@ while IFS='|' read -r name pictures stdout action at status output end err; do
     if [ "$action" != - ]; then
       sleep "$(awk -v t=$((at - $(ms) + start)) 'BEGIN { print (t > 0 ? t / 1000 : 0) }')"
       acted=$(ms)
-      if [ "$action" = close ]; then "$close_window" "$window"; else $action $app; fi
+      case $action in
+        close) "$close_window" "$window" ;;
+        key*) xdotool key --window "$window" "${action#key }" 2>/dev/null ;;
+        *) $action $app ;;
+      esac
     fi
     wait $app
     echo "$? $(($(ms) - start)) $((${acted:-0} - start)) $window" >result

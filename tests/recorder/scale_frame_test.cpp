@@ -178,3 +178,33 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WindowSizes,
                          testing::Values(WindowCase{640, 960, 720}, WindowCase{640, 1440, 1080},
                                          WindowCase{720, 960, 720}, WindowCase{720, 1440, 1080},
                                          WindowCase{640, 333, 250}));
+
+// Two-line blends give the same bits on every processor: the vector path
+// (four pixels at a time) and the plain one (the rest of a row) both compute
+// a * w + b * (256 - w) with w the first tap's weight in 1/256.
+TEST(FrameScaler, BlendsOfTwoLinesAreTheSameBitsInEveryColumn) {
+  const int width = 321, height = kScanLines;  // doubled to 642: rows end in two pixels of the plain path
+  Image source{width, height, 1, std::vector<uint32_t>(size_t(width) * height)};
+  std::srand(4);
+  for (uint32_t& p : source.pixels) p = uint32_t(std::rand()) & 0xFFFFFF;
+  Image out;
+  FrameScaler(2 * width, 333).Scale(source, out);
+  const FrameScaler::Axis rows = ScaleAxis(height, 333);
+  int blended = 0;
+  for (int y = 0; y < 333; ++y) {
+    const FrameScaler::Tap* tap = &rows.taps[rows.first[y]];
+    if (rows.first[y + 1] - rows.first[y] != 2) continue;
+    ++blended;
+    const uint32_t w = MixWeight(tap[0].weight);
+    for (int x = 0; x < 2 * width; ++x) {
+      const uint32_t a = source.pixels[size_t(tap[0].source) * width + x / 2];
+      const uint32_t b = source.pixels[size_t(tap[1].source) * width + x / 2];
+      uint32_t expected = 0;
+      for (int shift : {0, 8, 16}) {
+        expected |= ((w * (a >> shift & 0xFF) + (256 - w) * (b >> shift & 0xFF) + 128) >> 8) << shift;
+      }
+      ASSERT_EQ(out.pixels[size_t(y) * 2 * width + x], expected) << x << "," << y;
+    }
+  }
+  EXPECT_GT(blended, 100);
+}

@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 
+#include "machine/break_request.h"
 #include "machine/program_end.h"
 #include "show/run_show.h"
 #include "support/picture_files.h"
@@ -176,6 +177,7 @@ TEST_F(ViewerTest, PausedNothingNewIsShownAndStepsMoveOneRetrace) {
   const uint64_t start = retraces.front();
   EXPECT_EQ(retraces, (std::vector<uint64_t>{start, start + 1, start + 2, start + 1}));
   EXPECT_LE(serials.size(), 4u) << "a frame of its own for each stop, none while waiting";
+  EXPECT_LE(screen.shown.size(), 8u) << "presented once a stop and when the seek bar hides, not at every wait";
   EXPECT_GE(screen.waits, 40);
 }
 
@@ -205,6 +207,48 @@ TEST_F(ViewerTest, SeekingPastTheEndShowsTheLastFramePausedAndPlayingOnEndsTheSh
   };
   EXPECT_EQ(Play(false, 70), 0);
   EXPECT_EQ(screen.shown.back().retrace, viewer.Timeline().lastRetrace);
+}
+
+// The end reached by the next-scene key or a click at the seek bar's end is
+// shown paused, as a seek past it is; playing on ends the show.
+TEST_F(ViewerTest, TheLastScenesNextSceneAndTheBarsEndShowTheEndPaused) {
+  for (bool click : {false, true}) {
+    ScriptedScreen screen;
+    Viewer viewer(screen);
+    int pausedWaits = 0;
+    screen.script = [&](Viewer& v) {
+      if (!v.Paused()) return click ? v.SeekToFraction(1.0) : v.Act(ViewerAction::kNextScene);
+      if (++pausedWaits == 3) v.Act(ViewerAction::kTogglePause);
+    };
+    ViewerSettings settings;
+    settings.machine.seed = 7;
+    settings.machine.console = &console;
+    settings.startSeconds = 75;  // in the end screen, the last scene
+    int status = -1;
+    try {
+      status = viewer.Play(settings);
+    } catch (const ProgramEnd& end) {
+      status = end.status;
+    }
+    EXPECT_EQ(status, 0) << click;
+    EXPECT_EQ(pausedWaits, 3) << click << ": the end was not held";
+    EXPECT_EQ(screen.shown.back().retrace, viewer.Timeline().lastRetrace) << click;
+  }
+}
+
+// A Ctrl-C from the terminal while paused is a break at that moment, even
+// when a seek comes before the next retrace.
+TEST_F(ViewerTest, ABreakWhilePausedSurvivesASeek) {
+  int waits = 0;
+  screen.script = [&](Viewer& v) {
+    if (++waits == 2) {
+      RequestBreak();  // as the SIGINT handler does
+      v.Act(ViewerAction::kSeekForward);
+    }
+    if (waits == 4) v.Act(ViewerAction::kTogglePause);
+  };
+  EXPECT_EQ(Play(true, 10, 8), 255);
+  EXPECT_EQ(console, "^C\r\n");
 }
 
 TEST_F(ViewerTest, ABreakKeepsItsVirtualTimeThroughASeekBack) {

@@ -1,5 +1,6 @@
 #include "app/viewer/timeline.h"
 
+#include <exception>
 #include <string>
 
 #include "machine/program_end.h"
@@ -28,6 +29,22 @@ class StepRecorder : public FrameSink {
   ShowStep last_ = ShowStep::kStartUp;
 };
 
+// The host's callback for waits, while measuring: whatever it throws to end
+// the program (a quit, a stop signal) is carried past the show's own end.
+void (*hostWhileBlocked)() = nullptr;
+
+struct HostStop {
+  std::exception_ptr reason;
+};
+
+void WhileMeasuring() {
+  try {
+    hostWhileBlocked();
+  } catch (...) {
+    throw HostStop{std::current_exception()};
+  }
+}
+
 }  // namespace
 
 uint64_t ShowTimeline::PreviousSceneStart(uint64_t retrace) const {
@@ -53,11 +70,15 @@ ShowTimeline MeasureShow(MachineConfig config) {
   config.sink = &recorder;
   config.trace = nullptr;
   config.console = &console;
+  hostWhileBlocked = config.whileBlocked;
+  if (config.whileBlocked) config.whileBlocked = WhileMeasuring;
   StartMachine(config);
   try {
     RunShow();
   } catch (const ProgramEnd& end) {
     timeline.status = end.status;
+  } catch (const HostStop& stop) {
+    std::rethrow_exception(stop.reason);
   }
   return timeline;
 }

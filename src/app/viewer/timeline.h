@@ -24,6 +24,7 @@ struct ShowTimeline {
   uint64_t NextSceneStart(uint64_t retrace) const;
 };
 
-// Plays the show with `config`'s settings (its attachments are not used) and
-// notes its timeline. It restarts the machine: no show may be running.
+// Plays the show with `config`'s settings (its attachments but `whileBlocked`
+// are not used) and notes its timeline. It restarts the machine: no show may
+// be running. What `whileBlocked` throws to end the program passes through.
 ShowTimeline MeasureShow(MachineConfig config);

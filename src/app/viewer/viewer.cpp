@@ -35,14 +35,19 @@ int Viewer::Play(const ViewerSettings& settings) {
   MachineConfig config = settings.machine;
   paused_ = settings.paused;
   speedIndex_ = SpeedIndex(settings.speed);
-  target_ = std::max<uint64_t>(1, uint64_t(std::llround(settings.startSeconds * kRetracesPerSecond)));
+  constexpr double kLongest = 24 * 3600;  // any start past the end is the end
+  const double start = std::isfinite(settings.startSeconds) ? std::clamp(settings.startSeconds, 0.0, kLongest) : 0;
+  target_ = std::max<uint64_t>(1, uint64_t(std::llround(start * kRetracesPerSecond)));
   for (;;) {
     config.breakAt = breakAt_ ? breakAt_ : settings.machine.breakAt;
     if (timelineStale_) {
       timeline_ = MeasureShow(config);
       timelineStale_ = false;
     }
-    target_ = std::min(target_, std::max<uint64_t>(1, timeline_.lastRetrace));
+    if (target_ >= std::max<uint64_t>(1, timeline_.lastRetrace)) {
+      target_ = std::max<uint64_t>(1, timeline_.lastRetrace);
+      paused_ = true;  // the end is shown; playing on ends the show
+    }
     config.sink = this;
     StartMachine(config);
     try {
@@ -158,8 +163,10 @@ void Viewer::PointerMoved() {
 }
 
 void Viewer::SeekTo(int64_t retrace) {
+  if (BreakRequested() && !breakAt_) NoteBreak();  // a terminal's Ctrl-C since the last retrace: kept
   const int64_t last = int64_t(std::max<uint64_t>(1, timeline_.lastRetrace));
-  if (retrace > last) paused_ = true;  // past the end: the end is shown, and playing on ends the show
+  // At or past the end: the end is shown, and playing on from there ends the show.
+  if (retrace >= last) paused_ = true;
   seekBarUntil_ = screen_.Now() + kSeekBarTime;
   throw Seek{uint64_t(std::clamp<int64_t>(retrace, 1, last))};
 }

@@ -25,8 +25,9 @@ class ViewerScreen {
   virtual ~ViewerScreen() = default;
   // Shows `frame` with the overlays that viewer.Overlays() describes.
   virtual void Present(const Image& frame, const Viewer& viewer) = 0;
-  // Hands input to viewer.Act() until `until`, or with none until some input
-  // came. Actions may throw out of it (a seek, a quit).
+  // Hands input to viewer.Act() until `until`, or with none for a short
+  // while; it may return early once input came. Actions may throw out of it
+  // (a seek, a quit).
   virtual void WaitForInput(Viewer& viewer, std::optional<WallClock::time_point> until) = 0;
   virtual void ToggleFullscreen() = 0;
   // Saves the frame as a screenshot; returns where, or an empty string.

@@ -38,6 +38,10 @@ std::string WriteScreenshot(const std::string& dir, const Image& frame, uint64_t
   Image scaled;
   FrameScaler(kScreenshotWidth, kScreenshotHeight).Scale(frame, scaled);
   const std::string path = ClaimName(dir, retrace);
-  if (path.empty() || !WritePngRgb(path, scaled)) return "";  // a failed write removes its file
+  if (path.empty()) return "";
+  if (!WritePngRgb(path, scaled)) {
+    ::unlink(path.c_str());  // ours: claimed above
+    return "";
+  }
   return path;
 }

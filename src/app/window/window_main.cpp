@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "app/host_clock.h"
+#include "app/process_setup.h"
 #include "app/viewer/viewer.h"
 #include "app/window/renderer_probe.h"
 #include "app/window/window_options.h"
@@ -62,10 +64,26 @@ int NoDisplay(const std::string& why) {
   return kNoDisplay;
 }
 
+bool standardOutputClosed = false;
+
 // --help and --version: the text whole on standard output, or status 73.
 int Print(const std::string& text) {
-  const bool ok = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 && !std::ferror(stdout);
+  const bool ok = !standardOutputClosed && std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 &&
+                  !std::ferror(stdout);
+  if (!ok) std::fprintf(stderr, "mudpinwheel: cannot write to standard output\n");
   return ok ? 0 : kCannotWrite;
+}
+
+// The installed set of pictures, found beside the program as an installation
+// lays them out; empty when there is none.
+std::string InstalledPictures() {
+  const std::string dir = ExecutableFolder() + "/" MUD_PICTURES_RELATIVE_DIR;
+  char resolved[PATH_MAX];
+  struct stat info;
+  if (!::realpath(dir.c_str(), resolved) || ::stat((std::string(resolved) + "/datas1.dat").c_str(), &info) != 0) {
+    return "";
+  }
+  return resolved;
 }
 
 std::string CurrentFolder() {
@@ -78,10 +96,11 @@ void ExplainPictureError() {
   for (const char* name : {"datas1.dat", "datas2.dat", "datas3.dat"}) {
     struct stat info;
     if (::stat(name, &info) == 0 && S_ISREG(info.st_mode) && ::access(name, R_OK) == 0) continue;
+    const std::string installed = InstalledPictures();
     std::fprintf(stderr,
                  "mudpinwheel: cannot read the picture %s in %s (make a set with `make-pictures DIR`, or play one "
-                 "with --pictures DIR, such as %s)\n",
-                 name, CurrentFolder().c_str(), MUD_PICTURES_DIR);
+                 "with --pictures DIR%s)\n",
+                 name, CurrentFolder().c_str(), installed.empty() ? "" : (", such as " + installed).c_str());
     return;
   }
 }
@@ -147,11 +166,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A closed standard stream would pass its number on to the next file
-  // opened (the display connection), and the show's output would go into it.
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (::fcntl(fd, F_GETFD) < 0) ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-  }
+  standardOutputClosed = ReopenClosedStandardStreams();
   try {
     return Run(argc, argv);
   } catch (const std::bad_alloc&) {

@@ -29,6 +29,7 @@ void RequestQuit() { quitFlag = 1; }
 
 void EndIfQuitWhileBlocked() {
   if (quitFlag) throw ProgramEnd{kClosedStatus};
+  std::vector<SDL_Event> later;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     const bool closed = event.type == SDL_QUIT ||
@@ -36,7 +37,9 @@ void EndIfQuitWhileBlocked() {
     const std::optional<ViewerAction> action =
         event.type == SDL_KEYDOWN ? ActionForKey(event.key) : std::optional<ViewerAction>();
     if (closed || action == ViewerAction::kQuit) throw ProgramEnd{kClosedStatus};
+    later.push_back(event);
   }
+  for (SDL_Event& kept : later) SDL_PushEvent(&kept);  // for the viewer, once the show goes on
 }
 
 std::unique_ptr<WindowScreen> WindowScreen::Open(bool fullscreen, std::string screenshotDir,
@@ -104,6 +107,9 @@ void WindowScreen::CheckStops() {
     probe_.reset();
     if (graphicsCard && !gpu_) {
       surface_.reset();
+#if SDL_VERSION_ATLEAST(2, 28, 0)
+      SDL_DestroyWindowSurface(window_);  // a renderer is refused on a window that has one
+#endif
       gpu_ = GpuPicture::Create(window_);
       if (!gpu_) surface_ = SurfacePicture::Create(window_);
       if (!gpu_ && !surface_) {

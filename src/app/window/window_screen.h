@@ -57,5 +57,5 @@ void RequestQuit();
 
 // For the machine's waits on the host (a picture file that blocks when read):
 // a quit request, the window closed, Esc or Q end the program with 255;
-// other input waits for the show to go on.
+// other input is kept for when the show goes on.
 void EndIfQuitWhileBlocked();
