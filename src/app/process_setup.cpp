@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstring>
 
 bool ReopenClosedStandardStreams() {
   bool outputClosed = false;
@@ -13,6 +16,18 @@ bool ReopenClosedStandardStreams() {
     if (fd == STDOUT_FILENO) outputClosed = true;
   }
   return outputClosed;
+}
+
+bool PrintRequested(const std::string& text, bool outputClosed, const char* program) {
+  if (outputClosed) {
+    std::fprintf(stderr, "%s: cannot write to standard output: it is closed\n", program);
+    return false;
+  }
+  if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "%s: cannot write to standard output: %s\n", program, std::strerror(errno));
+    return false;
+  }
+  return true;
 }
 
 std::string ExecutableFolder() {

@@ -8,5 +8,10 @@
 // standard output was closed.
 bool ReopenClosedStandardStreams();
 
+// Text the user asked for (--help, --version) on standard output. Returns
+// whether all of it got there; if not, says why on standard error after
+// "PROGRAM: ".
+bool PrintRequested(const std::string& text, bool outputClosed, const char* program);
+
 // The folder the running executable is in ("." when it cannot be told).
 std::string ExecutableFolder();

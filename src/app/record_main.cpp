@@ -85,11 +85,7 @@ int Fail(int status, const std::string& message) {
 // Text the user asked for (--help, --version): status 73 if it did not all
 // reach standard output.
 int PrintText(const char* text) {
-  if (standardOutputClosed) return Fail(kCannotCreate, "cannot write to standard output: it is closed");
-  if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    return Fail(kCannotCreate, std::string("cannot write to standard output: ") + std::strerror(errno));
-  }
-  return 0;
+  return PrintRequested(text, standardOutputClosed, "mudpinwheel-record") ? 0 : kCannotCreate;
 }
 
 // A video's name must be free for a file: missing, a file, or a link.

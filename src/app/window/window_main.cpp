@@ -67,12 +67,7 @@ int NoDisplay(const std::string& why) {
 bool standardOutputClosed = false;
 
 // --help and --version: the text whole on standard output, or status 73.
-int Print(const std::string& text) {
-  const bool ok = !standardOutputClosed && std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 &&
-                  !std::ferror(stdout);
-  if (!ok) std::fprintf(stderr, "mudpinwheel: cannot write to standard output\n");
-  return ok ? 0 : kCannotWrite;
-}
+int Print(const std::string& text) { return PrintRequested(text, standardOutputClosed, "mudpinwheel") ? 0 : kCannotWrite; }
 
 // The installed set of pictures, found beside the program as an installation
 // lays them out; empty when there is none.
