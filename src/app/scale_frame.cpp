@@ -119,7 +119,9 @@ void FrameScaler::Prepare(const Image& source) {
 void FrameScaler::ResampleLine(const uint32_t* line, uint32_t* out) const {
   const size_t step = size_t(step_);
   if (columns_.exact) {
-    for (int x = 0; x < width_; ++x) out[x] = line[size_t(columns_.taps[x].source) * step];
+    // Whole blocks: each source pixel repeated width_ / pixels times.
+    const int pixels = sourceWidth_ / step_, repeat = width_ / pixels;
+    for (int s = 0; s < pixels; ++s, out += repeat) std::fill_n(out, repeat, line[size_t(s) * step]);
     return;
   }
   if (!mixes_.empty()) {
