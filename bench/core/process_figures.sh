@@ -16,7 +16,8 @@ cd "$work"
 /usr/bin/time -f %M -o recorder.kb "$build/bin/mudpinwheel-record" >/dev/null
 
 # The window: started with the presentation log preloaded, stopped by SIGTERM
-# after SECONDS; its CPU time and peak memory read from /proc just before.
+# after SECONDS; its CPU time (after the first second) and peak memory read
+# from /proc just before.
 # Usage: window.sh BUILD SECONDS NAME [OPTION...]; files NAME.*.
 cat >window.sh <<'INNER'
   build=$1 seconds=$2 name=$3
@@ -25,10 +26,14 @@ cat >window.sh <<'INNER'
   date +%s%N >$name.start
   MUD_PRESENT_LOG=$name.presents LD_PRELOAD="$build/bench/core/libpresent_log.so" "$build/bin/mudpinwheel" "$@" >/dev/null &
   app=$!
-  sleep "$seconds"
+  # CPU time from 1 s after the start, when starting up is over (the first
+  # frame's time is a figure of its own).
+  cpu_ns() { read -r -a stat < <(sed 's/.*) //' /proc/$app/stat); echo $(( (stat[11] + stat[12]) * 1000000000 / ticks )); }
+  sleep 1
+  from=$(date +%s%N) cpu_from=$(cpu_ns)
+  sleep "$((seconds - 1))"
   now=$(date +%s%N)
-  read -r -a stat < <(sed 's/.*) //' /proc/$app/stat)
-  echo "$(( (stat[11] + stat[12]) * 1000000000 / ticks )) $(( now - $(cat $name.start) ))" >$name.cpu
+  echo "$(( $(cpu_ns) - cpu_from )) $(( now - from ))" >$name.cpu
   awk '/^VmHWM/ {print $2}' /proc/$app/status >$name.kb
   kill -TERM $app
   wait $app || true
@@ -40,7 +45,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash window.sh "$build" "$seconds" pause
 share() { read -r cpu wall <"$1.cpu"; echo "$cpu $wall" | awk '{ printf "%.3f", 100 * $1 / $2 }'; }
 read -r cpu wall <window.cpu
 awk -v start="$(cat window.start)" -v cpu="$cpu" -v wall="$wall" -v window="$(cat window.kb)" \
-    -v recorder="$(cat recorder.kb)" -v fullscreen="$(share fullscreen)" -v paused="$(share paused)" '
+    -v recorder="$(cat recorder.kb)" -v seconds="$seconds" -v fullscreen="$(share fullscreen)" -v paused="$(share paused)" '
   { t[NR] = $1 / 1e6 }  # ms
   function sort(a, n,   i, j, v) {
     for (i = 2; i <= n; ++i) { v = a[i]; for (j = i - 1; j >= 1 && a[j] > v; --j) a[j + 1] = a[j]; a[j + 1] = v }
@@ -67,6 +72,6 @@ awk -v start="$(cat window.start)" -v cpu="$cpu" -v wall="$wall" -v window="$(ca
     row("window: start to the first frame", first, "ms", 100, first < 100)
     row("window: peak memory", window / 1024, "MB", 60, window < 60 * 1024)
     row("recorder headless: peak memory", recorder / 1024, "MB", 20, recorder < 20 * 1024)
-    printf "(the window presented %d frames in %.1f s, only those that changed: one a retrace would be %d;\n", NR, wall / 1e9, wall / 1e6 / frame
+    printf "(the window presented %d frames in %d s, only those that changed: one a retrace would be %d;\n", NR, seconds, seconds * 1000 / frame
     printf " a DOS emulator playing a palette rotation in a 640 x 400 window was measured at 15-17 %% of a core)\n"
   }' window.presents
