@@ -1,7 +1,6 @@
 // mudpinwheel-record: the show on the virtual clock, as fast as the CPU
 // allows, with its frames, video memory and machine trace written to files,
 // and its frames encoded as a video.
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

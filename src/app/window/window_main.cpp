@@ -2,7 +2,6 @@
 // The exit status is the show's, or 255 when the window is closed or quit,
 // 1 when there is no display, 64 for a bad option.
 #include <SDL.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
