@@ -1,7 +1,6 @@
 // make-pictures: writes the show's three picture files into a folder, made
 // from the built-in drawings or converted from images of one's own, and turns
 // a picture file back into a PNG as the show shows it.
-#include <fcntl.h>
 
 #include <csignal>
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "app/process_setup.h"
 #include "atomic_write.h"
 #include "bmp_writer.h"
 #include "convert.h"
@@ -137,10 +137,7 @@ int Run(int argc, char** argv, bool stdoutClosed) {
 int main(int argc, char** argv) {
   // A closed standard stream would hand its number to the next file opened,
   // and what is meant for the stream would go into that file.
-  const bool stdoutClosed = ::fcntl(1, F_GETFD) < 0;
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (::fcntl(fd, F_GETFD) < 0) ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-  }
+  const bool stdoutClosed = ReopenClosedStandardStreams();
   std::signal(SIGPIPE, SIG_IGN);  // a closed pipe is a failed write, not the end
   try {
     return Run(argc, argv, stdoutClosed);

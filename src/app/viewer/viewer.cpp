@@ -44,8 +44,8 @@ int Viewer::Play(const ViewerSettings& settings) {
       timeline_ = MeasureShow(config);
       timelineStale_ = false;
     }
-    if (target_ >= std::max<uint64_t>(1, timeline_.lastRetrace)) {
-      target_ = std::max<uint64_t>(1, timeline_.lastRetrace);
+    if (target_ >= LastRetrace()) {
+      target_ = LastRetrace();
       paused_ = true;  // the end is shown; playing on ends the show
     }
     config.sink = this;
@@ -154,7 +154,7 @@ void Viewer::Act(ViewerAction action) {
 }
 
 void Viewer::SeekToFraction(double fraction) {
-  SeekTo(int64_t(std::llround(std::clamp(fraction, 0.0, 1.0) * double(timeline_.lastRetrace))));
+  SeekTo(int64_t(std::llround(std::clamp(fraction, 0.0, 1.0) * double(LastRetrace()))));
 }
 
 void Viewer::PointerMoved() {
@@ -164,7 +164,7 @@ void Viewer::PointerMoved() {
 
 void Viewer::SeekTo(int64_t retrace) {
   if (BreakRequested() && !breakAt_) NoteBreak();  // a terminal's Ctrl-C since the last retrace: kept
-  const int64_t last = int64_t(std::max<uint64_t>(1, timeline_.lastRetrace));
+  const int64_t last = int64_t(LastRetrace());
   // At or past the end: the end is shown, and playing on from there ends the show.
   if (retrace >= last) paused_ = true;
   seekBarUntil_ = screen_.Now() + kSeekBarTime;
@@ -190,7 +190,7 @@ ViewerOverlays Viewer::Overlays() const {
   const WallClock::time_point now = screen_.Now();
   ViewerOverlays o;
   o.seekBar = paused_ || now < seekBarUntil_;
-  const double last = double(std::max<uint64_t>(1, timeline_.lastRetrace));
+  const double last = double(LastRetrace());
   o.position = double(retrace_) / last;
   for (const SceneMark& scene : timeline_.scenes) o.marks.push_back(double(scene.retrace) / last);
   o.help = help_;

@@ -7,6 +7,7 @@
 // to retrace K the viewer ends the running show, starts the machine again and
 // lets it run without drawing until K. The show never learns of it.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -91,6 +92,8 @@ class Viewer : public FrameSink {
     uint64_t retrace;
   };
 
+  // The last frame a seek can reach: the show's, or 1 before it is known.
+  uint64_t LastRetrace() const { return std::max<uint64_t>(1, timeline_.lastRetrace); }
   void SeekTo(int64_t retrace);
   void SeekBy(double seconds);
   void SetSpeed(int index);
