@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "app/scale_frame.h"
+#include "app/common/scale_frame.h"
 #include "machine/scanout.h"
 #include "play_show.h"
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/scale_frame.h"
-#include "app/video_convert.h"
+#include "app/common/scale_frame.h"
+#include "app/recorder/video/video_convert.h"
 #include "machine/frame_sink.h"
 #include "play_show.h"
 

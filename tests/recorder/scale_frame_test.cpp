@@ -1,6 +1,6 @@
 // Scaling frames to another size: whole-number blocks at or above it, then
 // area averaging down.
-#include "app/scale_frame.h"
+#include "app/common/scale_frame.h"
 
 #include <gtest/gtest.h>
 

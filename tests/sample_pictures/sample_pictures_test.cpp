@@ -2,8 +2,8 @@
 // own colours.
 #include <gtest/gtest.h>
 
-#include "bmp_writer.h"
-#include "pictures.h"
+#include "picture/bmp_writer.h"
+#include "drawings/pictures.h"
 #include "pictures/show_picture.h"
 #include "show/show_state.h"
 #include "support/picture_files.h"

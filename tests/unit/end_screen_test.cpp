@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/screen_dump.h"
+#include "app/common/screen_dump.h"
 #include "machine/break_request.h"
 #include "machine/runtime.h"
 #include "show/show_state.h"

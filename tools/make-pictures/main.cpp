@@ -8,13 +8,13 @@
 #include <new>
 #include <stdexcept>
 
-#include "app/process_setup.h"
+#include "app/common/process_setup.h"
 #include "atomic_write.h"
-#include "bmp_writer.h"
-#include "convert.h"
-#include "image_file.h"
+#include "picture/bmp_writer.h"
+#include "convert/convert.h"
+#include "convert/image_file.h"
 #include "options.h"
-#include "pictures.h"
+#include "drawings/pictures.h"
 #include "png_encode.h"
 #include "shown_picture.h"
 
@@ -71,7 +71,7 @@ int WriteConverted(const Options& options) {
   std::vector<Converted> pictures;
   for (size_t i = 0; i < options.images.size(); ++i) {
     try {
-      pictures.push_back(ConvertImage(options.images[i], kScenes[i], options));
+      pictures.push_back(ConvertImage(options.images[i], kScenes[i], options.convert));
     } catch (const ImageError& error) {
       return Fail(error.status, error.message);
     }

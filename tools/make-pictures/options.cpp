@@ -82,9 +82,9 @@ bool TakeValue(const std::string& name, const std::string& value, Options& optio
   bool ok = true;
   Rgb colour{};
   int width = 0;
-  if (name == "--fit") ok = ParseFit(value, options.fit);
-  else if (name == "--dither") ok = ParseDither(value, options.dither);
-  else if (name == "--pulse-colour" && (ok = ParseColour(value, colour))) options.pulseColour = colour;
+  if (name == "--fit") ok = ParseFit(value, options.convert.fit);
+  else if (name == "--dither") ok = ParseDither(value, options.convert.dither);
+  else if (name == "--pulse-colour" && (ok = ParseColour(value, colour))) options.convert.pulseColour = colour;
   else if (name == "--size" && (ok = ParseSize(value, width))) options.width = width;
   if (ok) return true;
   const char* wanted = name == "--fit"            ? "cover, contain or stretch"
@@ -132,7 +132,7 @@ bool CheckMode(const std::vector<std::string>& positional, bool converting, Opti
   }
   options.images.assign(positional.begin(), positional.end() - 1);
   options.dir = positional.back();
-  if (options.pulseColour && options.images.size() != 3) {
+  if (options.convert.pulseColour && options.images.size() != 3) {
     error = "--pulse-colour is for the third image, the pulse scene's";
     return false;
   }
@@ -178,7 +178,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
     } else if (name == "--version") {
       options.version = true;
     } else if (name == "--no-upscale") {
-      options.noUpscale = converting = true;
+      options.convert.noUpscale = converting = true;
     } else if (name == "--from" || name == "--to-png") {
       const Options::Mode mode = name == "--from" ? Options::Mode::kFrom : Options::Mode::kToPng;
       if (options.mode != Options::Mode::kBuiltIn && options.mode != mode) {

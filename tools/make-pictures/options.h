@@ -4,18 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "picture.h"
-
-enum class Fit { kCover, kContain, kStretch };
+#include "convert/convert.h"
 
 struct Options {
   enum class Mode { kBuiltIn, kFrom, kToPng } mode = Mode::kBuiltIn;
   std::vector<std::string> images;  // --from: one to three, for datas1.dat, datas2.dat, datas3.dat
   std::string dir;                  // where the picture files go
-  Fit fit = Fit::kCover;
-  float dither = 0;
-  std::optional<Rgb> pulseColour;
-  bool noUpscale = false;
+  ConvertSettings convert;
   std::string pictureFile, pngFile;  // --to-png
   std::optional<int> width;          // --to-png at this 4:3 width instead of 320x200
   bool help = false, version = false;

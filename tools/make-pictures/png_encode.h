@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "picture.h"
+#include "picture/picture.h"
 
 // An 8-bit indexed PNG with the picture's 256 colours.
 std::vector<uint8_t> EncodePngIndexed(const Picture& picture);

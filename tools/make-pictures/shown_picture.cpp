@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/scale_frame.h"
+#include "app/common/scale_frame.h"
 #include "machine/machine.h"
 #include "machine/program_end.h"
 #include "machine/scanout.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "picture.h"
+#include "picture/picture.h"
 
 struct ShownPicture {
   Picture screen;  // video memory and the DAC's colours on the 8-bit scale

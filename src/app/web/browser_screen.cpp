@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdio>
 
-#include "app/scale_frame.h"
+#include "app/common/scale_frame.h"
 #include "app/viewer/overlay.h"
 #include "app/web/page_actions.h"
 

@@ -3,7 +3,7 @@
 // the viewer is paused, until the program ends.
 #include <emscripten.h>
 
-#include "app/host_clock.h"
+#include "app/common/host_clock.h"
 #include "app/viewer/viewer.h"
 #include "app/web/browser_screen.h"
 #include "machine/machine.h"

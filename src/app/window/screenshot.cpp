@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "app/png_writer.h"
-#include "app/scale_frame.h"
+#include "app/common/png_writer.h"
+#include "app/common/scale_frame.h"
 #include "app/viewer/viewer.h"
 
 namespace {

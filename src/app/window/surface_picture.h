@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/scale_frame.h"
+#include "app/common/scale_frame.h"
 #include "app/viewer/overlay.h"
 #include "app/viewer/viewer.h"
 

@@ -15,8 +15,8 @@
 #include <new>
 #include <string>
 
-#include "app/host_clock.h"
-#include "app/process_setup.h"
+#include "app/common/host_clock.h"
+#include "app/common/process_setup.h"
 #include "app/viewer/viewer.h"
 #include "app/window/renderer_probe.h"
 #include "app/window/window_options.h"

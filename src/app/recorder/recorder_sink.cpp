@@ -1,0 +1,69 @@
+#include "app/recorder/recorder_sink.h"
+
+#include <cstdio>
+
+#include "app/common/png_writer.h"
+#include "app/common/screen_dump.h"
+#include "machine/machine.h"
+
+bool RecorderSink::WantsFrame(uint64_t retrace) const {
+  return outputs_.video || (!outputs_.framesDir.empty() && InRange(retrace));
+}
+
+void RecorderSink::OnRetrace(uint64_t retrace, Ticks, const Image* frame) {
+  // What ran since the last retrace: the show and the machine drawing its frame.
+  progress_.Add(Stage::kScanOut, RecordProgress::Clock::now() - returned_);
+  if (outputs_.stop && *outputs_.stop) throw RecordingStopped{};
+  frame_ = frame;
+  scaledCurrent_ = false;
+  if (outputs_.video) {
+    const Image& scaled = Frame(true);
+    {
+      StageTimer timer(progress_, Stage::kEncoding);
+      outputs_.video->Add(scaled, int64_t(retrace) - 1);  // on screen from retrace - 1 to retrace
+    }
+    progress_.Frame(retrace);
+  }
+  if (InRange(retrace)) {
+    char name[24];
+    std::snprintf(name, sizeof name, "%06llu", static_cast<unsigned long long>(retrace));
+    Write(name);
+  }
+  returned_ = RecordProgress::Clock::now();
+}
+
+void RecorderSink::WriteEnd() {
+  // The screen has changed since the last retrace.
+  {
+    StageTimer timer(progress_, Stage::kScanOut);
+    ScanOut(end_, Machine().clock.retraces);
+  }
+  frame_ = &end_;
+  scaledCurrent_ = false;
+  Write("end");
+}
+
+void RecorderSink::FinishVideo() {
+  StageTimer timer(progress_, Stage::kEncoding);
+  outputs_.video->Finish();
+}
+
+const Image& RecorderSink::Frame(bool scaled) {
+  if (!scaled) return *frame_;
+  if (!scaledCurrent_) {
+    StageTimer timer(progress_, Stage::kScaling);
+    outputs_.scaler->Scale(*frame_, scaled_);
+    scaledCurrent_ = true;
+  }
+  return scaled_;
+}
+
+void RecorderSink::Write(const std::string& name) {
+  if (!outputs_.framesDir.empty()) {
+    std::string path = outputs_.framesDir + "/" + name + ".png";
+    if (!WritePngRgb(path, Frame(outputs_.scaleFrames))) throw OutputFailure{"cannot write " + path};
+  }
+  if (!outputs_.screensDir.empty() && !WriteScreenDump(outputs_.screensDir + "/" + name)) {
+    throw OutputFailure{"cannot write the screen dump " + outputs_.screensDir + "/" + name};
+  }
+}

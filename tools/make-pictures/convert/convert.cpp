@@ -1,0 +1,76 @@
+#include "convert/convert.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+#include "convert/fit_image.h"
+#include "convert/image_file.h"
+#include "convert/palette_order.h"
+#include "convert/quantize.h"
+
+namespace {
+
+std::string Hex(Rgb c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", c.r, c.g, c.b);
+  return text;
+}
+
+std::string Fixed1(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", v);
+  return text;
+}
+
+bool SeeThrough(const RgbaImage& image) {
+  for (size_t i = 3; i < image.rgba.size(); i += 4) {
+    if (image.rgba[i] != 255) return true;
+  }
+  return false;
+}
+
+size_t EntryOf(const std::vector<Rgb>& palette, Rgb colour) {
+  return std::find_if(palette.begin(), palette.end(),
+                      [&](Rgb c) { return c.r == colour.r && c.g == colour.g && c.b == colour.b; }) -
+         palette.begin();
+}
+
+}  // namespace
+
+Converted ConvertImage(const std::string& path, Scene scene, const ConvertSettings& settings) {
+  Converted out;
+  const RgbaImage image = LoadImage(path, out.notes);
+  const std::string size = std::to_string(image.width) + "x" + std::to_string(image.height);
+  const bool pulse = scene == Scene::kPulse;
+  const Rgb background = pulse && settings.pulseColour ? *settings.pulseColour : Rgb{0, 0, 0};
+  const FittedImage fitted = FitToScreen(image, settings.fit, background);
+  if (fitted.upscaled && settings.noUpscale) {
+    throw ImageError{kExitDataError, path + " (" + size + ") is smaller than the screen, and --no-upscale is given"};
+  }
+  if (fitted.upscaled) out.notes.push_back(path + " (" + size + ") is smaller than the screen: scaled up");
+  if (SeeThrough(image)) out.notes.push_back(path + " has see-through parts: put on colour 0, " + Hex(background));
+
+  std::vector<Rgb> fixed;
+  if (fitted.usesBackground || (pulse && settings.pulseColour)) fixed.push_back(background);
+  IndexedImage indexed = Quantize(fitted.pixels, pulse ? 255 : 256, fixed, settings.dither);
+  const std::optional<size_t> bars = fixed.empty() ? std::nullopt : std::optional(EntryOf(indexed.palette, background));
+  if (scene == Scene::kCycling) {
+    const double before = MeanIndexStep(indexed.pixels);
+    OrderForCycling(indexed, bars);
+    out.summary = "palette ordered for the turning rainbow: mean index step between neighbouring pixels " +
+                  Fixed1(MeanIndexStep(indexed.pixels)) + " (" + Fixed1(before) + " unordered)";
+  } else {
+    MoveToEntry0(indexed, bars ? *bars : pulse ? MostCommonDarkEntry(indexed) : DarkestEntry(indexed.palette));
+    const Rgb zero = indexed.palette[0];
+    if (pulse) {
+      const double share = std::count(indexed.pixels.begin(), indexed.pixels.end(), 0) * 100.0 / indexed.pixels.size();
+      out.summary = "colour 0, which pulses red, is " + Hex(zero) + " and covers " + Fixed1(share) + "% of the picture";
+    } else {
+      out.summary = "colour 0, which the wipe after the scene shows, is " + Hex(zero);
+    }
+  }
+  std::copy(indexed.palette.begin(), indexed.palette.end(), out.picture.palette.begin());
+  out.picture.pixels = std::move(indexed.pixels);
+  return out;
+}
