@@ -29,7 +29,7 @@ void ScanOutFrame(benchmark::State& state, uint8_t mode) {
   Image image;
   uint64_t frame = 0;
   for (auto _ : state) {
-    ScanOut(image, ++frame);
+    ScanOut(Machine().vga, image, ++frame);
     benchmark::DoNotOptimize(image.pixels.data());
     benchmark::ClobberMemory();
   }

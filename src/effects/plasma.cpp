@@ -5,7 +5,7 @@
 
 namespace {
 
-uint8_t& Pixel(uint16_t x, uint16_t y) { return VideoMemory()[uint32_t(y) * 320 + x]; }
+uint8_t& Pixel(uint16_t x, uint16_t y) { return VideoMemory()[uint32_t(y) * kScreenWidth + x]; }
 
 }  // namespace
 

@@ -38,7 +38,7 @@ void DrawGraphicsCell(int column, int row, uint8_t character, uint8_t foreground
   auto& screen = Machine().vga.graphics;
   for (int y = 0; y < 8; ++y) {
     uint8_t bits = kFont8x8[character][y];
-    uint8_t* line = &screen[(row * 8 + y) * 320 + column * 8];
+    uint8_t* line = &screen[(row * 8 + y) * kScreenWidth + column * 8];
     for (int x = 0; x < 8; ++x) line[x] = (bits & (0x80 >> x)) ? foreground : background;
   }
 }
@@ -55,7 +55,7 @@ void ScrollUpOneRow() {
       page[(kTextRows - 1) * rowBytes + 2 * c + 1] = attribute;
     }
   } else {
-    constexpr int rowBytes = 320 * 8;
+    constexpr int rowBytes = kScreenWidth * 8;
     uint8_t* screen = vga.graphics.data();
     std::memmove(screen, screen + rowBytes, (kGraphicsRows - 1) * rowBytes);
     std::memset(screen + (kGraphicsRows - 1) * rowBytes, 0, rowBytes);
@@ -104,12 +104,10 @@ void Teletype(uint8_t character, uint8_t colour) {
 
 }  // namespace
 
-bool IsTextMode(uint8_t mode) { return mode <= 3 || mode == 7; }
-
 void SetModeRegisters(uint8_t mode, bool clearMemory) {
   VgaState& vga = Machine().vga;
-  bool text = mode != 0x13;
-  vga.mode = text ? 0x03 : 0x13;  // the model knows these two modes
+  bool text = mode != kMode320x200x256;
+  vga.mode = text ? kModeText80x25 : kMode320x200x256;
   std::copy(std::begin(text ? kCrtc03h : kCrtc13h), std::end(text ? kCrtc03h : kCrtc13h), vga.crtc.begin());
   std::copy(std::begin(text ? kAttribute03h : kAttribute13h), std::end(text ? kAttribute03h : kAttribute13h),
             vga.attribute.begin());

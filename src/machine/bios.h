@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "vga_registers.h"
+
 struct VideoRegisters {
   uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
 };
@@ -18,5 +20,3 @@ void BiosTeletype(uint8_t character, uint8_t colour);
 // Loads the registers, palette and memory contents of a mode, as a mode set
 // does, without the call itself (the machine's power-on state uses it too).
 void SetModeRegisters(uint8_t mode, bool clearMemory);
-
-bool IsTextMode(uint8_t mode);

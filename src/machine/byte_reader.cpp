@@ -26,7 +26,7 @@ uint16_t OpenErrorCode(const std::string& name, int error) {
 
 // A device with no data yet: the host may end the program meanwhile.
 void WaitUntilReadable(int fd) {
-  if (void (*whileBlocked)() = Host().whileBlocked) whileBlocked();
+  if (const HostCallback& whileBlocked = Host().whileBlocked) whileBlocked();
   pollfd ready = {fd, POLLIN, 0};
   ::poll(&ready, 1, kWaitSliceMs);
 }

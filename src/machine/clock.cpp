@@ -6,14 +6,6 @@
 
 Ticks Now() { return Machine().clock.now; }
 
-bool InRetrace(Ticks t) { return t >= kTicksPerFrame && t % kTicksPerFrame < kRetraceTicks; }
-
-Ticks NextRetraceChange(Ticks t) {
-  Ticks frameStart = t - t % kTicksPerFrame;
-  if (InRetrace(t)) return frameStart + kRetraceTicks;
-  return frameStart + kTicksPerFrame;
-}
-
 void AdvanceClockTo(Ticks t) {
   MachineState& m = Machine();
   while (m.clock.now < t) {

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "clock.h"
+#include "frame_timing.h"
 #include "image.h"
 
 class FrameSink {

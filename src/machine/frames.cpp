@@ -1,5 +1,6 @@
 #include "frames.h"
 
+#include "clock.h"
 #include "machine.h"
 #include "scanlines.h"
 #include "scanout.h"
@@ -42,7 +43,7 @@ void DrawLinesUpTo(Ticks t) {
   const int end = LinesStartedBy(Machine().clock.retraces, t);
   // A mode set of the other picture format stops the drawing; the frame is
   // then composed at its retrace.
-  if (end > f.lines.NextLine() && !f.lines.DrawTo(f.image, end)) f.drawing = false;
+  if (end > f.lines.NextLine() && !f.lines.DrawTo(Machine().vga, f.image, end)) f.drawing = false;
 }
 
 void DeliverFrame(uint64_t retrace, Ticks time) {
@@ -52,7 +53,7 @@ void DeliverFrame(uint64_t retrace, Ticks time) {
     // while it was in progress) is composed from the state now.
     bool ready = f.drawing;
     if (!ready && sink->WantsFrame(retrace)) {
-      ScanOut(f.image, retrace);
+      ScanOut(Machine().vga, f.image, retrace);
       ready = true;
     }
     sink->OnRetrace(retrace, time, ready ? &f.image : nullptr);

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "clock.h"
+#include "frame_timing.h"
 
 // Before the clock moves from Now() to `t` (no later than the next retrace):
 // the lines of the frame in progress that start in (Now(), t].

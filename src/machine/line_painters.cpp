@@ -19,8 +19,9 @@ uint32_t DacColour(const VgaState& vga, uint8_t index) {
 uint8_t AttributeToDac(const VgaState& vga, uint8_t colour) {
   uint8_t palette = vga.attribute[colour & 0x0F] & 0x3F;
   uint8_t select = vga.attribute[kAttributeColorSelect];
-  uint8_t high = (select & 0x0C) << 4;
-  uint8_t middle = (vga.attribute[kAttributeModeControl] & kPaletteBits54Select) ? (select & 0x03) << 4 : palette & 0x30;
+  uint8_t high = (select & kColorSelectBits76) << 4;
+  uint8_t middle =
+      (vga.attribute[kAttributeModeControl] & kPaletteBits54Select) ? (select & kColorSelectBits54) << 4 : palette & 0x30;
   return high | middle | (palette & 0x0F);
 }
 
@@ -94,14 +95,14 @@ GraphicsLines::GraphicsLines(const VgaState& vga) : vga_(vga) {
 void GraphicsLines::Draw(uint32_t* __restrict out, uint32_t rowAddress, int, int lines) const {
   const uint32_t address = rowAddress * 4 % kGraphicsMemorySize;
   const uint8_t* memory = vga_.graphics.data();
-  if (address + 320 <= kGraphicsMemorySize) {  // the usual row, not wrapping around the memory's end
+  if (address + kScreenWidth <= kGraphicsMemorySize) {  // the usual row, not wrapping around the memory's end
     const uint8_t* row = memory + address;
-    for (int x = 0; x < 320; x += 2) {
+    for (int x = 0; x < kScreenWidth; x += 2) {
       const uint64_t pair[2] = {colours_[row[x]], colours_[row[x + 1]]};
       std::memcpy(out + 2 * x, pair, sizeof pair);
     }
   } else {
-    for (int x = 0; x < 320; ++x) {
+    for (int x = 0; x < kScreenWidth; ++x) {
       std::memcpy(out + 2 * x, &colours_[memory[(address + x) % kGraphicsMemorySize]], sizeof(uint64_t));
     }
   }

@@ -18,7 +18,7 @@ void AttachFrameSink(FrameSink* sink) {
 }
 void AttachTrace(TraceLog* trace) { theHost.trace = trace; }
 void AttachConsole(std::string* console) { theHost.console = console; }
-void AttachWhileBlocked(void (*whileBlocked)()) { theHost.whileBlocked = whileBlocked; }
+void AttachWhileBlocked(HostCallback whileBlocked) { theHost.whileBlocked = whileBlocked; }
 
 void StartMachine(const MachineConfig& config) {
   MachineState& m = Machine();
@@ -27,7 +27,7 @@ void StartMachine(const MachineConfig& config) {
   m.runtime.breakAt = config.breakAt;
   m.runtime.startTime = config.startTime;
   ClearBreakRequest();
-  SetModeRegisters(0x03, true);
+  SetModeRegisters(kModeText80x25, true);
   AttachFrameSink(config.sink);  // at time 0: the first frame is drawn for it
   AttachTrace(config.trace);
   AttachConsole(config.console);

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "clock.h"
+#include "frame_timing.h"
 #include "frame_sink.h"
 #include "trace.h"
 #include "vga_registers.h"
@@ -15,6 +15,15 @@
 struct TimeOfDay {
   uint8_t hour = 0, minute = 0, second = 0, hundredths = 0;
   bool operator==(const TimeOfDay&) const = default;
+};
+
+// A host's callback with the context it needs (its viewer, say).
+struct HostCallback {
+  void (*call)(void* context) = nullptr;
+  void* context = nullptr;
+  explicit operator bool() const { return call != nullptr; }
+  void operator()() const { call(context); }
+  bool operator==(const HostCallback&) const = default;
 };
 
 // What a front end hands the machine for one run.
@@ -25,14 +34,14 @@ struct MachineConfig {
   std::optional<Ticks> breakAt;  // a break request at this virtual time
   TimeOfDay startTime;           // time of day when the program starts
   std::string* console = nullptr;  // standard output goes here; none: file descriptor 1
-  void (*whileBlocked)() = nullptr;  // see MachineHost::whileBlocked
+  HostCallback whileBlocked;       // see MachineHost::whileBlocked
 };
 
 constexpr uint32_t kGraphicsMemorySize = 0x10000;  // segment A000h
 constexpr uint32_t kTextMemorySize = 0x8000;       // segment B800h: 16K cells, rows past 25 exist
 
 struct VgaState {
-  uint8_t mode = 0x03;
+  uint8_t mode = kModeText80x25;
   std::array<std::array<uint8_t, 3>, 256> dac{};
   uint8_t dacWriteIndex = 0;
   uint8_t dacStartIndex = 0;  // the last index written to 3C8h, as an inspector shows it
@@ -98,7 +107,7 @@ struct MachineHost {
   // front end's own headless runs, to the front end's main, as ProgramEnd does, with the trace and virtual time as they
   // were before the read). When it returns, the wait goes on. None: the wait
   // goes on until data comes or the process is killed.
-  void (*whileBlocked)() = nullptr;
+  HostCallback whileBlocked;
 };
 
 // The one machine and its host. Trivially destructible, so they outlive
@@ -106,6 +115,8 @@ struct MachineHost {
 extern MachineState theMachine;
 extern MachineHost theHost;
 inline MachineState& Machine() { return theMachine; }
+// What front ends read: the machine as it stands, never to be changed by them.
+inline const MachineState& MachineView() { return theMachine; }
 inline const MachineHost& Host() { return theHost; }
 
 // A front end may change where frames go at any time (a viewer that has
@@ -115,7 +126,7 @@ inline const MachineHost& Host() { return theHost; }
 void AttachFrameSink(FrameSink* sink);
 void AttachTrace(TraceLog* trace);
 void AttachConsole(std::string* console);
-void AttachWhileBlocked(void (*whileBlocked)());
+void AttachWhileBlocked(HostCallback whileBlocked);
 
 // An event for the trace; an untraced run does not even format it.
 template <typename... Args>

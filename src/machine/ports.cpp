@@ -1,5 +1,6 @@
 #include "ports.h"
 
+#include "clock.h"
 #include "machine.h"
 #include "vga_registers.h"
 
@@ -21,9 +22,9 @@ void WriteCrtc(VgaState& vga, uint8_t value) {
   uint8_t index = vga.crtcIndex;
   if (index >= vga.crtc.size()) return;
   // Bit 7 of register 11h protects registers 0..7, except bit 4 of register 7.
-  if (index <= 7 && (vga.crtc[kCrtcVerticalRetraceEnd] & kWriteProtect)) {
-    if (index != 7) return;
-    value = (vga.crtc[7] & ~0x10) | (value & 0x10);
+  if (index <= kCrtcOverflow && (vga.crtc[kCrtcVerticalRetraceEnd] & kWriteProtect)) {
+    if (index != kCrtcOverflow) return;
+    value = (vga.crtc[kCrtcOverflow] & ~kOverflowLineCompare8) | (value & kOverflowLineCompare8);
   }
   vga.crtc[index] = value;
 }

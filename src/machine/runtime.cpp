@@ -7,6 +7,7 @@
 
 #include "bios.h"
 #include "break_request.h"
+#include "clock.h"
 #include "machine.h"
 #include "program_end.h"
 
@@ -78,7 +79,7 @@ void ExitProgram(int status) {
 
 void RuntimeStartup() {
   MachineState& m = Machine();
-  if (!IsTextMode(m.vga.mode)) SetVideoMode(0x03);
+  if (!IsTextMode(m.vga.mode)) SetVideoMode(kModeText80x25);
   if (IsTextMode(m.vga.mode)) {
     size_t cell = (size_t(m.bios.cursorRow) * kColumns + m.bios.cursorColumn) * 2;
     m.runtime.normalAttribute = m.vga.text[cell + 1] & 0x7F;
@@ -113,7 +114,7 @@ void WaitMilliseconds(uint16_t n) {
 }
 
 void SetTextMode80x25() {
-  SetVideoMode(0x03);
+  SetVideoMode(kModeText80x25);
   Machine().runtime.textAttribute = Machine().runtime.normalAttribute;
 }
 

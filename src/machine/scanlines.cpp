@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
-#include "bios.h"
 #include "line_painters.h"
 #include "machine.h"
 #include "scanout.h"
 #include "vga_registers.h"
 
-bool LineDrawer::DrawTo(Image& image, int end) {
-  const VgaState& vga = Machine().vga;
+bool LineDrawer::DrawTo(const VgaState& vga, Image& image, int end) {
   const bool text = IsTextMode(vga.mode);
   if (line_ == 0) {
     StartFrame(vga, image);
@@ -40,7 +38,7 @@ void LineDrawer::StartFrame(const VgaState& vga, Image& image) {
   if (text_) {
     rowAddress_ += (preset >> kBytePanningShift) & kBytePanningMask;
     // With 9-dot cells, panning 0..7 moves the picture 1..8 dots left, 8 not at all.
-    const int panning = vga.attribute[kAttributePelPanning] & 0x0F;
+    const int panning = vga.attribute[kAttributePelPanning] & kPelPanningMask;
     panShift_ = panning < 8 ? panning + 1 : 0;
   }
 }
@@ -87,5 +85,3 @@ void LineDrawer::EndLine(const VgaState& vga) {
     rowScan_ = (rowScan_ + 1) & kScanLineFieldMask;
   }
 }
-
-void ScanOut(Image& image, uint64_t frameNumber) { LineDrawer(frameNumber).DrawTo(image, kScanLines); }

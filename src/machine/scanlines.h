@@ -14,12 +14,12 @@ class LineDrawer {
   // attribute blink.
   explicit LineDrawer(uint64_t frameNumber = 0) : frameNumber_(frameNumber) {}
 
-  // Draws the frame's lines from NextLine() up to `end` (at most 400) into
-  // `image`. Line 0 takes the start of display (start address, byte panning,
+  // Draws the frame's lines from NextLine() up to `end` (at most 400) of
+  // `vga` into `image`. Line 0 takes the start of display (start address, byte panning,
   // Preset Row Scan, PEL panning) and sizes the image for the mode. False,
   // and nothing drawn, when the mode's picture format is no longer the one
   // that the frame began in.
-  bool DrawTo(Image& image, int end);
+  bool DrawTo(const VgaState& vga, Image& image, int end);
   int NextLine() const { return line_; }
 
  private:

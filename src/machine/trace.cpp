@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 
+#include "clock.h"
 #include "machine.h"
 
 void TraceLog::Add(const char* format, ...) {

@@ -12,6 +12,8 @@ namespace {
 
 // Where the run-time error report says a failure happened.
 constexpr uint16_t kCodeSegment = 0x0000;
+// The file's header, before its colour table: read and ignored.
+constexpr int kHeaderBytes = 54;
 constexpr uint16_t kOpenSite = 0x0A3C, kHeaderSite = 0x0A67, kPaletteSite = 0x0A9E, kPixelSite = 0x0B14;
 
 uint8_t ReadOrStop(ByteReader& file, uint16_t site) {
@@ -25,7 +27,7 @@ uint8_t ReadOrStop(ByteReader& file, uint16_t site) {
 void LoadPicture(const std::string& name) {
   ByteReader file;
   if (uint16_t code = file.Open(name)) StopWithRunError(code, kCodeSegment, kOpenSite);
-  for (int i = 0; i < 54; ++i) ReadOrStop(file, kHeaderSite);
+  for (int i = 0; i < kHeaderBytes; ++i) ReadOrStop(file, kHeaderSite);
   for (int i = 0; i < 256; ++i) {
     uint8_t blue = ReadOrStop(file, kPaletteSite);
     uint8_t green = ReadOrStop(file, kPaletteSite);
@@ -36,13 +38,15 @@ void LoadPicture(const std::string& name) {
     PicturePalette[3 * i + 2] = blue / 4;
   }
   GraphicsMemory& screen = VideoMemory();
-  for (int k = 0; k < 64000; ++k) screen[k] = ReadOrStop(file, kPixelSite);
+  for (int k = 0; k < kScreenBytes; ++k) screen[k] = ReadOrStop(file, kPixelSite);
 }
 
 void FlipPicture() {
   GraphicsMemory& screen = VideoMemory();
-  for (int r = 0; r < 100; ++r) {
-    for (int c = 0; c < 320; ++c) std::swap(screen[r * 320 + c], screen[(199 - r) * 320 + c]);
+  for (int r = 0; r < kScreenHeight / 2; ++r) {
+    for (int c = 0; c < kScreenWidth; ++c) {
+      std::swap(screen[r * kScreenWidth + c], screen[(kScreenHeight - 1 - r) * kScreenWidth + c]);
+    }
   }
 }
 
@@ -51,7 +55,7 @@ void UploadPicturePalette() {
 }
 
 void ShowPicture(const std::string& name) {
-  SetVideoMode(0x13);
+  SetVideoMode(kMode320x200x256);
   LoadPicture(name);
   FlipPicture();
   UploadPicturePalette();

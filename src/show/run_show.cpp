@@ -24,7 +24,7 @@ void RunShow() {
   RuntimeStartup();
   SeedRandomFromClock();
   SceneCounter = 1;
-  SetVideoMode(0x13);
+  SetVideoMode(kMode320x200x256);
   Run(ShowStep::kTitle, TitleScene);
   Run(ShowStep::kWipe, RowWipe);
   Run(ShowStep::kStretch, StretchScene);
@@ -34,6 +34,6 @@ void RunShow() {
   Run(ShowStep::kPulse, PulseScene);
   Run(ShowStep::kEndScreen, EndScreen);
   CurrentStep = ShowStep::kEnd;
-  SetVideoMode(0x03);
+  SetVideoMode(kModeText80x25);
   EndProgram();
 }

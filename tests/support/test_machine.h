@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/clock.h"
 #include "machine/machine.h"
 #include "machine/program_end.h"
 

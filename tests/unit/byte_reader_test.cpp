@@ -98,31 +98,30 @@ class QuietTerminal : public testing::Test {
     ::cfmakeraw(&modes);
     ::tcsetattr(slave, TCSANOW, &modes);
     ::close(slave);
-    typed_ = &master_;
-    calls_ = 0;
   }
   void TearDown() override {
-    AttachWhileBlocked(nullptr);
+    AttachWhileBlocked({});
     ::close(master_);
   }
-  static void TypeOnFirstCall() {
-    if (++calls_ == 1) {
-      EXPECT_EQ(::write(*typed_, "ab", 2), 2);
+  // The host's callbacks reach the fixture through their context.
+  static void TypeOnFirstCall(void* context) {
+    QuietTerminal& t = *static_cast<QuietTerminal*>(context);
+    if (++t.calls_ == 1) {
+      EXPECT_EQ(::write(t.master_, "ab", 2), 2);
     }
   }
-  static void ThrowOnSecondCall() {
-    if (++calls_ == 2) throw 42;
+  static void ThrowOnSecondCall(void* context) {
+    if (++static_cast<QuietTerminal*>(context)->calls_ == 2) throw 42;
   }
 
   int master_ = -1;
   std::string slave_;
-  static inline int* typed_ = nullptr;
-  static inline int calls_ = 0;
+  int calls_ = 0;
 };
 
 TEST_F(QuietTerminal, ReadsWaitForInputAskingTheHostMeanwhile) {
   TestMachine machine;
-  AttachWhileBlocked(TypeOnFirstCall);
+  AttachWhileBlocked({TypeOnFirstCall, this});
   ByteReader reader;
   ASSERT_EQ(reader.Open(slave_), 0);
   EXPECT_EQ(ReadAll(reader, 2), "ab");
@@ -132,7 +131,7 @@ TEST_F(QuietTerminal, ReadsWaitForInputAskingTheHostMeanwhile) {
 
 TEST_F(QuietTerminal, TheHostEndsTheWaitByThrowing) {
   TestMachine machine;
-  AttachWhileBlocked(ThrowOnSecondCall);  // after one slice of waiting
+  AttachWhileBlocked({ThrowOnSecondCall, this});  // after one slice of waiting
   ByteReader reader;
   ASSERT_EQ(reader.Open(slave_), 0);
   uint8_t v = 0;

@@ -72,7 +72,7 @@ TEST_F(PictureScene, StretchFramesRepeatEachPixelRowSPlusOneTimes) {
   std::vector<Image> frames;
   machine.sink.onRetrace = [&](uint64_t) {
     frames.emplace_back();
-    ScanOut(frames.back(), 0);
+    ScanOut(Machine().vga, frames.back(), 0);
   };
   StretchScene();
   // Retrace after the first frame's register writes: s = 2; after the last: s = 17.

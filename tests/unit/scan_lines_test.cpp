@@ -252,7 +252,7 @@ TEST_F(LineTiming, AModeSetOfTheOtherFormatMidFrameComposesTheFrameAtItsRetrace)
   Machine().vga.text[0] = 0xDB;  // a full block in the top left cell, in grey
   AdvanceClockTo(RetraceStart(1));
   Image atRetrace;
-  ScanOut(atRetrace, 1);
+  ScanOut(Machine().vga, atRetrace, 1);
   const Image& frame = sink.frames.at(1);
   EXPECT_EQ(frame.width, kTextImageWidth);
   EXPECT_EQ(frame.pixels, atRetrace.pixels);
@@ -420,7 +420,7 @@ TEST_F(SceneLines, TheWobbleFramesAreThoseOfTheStateAtTheirRetrace) {
   ChosenFrames frames;
   frames.check = [&](uint64_t retrace, const Image& image) {
     Image atRetrace;
-    ScanOut(atRetrace, retrace);
+    ScanOut(Machine().vga, atRetrace, retrace);
     ASSERT_EQ(image.pixels, atRetrace.pixels) << "retrace " << retrace;
     ++checked;
   };

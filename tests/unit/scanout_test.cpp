@@ -33,7 +33,7 @@ TEST_P(GraphicsScanout, MaximumScanLineRepeatsEachPixelRowDownward) {
   PortOut(kCrtcIndexPort, 0x09);
   PortOut(kCrtcDataPort, uint8_t(field));
   Image image;
-  ScanOut(image, 1);
+  ScanOut(Machine().vga, image, 1);
   ASSERT_EQ(image.width, 640);
   ASSERT_EQ(image.height, 400);
   for (int line = 0; line < 400; ++line) {
@@ -57,7 +57,7 @@ TEST(Scanout, RowsPastTheEndOfMemoryWrapToItsStart) {
   PortOut(kCrtcIndexPort, 0x09);
   PortOut(kCrtcDataPort, 0x00);
   Image image;
-  ScanOut(image, 1);
+  ScanOut(Machine().vga, image, 1);
   auto dot = [&](int line, int x) { return image.pixels[size_t(line) * 640 + 2 * x]; };
   auto colourAt = [&](uint32_t address) {
     const auto& c = vga.dac[vga.graphics[address]];
@@ -97,7 +97,7 @@ TEST(Scanout, TheStartAddressAndBytePanningMoveWhereThePictureBegins) {
     PortOut(kCrtcIndexPort, 0x08);
     PortOut(kCrtcDataPort, uint8_t(c.bytePanning << 5));
     Image image;
-    ScanOut(image, 1);
+    ScanOut(Machine().vga, image, 1);
     const auto& lit = vga.dac[c.mode == 0x13 ? 15 : vga.attribute[10]];
     EXPECT_EQ(image.pixels[0], Rgb(lit[0], lit[1], lit[2])) << int(c.mode) << " " << c.start << " " << int(c.bytePanning);
     EXPECT_EQ(image.pixels[image.width * 2 - 1], 0u) << int(c.mode) << " " << c.start;  // the line below, far right
@@ -109,11 +109,11 @@ TEST(Scanout, ColorSelectDoesNotChangeThe256ColourPicture) {
   SetVideoMode(0x13);
   Machine().vga.graphics[0] = 40;
   Image before, after;
-  ScanOut(before, 1);
+  ScanOut(Machine().vga, before, 1);
   PortIn(kInputStatusPort);
   PortOut(kAttributePort, 0x34);
   PortOut(kAttributePort, 0x17);
-  ScanOut(after, 1);
+  ScanOut(Machine().vga, after, 1);
   EXPECT_EQ(before.pixels, after.pixels);
 }
 
@@ -124,7 +124,7 @@ TEST(Scanout, BlankedDisplayIsBlack) {
   PortIn(kInputStatusPort);
   PortOut(kAttributePort, 0x14);  // bit 5 clear
   Image image;
-  ScanOut(image, 1);
+  ScanOut(Machine().vga, image, 1);
   EXPECT_TRUE(std::all_of(image.pixels.begin(), image.pixels.end(), [](uint32_t p) { return p == 0; }));
 }
 
@@ -145,7 +145,7 @@ class TextScanout : public ::testing::Test {
   }
   Image Frame(uint64_t number = 0) {
     Image image;
-    ScanOut(image, number);
+    ScanOut(Machine().vga, image, number);
     return image;
   }
   TestMachine machine;

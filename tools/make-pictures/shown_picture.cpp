@@ -28,7 +28,7 @@ std::optional<ShownPicture> ShowPictureFile(const std::string& path, std::option
   }
   if (width) {
     Image frame, scaled;
-    ScanOut(frame, Machine().clock.retraces);
+    ScanOutNow(frame);
     FrameScaler(*width, *width * 3 / 4).Scale(frame, scaled);
     shown.width = scaled.width;
     shown.height = scaled.height;

@@ -163,7 +163,7 @@ int Record(int argc, char** argv) {
   config.startTime = HostTimeOfDay();
   if (writesOutput) {
     CatchStopSignals();
-    config.whileBlocked = StopIfAsked;
+    config.whileBlocked = {[](void*) { StopIfAsked(); }, nullptr};
   }
   auto stopEarly = [&](int status, const std::string& why) {
     progress.End();

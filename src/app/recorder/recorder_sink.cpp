@@ -36,7 +36,7 @@ void RecorderSink::WriteEnd() {
   // The screen has changed since the last retrace.
   {
     StageTimer timer(progress_, Stage::kScanOut);
-    ScanOut(end_, Machine().clock.retraces);
+    ScanOutNow(end_);
   }
   frame_ = &end_;
   scaledCurrent_ = false;

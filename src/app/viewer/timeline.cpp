@@ -29,17 +29,16 @@ class StepRecorder : public FrameSink {
   ShowStep last_ = ShowStep::kStartUp;
 };
 
-// The host's callback for waits, while measuring: whatever it throws to end
-// the program (a quit, a stop signal) is carried past the show's own end.
-void (*hostWhileBlocked)() = nullptr;
-
 struct HostStop {
   std::exception_ptr reason;
 };
 
-void WhileMeasuring() {
+// The host's callback for waits (the context), while measuring: whatever it
+// throws to end the program (a quit, a stop signal) is carried past the
+// show's own end.
+void WhileMeasuring(void* host) {
   try {
-    hostWhileBlocked();
+    (*static_cast<const HostCallback*>(host))();
   } catch (...) {
     throw HostStop{std::current_exception()};
   }
@@ -70,8 +69,8 @@ ShowTimeline MeasureShow(MachineConfig config) {
   config.sink = &recorder;
   config.trace = nullptr;
   config.console = &console;
-  hostWhileBlocked = config.whileBlocked;
-  if (config.whileBlocked) config.whileBlocked = WhileMeasuring;
+  HostCallback host = config.whileBlocked;
+  if (host) config.whileBlocked = {WhileMeasuring, &host};
   StartMachine(config);
   try {
     RunShow();

@@ -32,7 +32,7 @@ EMSCRIPTEN_KEEPALIVE int mud_play(double seed, double startSeconds, int paused, 
   Viewer viewer(screen);
   const int status = viewer.Play(settings);
   Image end;
-  ScanOut(end, Machine().clock.retraces);
+  ScanOutNow(end);
   screen.ShowEnd(end, viewer);
   return status;
 }

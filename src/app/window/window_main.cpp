@@ -142,7 +142,7 @@ int Run(int argc, char** argv) {
     ViewerSettings settings;
     settings.machine.seed = options.seed;
     settings.machine.startTime = HostTimeOfDay();
-    settings.machine.whileBlocked = EndIfQuitWhileBlocked;
+    settings.machine.whileBlocked = {[](void*) { EndIfQuitWhileBlocked(); }, nullptr};
     settings.paused = options.paused;
     settings.startSeconds = options.startSeconds;
     settings.speed = options.speed;
