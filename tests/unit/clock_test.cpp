@@ -28,18 +28,75 @@ TEST(Clock, WaitForRetraceInsideARetraceWaitsForTheNextOne) {
   EXPECT_EQ(Now(), RetraceStart(2));
 }
 
-TEST(Clock, ASingleStatusReadTakesNoTimeAPollingLoopMovesToTheChange) {
-  TestMachine machine;
-  AdvanceClockTo(1000);
-  EXPECT_EQ(PortIn(kInputStatusPort) & kStatusVerticalRetrace, 0);
-  EXPECT_EQ(Now(), 1000u);
-  PortOut(kCrtcIndexPort, 0x09);  // anything between two reads: not polling
-  PortIn(kInputStatusPort);
-  EXPECT_EQ(Now(), 1000u);
-  EXPECT_NE(PortIn(kInputStatusPort) & kStatusVerticalRetrace, 0);  // polled: clock at the retrace
-  EXPECT_EQ(Now(), RetraceStart(1));
-  EXPECT_EQ(PortIn(kInputStatusPort) & kStatusVerticalRetrace, 0);  // polled again: its end
-  EXPECT_EQ(Now(), RetraceStart(1) + kRetraceTicks);
+// The polling rule: a read of Input Status costs no time, but a loop that
+// polls it moves the clock on to the moment its answer changes.
+struct PollCase {
+  const char* what;
+  Ticks start;
+  void (*accesses)();
+  Ticks end;  // where the clock must stand afterwards
+};
+
+bool StatusInRetrace() { return PortIn(kInputStatusPort) & kStatusVerticalRetrace; }
+
+// A loop with a write between its reads, as a frame's code may make.
+void PollWithWritesUntil(bool inRetrace) {
+  for (int reads = 0; StatusInRetrace() != inRetrace;) {
+    PortOut(kDacWriteIndexPort, 0);
+    ASSERT_LT(++reads, 100) << "the loop does not end";
+  }
+}
+
+const PollCase kPollCases[] = {
+    {"a single read", 1000, [] { EXPECT_FALSE(StatusInRetrace()); }, 1000},
+    {"reads with other accesses between them",
+     1000,
+     [] {
+       EXPECT_FALSE(StatusInRetrace());
+       PortOut(kCrtcIndexPort, 0x09);
+       EXPECT_FALSE(StatusInRetrace());
+     },
+     1000},
+    {"a read repeated: on to the retrace",
+     1000,
+     [] {
+       PortIn(kInputStatusPort);
+       EXPECT_TRUE(StatusInRetrace());
+     },
+     RetraceStart(1)},
+    {"repeated again: on to its end",
+     1000,
+     [] {
+       PortIn(kInputStatusPort);
+       PortIn(kInputStatusPort);
+       EXPECT_FALSE(StatusInRetrace());
+     },
+     RetraceStart(1) + kRetraceTicks},
+    {"a loop with writes waits for the retrace", 1000, [] { PollWithWritesUntil(true); }, RetraceStart(1)},
+    {"a loop with writes waits for its end", RetraceStart(2) + 5, [] { PollWithWritesUntil(false); },
+     RetraceStart(2) + kRetraceTicks},
+    // The stretch and wobble frames: one read to reset the flip-flop, writes,
+    // then the retrace wait, whose first read may not move the clock either.
+    {"a flip-flop reset, writes, then the retrace wait",
+     1000,
+     [] {
+       PortIn(kInputStatusPort);
+       PortOut(kAttributePort, 0x34);
+       PortOut(kAttributePort, 0x17);
+       EXPECT_EQ(Now(), 1000u);
+       WaitForRetrace();
+     },
+     RetraceStart(1)},
+};
+
+TEST(Clock, StatusReadsCostNothingAndPollingLoopsMoveToTheChange) {
+  for (const PollCase& c : kPollCases) {
+    SCOPED_TRACE(c.what);
+    TestMachine machine;
+    AdvanceClockTo(c.start);
+    c.accesses();
+    EXPECT_EQ(Now(), c.end);
+  }
 }
 
 TEST(Clock, WaitMillisecondsAdvancesExactlyAndAnnouncesTheRetracesOnTheWay) {

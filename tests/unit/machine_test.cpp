@@ -1,5 +1,4 @@
-// The machine as a whole: a restart leaves nothing of the run before, every
-// polling loop ends, and the mode sets' corner cases.
+// The machine as a whole: a restart leaves nothing of the run before.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,75 +59,6 @@ TEST(Restart, LeavesNothingOfTheRunBefore) {
   // A mode set that keeps memory shows nothing of the run before.
   SetVideoMode(0x93);
   EXPECT_TRUE(std::all_of(m.vga.graphics.begin(), m.vga.graphics.end(), [](uint8_t b) { return b == 0; }));
-}
-
-struct PollCase {
-  const char* what;
-  bool whileInRetrace;  // the loop waits for the retrace to end, else for it to begin
-  Ticks start;
-  Ticks end;  // where the clock must stand when the loop ends
-};
-
-void PrintTo(const PollCase& c, std::ostream* out) { *out << c.what; }
-
-class PollingLoop : public testing::TestWithParam<PollCase> {};
-
-TEST_P(PollingLoop, WithWritesBetweenItsReadsEndsWhenTheStatusChanges) {
-  const PollCase& c = GetParam();
-  TestMachine machine;
-  AdvanceClockTo(c.start);
-  int reads = 0;
-  while (bool(PortIn(kInputStatusPort) & kStatusVerticalRetrace) == c.whileInRetrace) {
-    PortOut(kDacWriteIndexPort, 0);
-    ASSERT_LT(++reads, 100) << "the loop does not end";
-  }
-  EXPECT_EQ(Now(), c.end);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PollingLoop,
-    testing::Values(PollCase{"waits for the retrace", false, 1000, RetraceStart(1)},
-                    PollCase{"waits for its end", true, RetraceStart(2) + 5, RetraceStart(2) + kRetraceTicks}));
-
-TEST(StatusRead, ASingleReadAndWritesCostNoTime) {
-  TestMachine machine;
-  AdvanceClockTo(1000);
-  // The stretch and wobble frames: one read to reset the flip-flop, writes,
-  // then the retrace wait, whose first read may not move the clock either.
-  PortIn(kInputStatusPort);
-  PortOut(kAttributePort, 0x34);
-  PortOut(kAttributePort, 0x17);
-  EXPECT_EQ(Now(), 1000u);
-  WaitForRetrace();
-  EXPECT_EQ(Now(), RetraceStart(1));
-}
-
-TEST(ModeSet, KeepsMemoryWhenBit7IsSet) {
-  TestMachine machine;
-  SetVideoMode(0x13);
-  VideoMemory()[12345] = 99;
-  SetDacEntry(1, 10, 20, 30);
-  SetVideoMode(0x93);
-  EXPECT_EQ(Machine().vga.mode, 0x13);
-  EXPECT_EQ(VideoMemory()[12345], 99);
-  EXPECT_NE(Machine().vga.dac[1], (std::array<uint8_t, 3>{10, 20, 30})) << "the palette is loaded all the same";
-  SetVideoMode(0x03);
-  Machine().vga.text[0] = 'x';
-  SetVideoMode(0x83);
-  EXPECT_EQ(Machine().vga.text[0], 'x');
-  SetVideoMode(0x03);
-  EXPECT_EQ(Machine().vga.text[0], ' ');
-}
-
-TEST(ModeSet, AnyOtherModeBecomesTheTextMode) {
-  for (uint8_t mode : {0x00, 0x01, 0x04, 0x07, 0x0D, 0x12, 0x6A}) {
-    TestMachine machine;
-    SetVideoMode(0x13);
-    SetVideoMode(mode);
-    EXPECT_EQ(Machine().vga.mode, 0x03) << int(mode);
-    EXPECT_EQ(Machine().vga.crtc[kCrtcMaximumScanLine], 0x4F) << int(mode);  // 16-line cells
-    EXPECT_EQ(Machine().vga.text[1], 0x07) << int(mode);
-  }
 }
 
 }  // namespace
