@@ -1,11 +1,12 @@
 #!/bin/bash
 # The window program ended from outside, all cases at once on one Xvfb
-# server, each show at eight times its pace: SIGINT during the title (acted on
-# at the end screen's first line end) and during the wobble (after all its
-# frames), SIGTERM, a window close, and standard output closed or full when
-# the run-time error report is written. Judged by exit status, standard
-# output, standard error, when it ended (against the recorder's virtual time),
-# the window gone afterwards and no core file.
+# server, each show at eight times its pace: SIGINT (a terminal's Ctrl-C),
+# SIGTERM and SIGHUP, a window close, SIGINT and SIGHUP ignored from the
+# start (a script's background job, nohup) and so still ignored, and
+# standard output closed or full when the run-time error report is written.
+# Judged by exit status, standard output, standard error, when it ended
+# (against the recorder's virtual time), the window gone afterwards and no
+# core file.
 # A picture that blocks when read (a terminal nobody types into) does not stop
 # SIGTERM, a close or Q from ending it at once.
 # Usage: window_signals.sh WINDOW_PROGRAM RECORDER CLOSE_WINDOW MAKE_PICTURES HOLD_TERMINAL
@@ -28,7 +29,6 @@ virtual_end() {
   (cd "$scratch/pictures" && "$recorder" --trace "$scratch/ref.trace" "$@" >/dev/null)
   echo $(($(tail -n 1 "$scratch/ref.trace" | cut -d' ' -f1) / 1000 / SPEED))
 }
-title_end=$(virtual_end --break-at 2000)
 show_end=$(virtual_end)
 
 # A terminal that nobody types into, for the pictures that block.
@@ -37,22 +37,26 @@ holder=$!
 for _ in $(seq 100); do [ -s "$scratch/tty" ] && break; sleep 0.05; done
 trap 'kill $xvfb $holder; chmod -R u+rwX "$scratch"; rm -rf "$scratch"' EXIT
 
-# name | pictures? (yes, no, or blocking: datas1.dat the terminal) | standard output | what is done to it, at ms after the
-# start | exit status | output | the end: at ms after the start (the
-# recorder's time, up to 3 s late), or "soon" (within 1 s of what was done)
-# | standard error: empty, or "hint" (one line on the missing picture)
-cases='int-title|yes|file|kill -INT|250|255|^C\r\n|'$title_end'|
-int-wobble|yes|file|kill -INT|'$((72000 / SPEED))'|255|^C\r\n|'$show_end'|
-term|yes|file|kill -TERM|1500|255||soon|
-close|yes|file|close|1500|255||soon|
-term-blocked|blocking|file|kill -TERM|1500|255||soon|
-close-blocked|blocking|file|close|1500|255||soon|
-q-blocked|blocking|file|key q|1500|255||soon|
-stdout-closed|no|closed|-|0|2|||hint
-stdout-full|no|full|-|0|2|||hint'
+# name | pictures? (yes, no, or blocking: datas1.dat the terminal) | signals
+# ignored from the start (- none) | standard output | what is done to it, at
+# ms after the start | exit status | output | the end: at ms after the start
+# (the recorder's time, up to 3 s late), or "soon" (within 1 s of what was
+# done) | standard error: empty, or "hint" (one line on the missing picture)
+cases='int-title|yes|-|file|kill -INT|250|130||soon|
+int-wobble|yes|-|file|kill -INT|'$((72000 / SPEED))'|130||soon|
+term|yes|-|file|kill -TERM|1500|255||soon|
+hup|yes|-|file|kill -HUP|1500|255||soon|
+close|yes|-|file|close|1500|255||soon|
+int-ignored|yes|INT|file|kill -INT|250|0||'$show_end'|
+hup-ignored|yes|HUP|file|kill -HUP|250|0||'$show_end'|
+term-blocked|blocking|-|file|kill -TERM|1500|255||soon|
+close-blocked|blocking|-|file|close|1500|255||soon|
+q-blocked|blocking|-|file|key q|1500|255||soon|
+stdout-closed|no|-|closed|-|0|2|||hint
+stdout-full|no|-|full|-|0|2|||hint'
 
 runs=()
-while IFS='|' read -r name pictures stdout action at status output end err; do
+while IFS='|' read -r name pictures ignored stdout action at status output end err; do
   dir=$scratch/$name
   mkdir "$dir"
   [ "$pictures" = no ] || cp "$scratch"/pictures/datas?.dat "$dir/"
@@ -65,7 +69,11 @@ while IFS='|' read -r name pictures stdout action at status output end err; do
       closed) exec >&- ;;
     esac
     start=$(ms)
-    "$window_program" --speed $SPEED 2>err &
+    # Signals as a terminal gives them (a script's background job ignores
+    # SIGINT), but those the case ignores.
+    signals=(--default-signal=INT,HUP)
+    [ "$ignored" = - ] || signals+=(--ignore-signal="$ignored")
+    env "${signals[@]}" "$window_program" --speed $SPEED 2>err &
     app=$!
     # A program that does not end is killed when the show is long over.
     { timeout 150 tail --pid=$app -f /dev/null || kill -KILL $app; } </dev/null >/dev/null 2>&1 &
@@ -91,7 +99,7 @@ while IFS='|' read -r name pictures stdout action at status output end err; do
 done <<<"$cases"
 wait "${runs[@]}"
 
-while IFS='|' read -r name pictures stdout action at status output end err; do
+while IFS='|' read -r name pictures ignored stdout action at status output end err; do
   dir=$scratch/$name
   read -r got ended acted window <"$dir/result"
   echo "$name: status $got after $ended ms"

@@ -37,17 +37,49 @@ TEST(CommandLine, HelpAndVersion) {
                              "--no-upscale", "--to-png", "--size", "--help", "--version"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
-  const ToolResult version = RunTool({"--version"}, dir);
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "make-pictures " MUD_VERSION "\n");
+  const ToolResult shortHelp = RunTool({"-h"}, dir);
+  EXPECT_EQ(shortHelp.status, 0);
+  EXPECT_EQ(shortHelp.out, help.out);
+  for (const char* option : {"--version", "-V"}) {
+    const ToolResult version = RunTool({option}, dir);
+    EXPECT_EQ(version.status, 0) << option;
+    EXPECT_EQ(version.out, "make-pictures " MUD_VERSION "\nLicense: MIT (Expat)\n") << option;
+  }
   // Standard output full or closed: the text is lost, and the status says so.
-  for (const char* output : {">/dev/full", ">&-"}) {
+  const std::pair<const char*, const char*> outputs[] = {{">/dev/full", "No space left on device"},
+                                                         {">&-", "it is closed"}};
+  for (const auto& [output, why] : outputs) {
     for (const char* option : {"--help", "--version"}) {
       const ToolResult lost = RunTool({option}, dir, "", output);
       EXPECT_EQ(lost.status, 73) << option << " " << output;
-      EXPECT_EQ(lost.err, "make-pictures: cannot write to standard output\n");
+      EXPECT_EQ(lost.err, std::string("make-pictures: cannot write to standard output: ") + why + "\n");
     }
   }
+}
+
+// An option's value after "=" or as the next argument is the same; "--"
+// makes a name that looks like an option a folder.
+TEST(CommandLine, ValuesComeEitherWayAndDoubleDashEndsTheOptions) {
+  const fs::path dir = TestDir();
+  WritePng(dir / "image.png", NewTestImage(400, 300));
+  for (const char* folder : {"a", "b", "--odd"}) fs::create_directory(dir / folder);
+  ASSERT_EQ(RunTool({"--fit", "contain", "--dither", "0.5", "--from", "image.png", "a"}, dir).status, 0);
+  const ToolResult inlined = RunTool({"--fit=contain", "--dither=0.5", "--from", "image.png", "b"}, dir);
+  ASSERT_EQ(inlined.status, 0) << inlined.err;
+  EXPECT_EQ(ReadBytes(dir / "b" / "datas1.dat"), ReadBytes(dir / "a" / "datas1.dat"));
+  const ToolResult dashed = RunTool({"--", "--odd"}, dir);
+  EXPECT_EQ(dashed.status, 0) << dashed.err;
+  EXPECT_TRUE(fs::exists(dir / "--odd" / "datas3.dat"));
+}
+
+// The report of what was made is the point of the run: lost, it is a failure.
+TEST(CommandLine, AReportThatCannotBeWrittenIs73) {
+  const fs::path dir = TestDir();
+  WritePng(dir / "image.png", NewTestImage(kW, kH));
+  fs::create_directory(dir / "out");
+  const ToolResult full = RunTool({"--from", "image.png", "out"}, dir, "", ">/dev/full");
+  EXPECT_EQ(full.status, 73);
+  EXPECT_EQ(full.err, "make-pictures: cannot write to standard output: No space left on device\n");
 }
 
 // Each bad input: one line on standard error, nothing on standard output,
@@ -93,6 +125,9 @@ TEST(CommandLine, BadInputIsOneLineAndAStatus) {
       {{"--from", "good.png", "good.png", "good.png", "good.png", "out"}, 64, "--from needs one to three images"},
       {{"--fit", "cover", "out"}, 64, "--fit, --dither, --pulse-colour and --no-upscale go with --from"},
       {{"--fit"}, 64, "option --fit needs a value"},
+      {{"--fit=cover", "--fit", "contain", "--from", "good.png", "out"}, 64, "option --fit is given twice"},
+      {{"--no-upscale=1", "--from", "good.png", "out"}, 64, "option --no-upscale takes no value"},
+      {{"-x", "out"}, 64, "unknown option '-x' (see --help)"},
       {{"--size", "640x400", "--to-png", picture, "x.png"}, 64, "option --size needs a 4:3 size WxH"},
       {{"--size", "640x480", "out"}, 64, "--size goes with --to-png"},
       {{"--to-png", picture}, 64, "--to-png needs a picture file and a PNG file name"},

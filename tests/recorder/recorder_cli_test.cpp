@@ -1,10 +1,17 @@
 // The recorder as a whole program: its options, files and statuses.
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "media.h"
 #include "run_program.h"
@@ -54,7 +61,15 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<std::string>{"--size", "4000x3000"}, std::vector<std::string>{"--size", "x"},
                     std::vector<std::string>{"--video", "show.avi", "--frames", "f"},
                     std::vector<std::string>{"--video", "show"}, std::vector<std::string>{"--video", "dir.mp4/show"},
-                    std::vector<std::string>{"--lossless"}));
+                    std::vector<std::string>{"--lossless"}, std::vector<std::string>{"--lossless=yes", "--video=a.mp4"},
+                    std::vector<std::string>{"--seed=x"}, std::vector<std::string>{"-x"},
+                    std::vector<std::string>{"picture.dat"},
+                    // A second value would silently win over the first.
+                    std::vector<std::string>{"--video", "a.mp4", "--video", "b.mp4"},
+                    std::vector<std::string>{"--trace=a.txt", "--trace", "b.txt"},
+                    std::vector<std::string>{"--seed", "1", "--seed", "1"},
+                    // No retrace to write.
+                    std::vector<std::string>{"--frames", "f", "--first", "10", "--last", "5"}));
 
 TEST_F(RecorderCli, HelpDescribesTheOptions) {
   ProgramResult run = RunProgram(Recorder({"--help"}));
@@ -65,11 +80,20 @@ TEST_F(RecorderCli, HelpDescribesTheOptions) {
   }
 }
 
-TEST_F(RecorderCli, VersionIsTheNameAndTheBuildsVersion) {
-  ProgramResult run = RunProgram(Recorder({"--version"}));
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "mudpinwheel-record " MUD_VERSION "\n");
-  EXPECT_EQ(run.err, "");
+TEST_F(RecorderCli, ShortHelpIsTheHelp) {
+  ProgramResult help = RunProgram(Recorder({"--help"})), shortHelp = RunProgram(Recorder({"-h"}));
+  EXPECT_EQ(shortHelp.status, 0);
+  EXPECT_EQ(shortHelp.out, help.out);
+  EXPECT_EQ(shortHelp.err, "");
+}
+
+TEST_F(RecorderCli, VersionIsTheNameAndTheBuildsVersionAndTheLicence) {
+  for (const char* option : {"--version", "-V"}) {
+    ProgramResult run = RunProgram(Recorder({option}));
+    EXPECT_EQ(run.status, 0) << option;
+    EXPECT_EQ(run.out, "mudpinwheel-record " MUD_VERSION "\nLicense: MIT (Expat)\n") << option;
+    EXPECT_EQ(run.err, "") << option;
+  }
   ProgramResult full = RunProgram({"sh", "-c", "exec \"$0\" --version >/dev/full", Recorder({})[0]});
   EXPECT_EQ(full.status, 73);
   EXPECT_EQ(std::count(full.err.begin(), full.err.end(), '\n'), 1) << full.err;
@@ -91,14 +115,30 @@ TEST_F(RecorderCli, TraceGoesFromTheGraphicsModeToTextModeToTheExit) {
 }
 
 TEST_F(RecorderCli, TheSeedFixesThePlasma) {
-  auto frames = [](const std::string& seed, const std::string& dir) {
-    EXPECT_EQ(RunProgram(Recorder({"--seed", seed, "--frames", dir, "--first", "100", "--last", "102"})).status, 0);
+  auto frames = [](const std::vector<std::string>& seed, const std::string& dir) {
+    std::vector<std::string> args = {"--frames", dir, "--first", "100", "--last", "102"};
+    args.insert(args.end(), seed.begin(), seed.end());
+    EXPECT_EQ(RunProgram(Recorder(args)).status, 0);
     return ReadFile(dir + "/000100.png") + ReadFile(dir + "/000102.png");
   };
-  std::string first = frames("7", "a");
+  std::string first = frames({"--seed", "7"}, "a");
   EXPECT_GT(first.size(), 1000u);
-  EXPECT_EQ(frames("7", "b"), first);
-  EXPECT_NE(frames("8", "c"), first);
+  EXPECT_EQ(frames({"--seed=7"}, "b"), first);
+  EXPECT_NE(frames({"--seed", "8"}, "c"), first);
+}
+
+// "-" is standard output, as the tools users know take it; the show's own
+// output comes there too.
+TEST_F(RecorderCli, TraceDashIsStandardOutput) {
+  ASSERT_EQ(RunProgram(Recorder({"--seed", "1", "--trace", "trace.txt"})).status, 0);
+  ProgramResult run = RunProgram(Recorder({"--seed", "1", "--trace", "-"}));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(run.out == ReadFile("trace.txt")) << run.out.size() << " bytes on standard output";
+  EXPECT_FALSE(FileExists("-"));
+  ProgramResult full = RunProgram({"sh", "-c", "exec \"$0\" --seed 1 --trace - >/dev/full", Recorder({})[0]});
+  EXPECT_EQ(full.status, 73);
+  EXPECT_EQ(full.err, "mudpinwheel-record: cannot write the trace to standard output\n");
 }
 
 TEST_F(RecorderCli, MissingPictureIsTheRunTimeError) {
@@ -146,5 +186,111 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FrameFiles,
                          testing::Values(FilesCase{{}, 640, 400, 720, 400},
                                          FilesCase{{"--size", "320x240"}, 320, 240, 320, 240},
                                          FilesCase{{"--size=800x600"}, 800, 600, 800, 600}));
+
+// --- stop signals
+
+// The program's start with every signal as the test asks, whatever the test
+// itself inherited.
+std::vector<std::string> RecorderWithSignals(const std::string& ignored, std::vector<std::string> arguments) {
+  std::vector<std::string> argv = {"env", "--default-signal"};
+  if (!ignored.empty()) argv.push_back("--ignore-signal=" + ignored);
+  std::vector<std::string> recorder = Recorder(std::move(arguments));
+  argv.insert(argv.end(), recorder.begin(), recorder.end());
+  return argv;
+}
+
+// The signals a process ignores or catches, from /proc/PID/status ("SigIgn", "SigCgt").
+uint64_t SignalMask(pid_t pid, const std::string& field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(field + ":", 0) == 0) return std::stoull(line.substr(field.size() + 1), nullptr, 16);
+  }
+  ADD_FAILURE() << "no " << field << " for process " << pid;
+  return 0;
+}
+
+bool Has(uint64_t mask, int signal) { return (mask >> (signal - 1)) & 1; }
+
+// A terminal nobody types into, as datas1.dat: the show waits on it for as
+// long as the test needs.
+class BlockingPicture {
+ public:
+  BlockingPicture() {
+    char name[256];
+    if (openpty(&controller_, &terminal_, name, nullptr, nullptr) != 0) throw std::runtime_error("no terminal");
+    std::filesystem::remove("datas1.dat");
+    std::filesystem::create_symlink(name, "datas1.dat");
+  }
+  ~BlockingPicture() {
+    close(terminal_);
+    close(controller_);
+  }
+
+ private:
+  int controller_ = -1, terminal_ = -1;
+};
+
+// nohup's SIGHUP, and SIGINT in a script's background job, are ignored from
+// the start: they stay so, and the other stop signals still stop the run.
+TEST_F(RecorderCli, SignalsIgnoredAtTheStartStayIgnored) {
+  BlockingPicture picture;
+  for (int ignored : {SIGHUP, SIGINT}) {
+    std::filesystem::remove("trace.txt");
+    pid_t pid = StartProgram(RecorderWithSignals(std::to_string(ignored), {"--seed", "1", "--trace", "trace.txt"}),
+                             "err.txt");
+    // The trace is made after the handlers are in place.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!FileExists("trace.txt") && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(FileExists("trace.txt"));
+    const uint64_t ignores = SignalMask(pid, "SigIgn"), catches = SignalMask(pid, "SigCgt");
+    EXPECT_TRUE(Has(ignores, ignored)) << strsignal(ignored);
+    EXPECT_FALSE(Has(catches, ignored)) << strsignal(ignored);
+    for (int stop : {SIGINT, SIGTERM, SIGHUP}) {
+      if (stop == ignored) continue;
+      EXPECT_TRUE(Has(catches, stop)) << strsignal(stop) << " with " << strsignal(ignored);
+    }
+    kill(pid, ignored);
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitProgram(pid), 143) << strsignal(ignored);
+    EXPECT_EQ(ReadFile("err.txt"), "mudpinwheel-record: stopped by Terminated\n") << strsignal(ignored);
+  }
+}
+
+// A stop signal at any moment of a video run's start ends it with that
+// signal's status and one line; a partial video is left only when that line
+// says so, and never empty.
+TEST_F(RecorderCli, AStopAtTheStartOfAVideoLeavesNoEmptyPartialFile) {
+  auto partials = [] {
+    std::vector<std::string> names;
+    for (const std::string& name : FilesIn(".")) {
+      if (name.find(".partial-") != std::string::npos) names.push_back(name);
+    }
+    return names;
+  };
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int delayMs : {0, 1, 3, 6, 10, 20, 35, 50, 70, 100}) {
+      const std::string what = std::string(strsignal(signal)) + " after " + std::to_string(delayMs) + " ms";
+      pid_t pid = StartProgram(RecorderWithSignals("", {"--seed", "1", "--video", "v.mp4", "--size", "320x240"}),
+                               "err.txt");
+      std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+      kill(pid, signal);
+      EXPECT_EQ(WaitProgram(pid), 128 + signal) << what;
+      const std::string err = ReadFile("err.txt");
+      const std::vector<std::string> left = partials();
+      EXPECT_FALSE(FileExists("v.mp4")) << what;
+      if (!err.empty()) {
+        EXPECT_EQ(err.rfind(std::string("mudpinwheel-record: stopped by ") + strsignal(signal), 0), 0u) << what << ": " << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << what << ": " << err;
+      }
+      for (const std::string& name : left) {
+        EXPECT_NE(err.find("is kept in " + name), std::string::npos) << what << ": " << name << " left, " << err;
+        EXPECT_GT(std::filesystem::file_size(name), 0u) << what << ": " << name;
+        std::filesystem::remove(name);
+      }
+    }
+  }
+}
 
 }  // namespace

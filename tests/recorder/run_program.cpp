@@ -73,7 +73,9 @@ ProgramResult RunOnTerminal(const std::vector<std::string>& argv) {
   return result;
 }
 
-pid_t StartProgram(const std::vector<std::string>& argv) { return Spawn(argv, "/dev/null", "/dev/null"); }
+pid_t StartProgram(const std::vector<std::string>& argv, const std::string& err) {
+  return Spawn(argv, "/dev/null", err);
+}
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -17,8 +17,9 @@ ProgramResult RunProgram(const std::vector<std::string>& argv);
 // all that it wrote there.
 ProgramResult RunOnTerminal(const std::vector<std::string>& argv);
 
-// Starts it with standard output and error to /dev/null; see WaitProgram.
-pid_t StartProgram(const std::vector<std::string>& argv);
+// Starts it with standard output to /dev/null and standard error to `err`;
+// see WaitProgram.
+pid_t StartProgram(const std::vector<std::string>& argv, const std::string& err = "/dev/null");
 int WaitProgram(pid_t pid);
 
 std::string ReadFile(const std::string& path);

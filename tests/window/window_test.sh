@@ -8,8 +8,8 @@
 #
 # Usage: window_test.sh CASE, with WINDOW_PROGRAM, RECORDER, CLOSE_WINDOW and,
 # for the cases that need pictures, MAKE_PICTURES in the environment.
-# Cases: no-display title close sigterm quit-keys seek screenshot pacing
-# full-show ctrl-break interrupt.
+# Cases: command-line no-display installed-pictures title close sigterm
+# sighup interrupt quit-keys seek pacing full-show ctrl-break.
 # Exit status 0 passed, 1 failed, 77 skipped (a tool is missing).
 set -u
 
@@ -66,12 +66,15 @@ start_display() {
   unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 }
 
-# start_show DIR [OPTION...]: the program in DIR, in the background, at $SPEED.
+# start_show DIR [OPTION...]: the program in DIR, in the background, at
+# $SPEED, with SIGINT and SIGHUP as a terminal gives them (a script's
+# background job ignores SIGINT).
 start_show() {
   local dir=$1
   shift
   show_start=$(ms)
-  (cd "$dir" && exec "$WINDOW_PROGRAM" --speed "$SPEED" "$@") </dev/null >"$work/show.out" 2>"$work/show.err" &
+  (cd "$dir" && exec env --default-signal=INT,HUP "$WINDOW_PROGRAM" --speed "$SPEED" "$@") </dev/null \
+    >"$work/show.out" 2>"$work/show.err" &
   show_pid=$!
 }
 
@@ -308,18 +311,102 @@ report_cpu() {  # report_cpu TICKS_FROM MS_FROM TICKS_TO MS_TO: sets cpu, the fr
 
 # --- the cases -------------------------------------------------------------------
 
-case_no_display() {
-  mkdir "$work/empty"
-  (cd "$work/empty" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$WINDOW_PROGRAM") \
+# headless [VARIABLE=VALUE...] -- [OPTION...]: the program in $work/empty
+# without a display but what the variables name; sets status.
+headless() {
+  local settings=()
+  while [ "$1" != -- ]; do
+    settings+=("$1")
+    shift
+  done
+  shift
+  mkdir -p "$work/empty"
+  (cd "$work/empty" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "${settings[@]}" "$WINDOW_PROGRAM" "$@") \
     </dev/null >"$work/show.out" 2>"$work/show.err" &
   show_pid=$!
   show_start=$(ms)
   wait_exit 20000
-  [ "$status" -eq 1 ] || fail "exit status $status without a display, not 1"
-  [ ! -s "$work/show.out" ] || fail "standard output without a display"
-  [ "$(wc -l <"$work/show.err")" -eq 1 ] || fail "not one line on standard error"
-  grep -q '^mudpinwheel: no display available (SDL: .\+)$' "$work/show.err" || fail "unclear message: $(cat "$work/show.err")"
-  cat "$work/show.err"
+}
+
+# Without a display: status 1 and one line that names what was tried and
+# what to do instead.
+case_no_display() {
+  local setting tried
+  mkdir -m 700 "$work/runtime"
+  export XDG_RUNTIME_DIR=$work/runtime  # where a Wayland display would be
+  while IFS='|' read -r setting tried; do
+    headless $setting --
+    [ "$status" -eq 1 ] || fail "exit status $status without a display ($tried), not 1"
+    [ ! -s "$work/show.out" ] || fail "standard output without a display"
+    [ "$(wc -l <"$work/show.err")" -eq 1 ] || fail "not one line on standard error: $(cat "$work/show.err")"
+    grep -q "^mudpinwheel: no display available ($tried; SDL: .\+); SDL_VIDEODRIVER=dummy plays the show without a window, mudpinwheel-record records it$" \
+      "$work/show.err" || fail "unclear message: $(cat "$work/show.err")"
+    cat "$work/show.err"
+  done <<'CASES'
+|neither DISPLAY nor WAYLAND_DISPLAY is set
+DISPLAY=:97|tried DISPLAY=:97
+WAYLAND_DISPLAY=nowhere-97|tried WAYLAND_DISPLAY=nowhere-97
+CASES
+}
+
+# The options, without a display: -h and -V are the long ones, --opt=value
+# is an option, a bad or repeated value exits 64, and what is no option is
+# ignored with one line.
+case_command_line() {
+  headless -- --help
+  [ "$status" -eq 0 ] || fail "--help: status $status"
+  cp "$work/show.out" "$work/help"
+  grep -q -- '--loop' "$work/help" || fail "--help does not list --loop"
+  headless -- -h
+  [ "$status" -eq 0 ] && cmp -s "$work/show.out" "$work/help" || fail "-h is not --help: status $status"
+  local version
+  version=$("$RECORDER" --version | head -n 1 | cut -d' ' -f2)
+  for option in --version -V; do
+    headless -- "$option"
+    [ "$status" -eq 0 ] || fail "$option: status $status"
+    [ "$(cat "$work/show.out")" = "$(printf 'mudpinwheel %s\nLicense: MIT (Expat)' "$version")" ] ||
+      fail "$option printed '$(cat "$work/show.out")'"
+  done
+  # Every option with its value, and one argument that is none: only the display is missing.
+  headless -- --seed=5 --speed=2 --start=1.5 --loop --paused --fullscreen --pictures=. stray
+  [ "$status" -eq 1 ] || fail "good options: status $status"
+  [ "$(head -n 1 "$work/show.err")" = "mudpinwheel: ignoring 'stray', which is no option (see --help)" ] &&
+    [ "$(wc -l <"$work/show.err")" -eq 2 ] || fail "good options: $(cat "$work/show.err")"
+  local bad message
+  while IFS='|' read -r bad message; do
+    headless -- $bad
+    [ "$status" -eq 64 ] || fail "$bad: status $status, not 64"
+    [ "$(cat "$work/show.err")" = "mudpinwheel: $message" ] || fail "$bad: '$(cat "$work/show.err")', not '$message'"
+  done <<'CASES'
+--seed=x|option --seed needs a number from 0 to 4294967295, not 'x'
+--speed 2 --speed 4|option --speed is given twice
+--loop=yes|option --loop takes no value
+--start|option --start needs a value: seconds, such as 30 or 12.5
+CASES
+}
+
+# The program installed, started in a folder that holds none of the
+# pictures, plays the installed set beside it and says so; a folder with
+# any of them is the show's. With SDL's dummy driver, at eight times the
+# show's pace: from 75 s into it, its end comes 0.7 s later; from its start,
+# the second picture is missing after 3.1 s.
+case_installed_pictures() {
+  [ -n "${PICTURES_RELATIVE_DIR:-}" ] || skip "no installed layout given"
+  mkdir -p "$work/installed/bin"
+  cp "$WINDOW_PROGRAM" "$work/installed/bin/"
+  WINDOW_PROGRAM=$work/installed/bin/$(basename "$WINDOW_PROGRAM")
+  mkdir -p "$work/installed/bin/$PICTURES_RELATIVE_DIR"
+  local installed
+  installed=$(cd "$work/installed/bin/$PICTURES_RELATIVE_DIR" && pwd -P)
+  make_pictures "$installed"
+  headless SDL_VIDEODRIVER=dummy -- --start 75 --speed 8
+  [ "$status" -eq 0 ] || fail "the installed set did not play: status $status, $(cat "$work/show.err")"
+  [ "$(cat "$work/show.err")" = "mudpinwheel: no pictures in $work/empty: playing the installed set in $installed" ] ||
+    fail "not one line on the installed set: $(cat "$work/show.err")"
+  cp "$installed/datas1.dat" "$work/empty/"
+  headless SDL_VIDEODRIVER=dummy -- --speed 8
+  [ "$status" -eq 2 ] || fail "a folder with one picture: status $status, not the show's 2"
+  ! grep -q 'installed set' "$work/show.err" || fail "the installed set played beside a picture"
 }
 
 # No pictures: the title scene, then the run-time error for the missing file.
@@ -355,11 +442,11 @@ case_title() {
   match_frame "$work/960x720.png" "$work/ref-empty" 162x22+267+290
 }
 
-# expect_immediate_end HOW COMMAND: the program, 0.5 s into the show, is
-# ended by COMMAND (evaluated then, with $window and $show_pid set): at once,
-# within 1 s, with 255 and no output.
+# expect_immediate_end HOW COMMAND [STATUS]: the program, 0.5 s into the
+# show, is ended by COMMAND (evaluated then, with $window and $show_pid set):
+# at once, within 1 s, with STATUS (255) and no output.
 expect_immediate_end() {
-  local how=$1 command=$2
+  local how=$1 command=$2 want=${3:-255}
   mkdir "$work/empty"
   start_display
   start_show "$work/empty"
@@ -370,14 +457,17 @@ expect_immediate_end() {
   eval "$command" || fail "cannot end the program by $how"
   wait_exit 10000
   echo "ended with status $status $((end_ms - asked)) ms after $how"
-  [ "$status" -eq 255 ] || fail "exit status $status after $how, not 255"
+  [ "$status" -eq "$want" ] || fail "exit status $status after $how, not $want"
   [ ! -s "$work/show.out" ] || fail "output after $how"
   [ $((end_ms - asked)) -lt 1000 ] || fail "took $((end_ms - asked)) ms to end"
 }
 
-# Closing the window, or SIGTERM, ends the program at once.
+# Closing the window, SIGTERM or a hang-up ends the program at once; Ctrl-C
+# in the terminal too, with 130, as it stops the recorder.
 case_close() { expect_immediate_end "closing the window" '"$CLOSE_WINDOW" "$window"'; }
 case_sigterm() { expect_immediate_end SIGTERM 'kill -TERM "$show_pid"'; }
+case_sighup() { expect_immediate_end SIGHUP 'kill -HUP "$show_pid"'; }
+case_interrupt() { expect_immediate_end SIGINT 'kill -INT "$show_pid"' 130; }
 
 # Esc and Q quit at once with 255, as closing the window does.
 case_quit_keys() {
@@ -498,28 +588,27 @@ case_ctrl_break() {
   check_end
 }
 
-# Ctrl-C in the terminal is the same break.
-case_interrupt() {
-  start_break_case
-  kill -INT "$show_pid"
-  wait_exit $((ref_end_ms + 30000))
-  check_end
-}
 
 for v in WINDOW_PROGRAM RECORDER CLOSE_WINDOW; do
   [ -n "${!v:-}" ] || { echo "usage: $v must name the program" >&2; exit 2; }
 done
 case "${1:-}" in
+  command-line) case_command_line ;;
   no-display) case_no_display ;;
+  installed-pictures) case_installed_pictures ;;
   title) case_title ;;
   close) case_close ;;
   sigterm) case_sigterm ;;
+  sighup) case_sighup ;;
   quit-keys) case_quit_keys ;;
   seek) case_seek ;;
   pacing) case_pacing ;;
   full-show) case_full_show ;;
   ctrl-break) case_ctrl_break ;;
   interrupt) case_interrupt ;;
-  *) echo "usage: $0 no-display|title|close|sigterm|quit-keys|seek|pacing|full-show|ctrl-break|interrupt" >&2; exit 2 ;;
+  *)
+    echo "usage: $0 command-line|no-display|installed-pictures|title|close|sigterm|sighup|interrupt|quit-keys|seek|pacing|full-show|ctrl-break" >&2
+    exit 2
+    ;;
 esac
 echo PASS

@@ -2,13 +2,10 @@
 // from the built-in drawings or converted from images of one's own, and turns
 // a picture file back into a PNG as the show shows it.
 
-#include <csignal>
-#include <cstdio>
 #include <filesystem>
-#include <new>
-#include <stdexcept>
 
-#include "app/common/process_setup.h"
+#include "app/common/exit_status.h"
+#include "app/common/program.h"
 #include "atomic_write.h"
 #include "picture/bmp_writer.h"
 #include "convert/convert.h"
@@ -20,24 +17,12 @@
 
 namespace {
 
-// Exit statuses from BSD sysexits.
-constexpr int kExitUsage = 64;
-constexpr int kExitSoftware = 70;
-constexpr int kExitCantCreate = 73;
+void Note(const std::string& message) { Report("note: " + message); }
 
-int Fail(int status, const std::string& message) {
-  std::fprintf(stderr, "make-pictures: %s\n", message.c_str());
-  return status;
-}
-
-void Note(const std::string& message) { std::fprintf(stderr, "make-pictures: note: %s\n", message.c_str()); }
-
-// Help and version text: 73 if it cannot all be written.
-int Print(const std::string& text, bool stdoutClosed) {
-  if (stdoutClosed || std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    return Fail(kExitCantCreate, "cannot write to standard output");
-  }
-  return 0;
+// A conversion's failure as the exit status: 66 for a file that cannot be
+// read, 65 for one that is no image we can use.
+int StatusFor(const ImageError& error) {
+  return error.kind == ImageError::kUnreadableFile ? kExitNoInput : kExitDataError;
 }
 
 // The folder must be one, or not there yet (then writing into it fails, 73).
@@ -73,7 +58,7 @@ int WriteConverted(const Options& options) {
     try {
       pictures.push_back(ConvertImage(options.images[i], kScenes[i], options.convert));
     } catch (const ImageError& error) {
-      return Fail(error.status, error.message);
+      return Fail(StatusFor(error), error.message);
     }
     for (const std::string& note : pictures.back().notes) Note(note);
   }
@@ -82,11 +67,12 @@ int WriteConverted(const Options& options) {
       return status;
     }
   }
-  // What was made; lost, and no failure, if standard output cannot take it.
+  // What was made: 73 if standard output cannot take it, as the report is lost.
+  std::string report;
   for (size_t i = 0; i < pictures.size(); ++i) {
-    std::printf("%s from %s: %s\n", kPictureFiles[i].name, options.images[i].c_str(), pictures[i].summary.c_str());
+    report += std::string(kPictureFiles[i].name) + " from " + options.images[i] + ": " + pictures[i].summary + "\n";
   }
-  return 0;
+  return PrintToStandardOutput(report);
 }
 
 // In words, for a file that the show's loader cannot read.
@@ -118,12 +104,12 @@ int WritePng(const Options& options) {
   return 0;
 }
 
-int Run(int argc, char** argv, bool stdoutClosed) {
+int Run(int argc, char** argv) {
   Options options;
   std::string error;
   if (!ParseOptions(argc, argv, options, error) || !CheckFolder(options.dir, error)) return Fail(kExitUsage, error);
-  if (options.help) return Print(kUsage, stdoutClosed);
-  if (options.version) return Print("make-pictures " MUD_VERSION "\n", stdoutClosed);
+  if (options.help) return PrintToStandardOutput(kUsage);
+  if (options.version) return PrintToStandardOutput(VersionText());
   switch (options.mode) {
     case Options::Mode::kBuiltIn: return WriteBuiltIn(options.dir);
     case Options::Mode::kFrom: return WriteConverted(options);
@@ -134,18 +120,4 @@ int Run(int argc, char** argv, bool stdoutClosed) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // A closed standard stream would hand its number to the next file opened,
-  // and what is meant for the stream would go into that file.
-  const bool stdoutClosed = ReopenClosedStandardStreams();
-  std::signal(SIGPIPE, SIG_IGN);  // a closed pipe is a failed write, not the end
-  try {
-    return Run(argc, argv, stdoutClosed);
-  } catch (const std::bad_alloc&) {
-    return Fail(kExitSoftware, "out of memory");
-  } catch (const std::exception& failure) {
-    return Fail(kExitSoftware, std::string("internal error: ") + failure.what());
-  } catch (...) {
-    return Fail(kExitSoftware, "internal error");
-  }
-}
+int main(int argc, char** argv) { return RunProgram("make-pictures", argc, argv, Run); }

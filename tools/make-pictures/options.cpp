@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "app/common/command_line.h"
+
 const char kUsage[] =
     "usage: make-pictures DIR\n"
     "       make-pictures [options] --from IMAGE... DIR\n"
@@ -27,19 +29,17 @@ const char kUsage[] =
     "                        during its hold, as an indexed 320x200 PNG\n"
     "  --size WxH            --to-png scaled to this 4:3 size instead, from 320x240\n"
     "                        to 3840x2880, as the window shows it\n"
-    "  --help                this text\n"
-    "  --version             the version\n"
+    "  -h, --help            this text\n"
+    "  -V, --version         the program's name, version and licence\n"
+    "Options take their value as --opt VALUE or --opt=VALUE, each once; after\n"
+    "--, every argument is a file or folder.\n"
     "Exit status: 0 done, 64 bad command line, 65 an image that cannot be used,\n"
     "66 a file that cannot be read, 70 out of memory or an internal error,\n"
     "73 an output that cannot be written.\n";
 
 namespace {
 
-constexpr int kMinWidth = 320, kMaxWidth = 3840;
-
-bool TakesValue(const std::string& name) {
-  return name == "--fit" || name == "--dither" || name == "--pulse-colour" || name == "--size";
-}
+constexpr SizeRule kSizes = {320, 3840};
 
 bool ParseFit(const std::string& text, Fit& fit) {
   if (text == "cover") fit = Fit::kCover;
@@ -62,37 +62,6 @@ bool ParseColour(const std::string& text, Rgb& colour) {
   const unsigned long value = std::strtoul(text.c_str(), nullptr, 16);
   colour = {uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value)};
   return true;
-}
-
-// "WxH", 4:3, W from 320 to 3840.
-bool ParseSize(const std::string& text, int& width) {
-  const size_t x = text.find('x');
-  if (x == std::string::npos || x == 0 || x > 4 || text.size() - x - 1 > 4 ||
-      text.find_first_not_of("0123456789x") != std::string::npos || text.find('x', x + 1) != std::string::npos) {
-    return false;
-  }
-  const int w = std::atoi(text.substr(0, x).c_str()), h = std::atoi(text.substr(x + 1).c_str());
-  if (w < kMinWidth || w > kMaxWidth || w * 3 != h * 4) return false;
-  width = w;
-  return true;
-}
-
-// The option's value into `options`, or false with the message.
-bool TakeValue(const std::string& name, const std::string& value, Options& options, std::string& error) {
-  bool ok = true;
-  Rgb colour{};
-  int width = 0;
-  if (name == "--fit") ok = ParseFit(value, options.convert.fit);
-  else if (name == "--dither") ok = ParseDither(value, options.convert.dither);
-  else if (name == "--pulse-colour" && (ok = ParseColour(value, colour))) options.convert.pulseColour = colour;
-  else if (name == "--size" && (ok = ParseSize(value, width))) options.width = width;
-  if (ok) return true;
-  const char* wanted = name == "--fit"            ? "cover, contain or stretch"
-                       : name == "--dither"       ? "a number from 0 to 1"
-                       : name == "--pulse-colour" ? "six hex digits RRGGBB"
-                                                  : "a 4:3 size WxH from 320x240 to 3840x2880";
-  error = "option " + name + " needs " + wanted + ", not '" + value + "'";
-  return false;
 }
 
 // What the positional arguments and the options mean together.
@@ -141,55 +110,38 @@ bool CheckMode(const std::vector<std::string>& positional, bool converting, Opti
 
 }  // namespace
 
-bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
-  std::vector<std::string> positional;
-  bool converting = false, optionsEnd = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string name = argv[i], value;
-    if (optionsEnd || name.size() < 2 || name[0] != '-') {
-      positional.push_back(name);
-      continue;
-    }
-    if (name == "--") {
-      optionsEnd = true;
-      continue;
-    }
-    const size_t equals = name.find('=');
-    const bool inlineValue = name.rfind("--", 0) == 0 && equals != std::string::npos;
-    if (inlineValue) {
-      value = name.substr(equals + 1);
-      name = name.substr(0, equals);
-    }
-    if (TakesValue(name)) {
-      if (!inlineValue && i + 1 >= argc) {
-        error = "option " + name + " needs a value";
-        return false;
-      }
-      if (!TakeValue(name, inlineValue ? value : argv[++i], options, error)) return false;
-      converting = converting || name != "--size";
-      continue;
-    }
-    if (inlineValue) {
-      error = "option " + name + " takes no value";
-      return false;
-    }
-    if (name == "--help" || name == "-h") {
-      options.help = true;
-    } else if (name == "--version") {
-      options.version = true;
-    } else if (name == "--no-upscale") {
-      options.convert.noUpscale = converting = true;
-    } else if (name == "--from" || name == "--to-png") {
-      const Options::Mode mode = name == "--from" ? Options::Mode::kFrom : Options::Mode::kToPng;
-      if (options.mode != Options::Mode::kBuiltIn && options.mode != mode) {
-        error = "--from and --to-png do not go together";
-        return false;
-      }
-      options.mode = mode;
-    } else {
-      error = "unknown option '" + name + "' (see --help)";
-      return false;
-    }
+bool ParseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
+  bool from = false, toPng = false;
+  CommandLine line(CommandLine::Others::kOperands);
+  line.Flag("--from", from)
+      .Flag("--to-png", toPng)
+      .Value("--fit", "cover, contain or stretch",
+             [&](const std::string& text) { return ParseFit(text, options.convert.fit); })
+      .Value("--dither", "a number from 0 to 1",
+             [&](const std::string& text) { return ParseDither(text, options.convert.dither); })
+      .Value("--pulse-colour", "six hex digits RRGGBB",
+             [&](const std::string& text) {
+               Rgb colour{};
+               if (!ParseColour(text, colour)) return false;
+               options.convert.pulseColour = colour;
+               return true;
+             })
+      .Flag("--no-upscale", options.convert.noUpscale)
+      .Value("--size", DescribeSizes(kSizes), [&](const std::string& text) {
+        FrameSize size;
+        if (!ParseSize(text, kSizes, size)) return false;
+        options.width = size.width;
+        return true;
+      });
+  if (!line.Parse(argc, argv, error)) return false;
+  options.help = line.Help();
+  options.version = line.Version();
+  if (from && toPng) {
+    error = "--from and --to-png do not go together";
+    return false;
   }
-  return options.help || options.version || CheckMode(positional, converting, options, error);
+  options.mode = from ? Options::Mode::kFrom : toPng ? Options::Mode::kToPng : Options::Mode::kBuiltIn;
+  const bool converting = line.Given("--fit") || line.Given("--dither") || line.Given("--pulse-colour") ||
+                          line.Given("--no-upscale");
+  return options.help || options.version || CheckMode(line.Operands(), converting, options, error);
 }

@@ -17,6 +17,6 @@ struct Options {
 };
 
 // Parses argv; on a bad command line returns false with a one-line message in `error`.
-bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
+bool ParseOptions(int argc, const char* const* argv, Options& options, std::string& error);
 
 extern const char kUsage[];

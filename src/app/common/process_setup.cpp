@@ -3,10 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
-#include <cstdio>
-#include <cstring>
+#include <csignal>
 
 bool ReopenClosedStandardStreams() {
   bool outputClosed = false;
@@ -18,16 +16,14 @@ bool ReopenClosedStandardStreams() {
   return outputClosed;
 }
 
-bool PrintRequested(const std::string& text, bool outputClosed, const char* program) {
-  if (outputClosed) {
-    std::fprintf(stderr, "%s: cannot write to standard output: it is closed\n", program);
-    return false;
-  }
-  if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "%s: cannot write to standard output: %s\n", program, std::strerror(errno));
-    return false;
-  }
-  return true;
+bool CatchSignal(int signal, void (*handler)(int), bool restart) {
+  struct sigaction current {};
+  if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return false;
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = restart ? SA_RESTART : 0;
+  sigemptyset(&action.sa_mask);
+  return ::sigaction(signal, &action, nullptr) == 0;
 }
 
 std::string ExecutableFolder() {

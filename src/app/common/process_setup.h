@@ -8,10 +8,11 @@
 // standard output was closed.
 bool ReopenClosedStandardStreams();
 
-// Text the user asked for (--help, --version) on standard output. Returns
-// whether all of it got there; if not, says why on standard error after
-// "PROGRAM: ".
-bool PrintRequested(const std::string& text, bool outputClosed, const char* program);
+// Has `handler` take `signal` (system calls restarted after it when
+// `restart`), unless the signal is ignored: one ignored when the program
+// started (nohup's SIGHUP, SIGINT in a script's background job) stays so, as
+// whoever started it meant. Returns whether the handler was installed.
+bool CatchSignal(int signal, void (*handler)(int), bool restart = true);
 
 // The folder the running executable is in ("." when it cannot be told).
 std::string ExecutableFolder();

@@ -10,14 +10,15 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <optional>
 
+#include "app/common/exit_status.h"
 #include "app/common/host_clock.h"
 #include "app/recorder/output_clashes.h"
 #include "app/common/output_failure.h"
 #include "app/common/output_files.h"
 #include "app/common/process_setup.h"
+#include "app/common/program.h"
 #include "app/recorder/progress.h"
 #include "app/recorder/record_options.h"
 #include "app/recorder/recorder_sink.h"
@@ -30,9 +31,6 @@
 
 namespace {
 
-constexpr int kUsageError = 64;
-constexpr int kSoftwareError = 70;
-constexpr int kCannotCreate = 73;
 constexpr FrameSize kDefaultVideoSize = {1600, 1200};
 
 volatile std::sig_atomic_t stopSignal = 0;
@@ -45,27 +43,11 @@ void OnStopSignal(int signal) { stopSignal = signal; }
 // under a second. System calls are restarted after the handler, so that no
 // write to an output fails for it; the waits for data are not.
 void CatchStopSignals() {
-  struct sigaction action {};
-  action.sa_handler = OnStopSignal;
-  action.sa_flags = SA_RESTART;
-  sigemptyset(&action.sa_mask);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) CatchSignal(signal, OnStopSignal);
 }
 
 void StopIfAsked() {
   if (stopSignal) throw RecordingStopped{};
-}
-
-// A closed standard stream would pass its number on to the next file opened
-// (the trace, a frame), and the show's output would go into it. A closed
-// pipe or a file grown too large is a failed write, not the end of the
-// program: the show's output is then lost, and an output file reports it.
-bool standardOutputClosed = false;
-
-void PrepareProcess() {
-  standardOutputClosed = ReopenClosedStandardStreams();
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool EnsureDirectory(const std::string& dir) {
@@ -74,17 +56,6 @@ bool EnsureDirectory(const std::string& dir) {
     return ::stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
   }
   return false;
-}
-
-int Fail(int status, const std::string& message) {
-  std::fprintf(stderr, "mudpinwheel-record: %s\n", message.c_str());
-  return status;
-}
-
-// Text the user asked for (--help, --version): status 73 if it did not all
-// reach standard output.
-int PrintText(const char* text) {
-  return PrintRequested(text, standardOutputClosed, "mudpinwheel-record") ? 0 : kCannotCreate;
 }
 
 // A video's name must be free for a file: missing, a file, or a link.
@@ -105,28 +76,45 @@ std::FILE* OpenTrace(const std::string& path, std::string& error) {
   return file;
 }
 
+void CloseTrace(std::FILE* file) {
+  if (file != stdout) std::fclose(file);
+}
+
+std::string StopMessage() { return std::string("stopped by ") + strsignal(stopSignal); }
+
 int Record(int argc, char** argv) {
-  PrepareProcess();
   RecordOptions options;
   std::string error;
-  if (!ParseRecordOptions(argc, argv, options, error)) return Fail(kUsageError, error);
-  if (options.help) return PrintText(kRecordUsage);
-  if (options.version) return PrintText("mudpinwheel-record " MUD_VERSION "\n");
-  if (std::optional<std::string> clash = FindOutputClash(options)) return Fail(kUsageError, *clash);
+  if (!ParseRecordOptions(argc, argv, options, error)) return Fail(kExitUsage, error);
+  if (options.help) return PrintToStandardOutput(kRecordUsage);
+  if (options.version) return PrintToStandardOutput(VersionText());
 
   const bool recordsVideo = !options.videoFile.empty();
+  const bool writesFiles = !options.framesDir.empty() || !options.screensDir.empty();
+  const bool traces = !options.traceFile.empty() || options.traceToStandardOutput;
+  // With any output, a stop signal ends the run with what was written so
+  // far; the handlers are there before the first output is.
+  const bool writesOutput = writesFiles || recordsVideo || traces;
+  if (writesOutput) CatchStopSignals();
+  if (std::optional<std::string> clash = FindOutputClash(options)) return Fail(kExitUsage, *clash);
+
   VideoEncoderFactory videoEncoder = nullptr;
   if (recordsVideo) {
-    if (!(videoEncoder = LoadVideoModule(error))) return Fail(kSoftwareError, error);
-    if (std::optional<std::string> inUse = VideoNameInUse(options.videoFile)) return Fail(kCannotCreate, *inUse);
+    if (!(videoEncoder = LoadVideoModule(error))) return Fail(kExitSoftware, error);
+    if (std::optional<std::string> inUse = VideoNameInUse(options.videoFile)) return Fail(kExitCantCreate, *inUse);
   }
+  if (stopSignal) return Fail(ExitForSignal(stopSignal), StopMessage() + " before anything was written");
   for (const std::string* dir : {&options.framesDir, &options.screensDir}) {
-    if (!dir->empty() && !EnsureDirectory(*dir)) return Fail(kCannotCreate, "cannot create the folder " + *dir);
+    if (!dir->empty() && !EnsureDirectory(*dir)) return Fail(kExitCantCreate, "cannot create the folder " + *dir);
   }
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> traceFile(nullptr, std::fclose);
-  if (!options.traceFile.empty()) {
+  const std::string traceName = options.traceToStandardOutput ? "standard output" : options.traceFile;
+  std::unique_ptr<std::FILE, void (*)(std::FILE*)> traceFile(nullptr, CloseTrace);
+  if (options.traceToStandardOutput) {
+    if (StandardOutputWasClosed()) return Fail(kExitCantCreate, "cannot write the trace to standard output: it is closed");
+    traceFile.reset(stdout);
+  } else if (traces) {
     traceFile.reset(OpenTrace(options.traceFile, error));
-    if (!traceFile) return Fail(kCannotCreate, "cannot create " + options.traceFile + ": " + error);
+    if (!traceFile) return Fail(kExitCantCreate, "cannot create " + options.traceFile + ": " + error);
   }
   TraceLog trace(traceFile.get());
 
@@ -136,7 +124,7 @@ int Record(int argc, char** argv) {
     try {
       video.emplace(videoEncoder, options.videoFile, VideoSettings{size.width, size.height, options.lossless});
     } catch (const OutputFailure& failure) {
-      return Fail(kCannotCreate, failure.message);
+      return Fail(kExitCantCreate, failure.message);
     }
   }
 
@@ -151,9 +139,6 @@ int Record(int argc, char** argv) {
   outputs.stop = &stopSignal;
   RecordProgress progress = RecordProgress::ForStandardError(recordsVideo);
   RecorderSink sink(outputs, progress);
-  const bool writesFiles = !options.framesDir.empty() || !options.screensDir.empty();
-  // With any output, a stop signal ends the run with what was written so far.
-  const bool writesOutput = writesFiles || recordsVideo || traceFile;
 
   MachineConfig config;
   config.sink = writesOutput ? &sink : nullptr;
@@ -161,10 +146,7 @@ int Record(int argc, char** argv) {
   config.seed = options.seed;
   if (options.breakAtMs) config.breakAt = *options.breakAtMs * kTicksPerMillisecond;
   config.startTime = HostTimeOfDay();
-  if (writesOutput) {
-    CatchStopSignals();
-    config.whileBlocked = {[](void*) { StopIfAsked(); }, nullptr};
-  }
+  if (writesOutput) config.whileBlocked = {[](void*) { StopIfAsked(); }, nullptr};
   auto stopEarly = [&](int status, const std::string& why) {
     progress.End();
     trace.Flush();
@@ -172,6 +154,7 @@ int Record(int argc, char** argv) {
   };
   int status = 0;
   try {
+    StopIfAsked();  // a stop while the outputs were made
     // The line's length: the show played once headless with the same
     // settings (a stop signal while it waits on a picture stops it too).
     if (progress.DrawsLine()) progress.SetShowLength(std::max<uint64_t>(1, MeasureShow(config).lastRetrace));
@@ -187,30 +170,20 @@ int Record(int argc, char** argv) {
       video->PutInPlace();
     }
   } catch (const OutputFailure& failure) {
-    return stopEarly(kCannotCreate, failure.message);
+    return stopEarly(kExitCantCreate, failure.message);
   } catch (const RecordingStopped&) {
-    return stopEarly(128 + stopSignal, std::string("stopped by ") + strsignal(stopSignal));
+    return stopEarly(ExitForSignal(stopSignal), StopMessage());
   } catch (const std::bad_alloc&) {
-    return stopEarly(kSoftwareError, "out of memory");
+    return stopEarly(kExitSoftware, "out of memory");
   }
   progress.End();
   trace.Flush();
-  if (!trace.Ok()) return Fail(kCannotCreate, "cannot write the trace to " + options.traceFile);
+  if (!trace.Ok()) return Fail(kExitCantCreate, "cannot write the trace to " + traceName);
   return status;
 }
 
 }  // namespace
 
-// Any failure of the program's own ends it with one line, never an uncaught
-// exception.
 int main(int argc, char** argv) {
-  try {
-    return Record(argc, argv);
-  } catch (const std::bad_alloc&) {
-    return Fail(kSoftwareError, "out of memory");
-  } catch (const std::exception& failure) {
-    return Fail(kSoftwareError, std::string("internal error: ") + failure.what());
-  } catch (...) {
-    return Fail(kSoftwareError, "internal error");
-  }
+  return RunProgram("mudpinwheel-record", argc, argv, Record, {.fileSizeLimitIsFailure = true});
 }

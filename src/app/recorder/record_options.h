@@ -4,13 +4,12 @@
 #include <optional>
 #include <string>
 
-struct FrameSize {
-  int width = 0, height = 0;
-};
+#include "app/common/option_values.h"
 
 struct RecordOptions {
   std::optional<uint32_t> seed;
   std::string traceFile;
+  bool traceToStandardOutput = false;  // --trace -
   std::string framesDir;
   std::string screensDir;
   std::string videoFile;
@@ -23,7 +22,7 @@ struct RecordOptions {
   bool version = false;
 };
 
-// Parses argv; on a bad option returns false with a one-line message in `error`.
-bool ParseRecordOptions(int argc, char** argv, RecordOptions& options, std::string& error);
+// Parses argv; on a bad command line returns false with a one-line message in `error`.
+bool ParseRecordOptions(int argc, const char* const* argv, RecordOptions& options, std::string& error);
 
 extern const char kRecordUsage[];

@@ -54,6 +54,7 @@ struct ViewerSettings {
   bool paused = false;        // start paused on the first frame
   double startSeconds = 0;    // where to start
   double speed = 1;           // one of kSpeeds
+  bool loop = false;          // the show starts again at its end; the status is the last run's
 };
 
 constexpr double kSpeeds[] = {0.25, 0.5, 1, 2, 4, 8};

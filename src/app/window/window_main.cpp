@@ -1,6 +1,7 @@
 // mudpinwheel: the show in a window, in real time, with a viewer's controls.
 // The exit status is the show's, or 255 when the window is closed or quit,
-// 1 when there is no display, 64 for a bad option.
+// 130 after Ctrl-C in the terminal, 1 when there is no display, 64 for a bad
+// option.
 #include <SDL.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -12,36 +13,27 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <string>
 
+#include "app/common/exit_status.h"
 #include "app/common/host_clock.h"
 #include "app/common/process_setup.h"
+#include "app/common/program.h"
 #include "app/viewer/viewer.h"
 #include "app/window/renderer_probe.h"
 #include "app/window/window_options.h"
 #include "app/window/window_screen.h"
-#include "machine/break_request.h"
 #include "machine/program_end.h"
 
 namespace {
 
-constexpr int kNoDisplay = 1;
-constexpr int kUsageError = 64;
-constexpr int kSoftwareError = 70;
-constexpr int kCannotWrite = 73;
 constexpr int kDosErrorLimit = 255;  // statuses below this, but 0, are the show's run-time errors
+constexpr const char* kPictureNames[] = {"datas1.dat", "datas2.dat", "datas3.dat"};
 
-void OnInterrupt(int) { RequestBreak(); }
-void OnTerminate(int) { RequestQuit(); }
-
-void Handle(int signal, void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(signal, &action, nullptr);
-}
+// A terminal's Ctrl-C quits at once, as it stops the recorder (the show's
+// break is Ctrl+Break in the window); a hang-up or SIGTERM is a quit too.
+void OnInterrupt(int) { RequestQuit(ExitForSignal(SIGINT)); }
+void OnTerminate(int) { RequestQuit(kExitQuit); }
 
 // Without a display SDL falls back to drawing off screen, where nobody sees
 // the show; so unless SDL_VIDEODRIVER names drivers, only those of real
@@ -57,16 +49,22 @@ std::string DisplayDrivers() {
   return list;
 }
 
-int NoDisplay(const std::string& why) {
-  std::fprintf(stderr, "mudpinwheel: no display available (SDL: %s)\n", why.c_str());
-  SDL_Quit();
-  return kNoDisplay;
+// The displays the environment names, for the message when none opens.
+std::string DisplaysTried() {
+  std::string tried;
+  for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) tried += (tried.empty() ? "" : " and ") + std::string(name) + "=" + value;
+  }
+  return tried.empty() ? "neither DISPLAY nor WAYLAND_DISPLAY is set" : "tried " + tried;
 }
 
-bool standardOutputClosed = false;
-
-// --help and --version: the text whole on standard output, or status 73.
-int Print(const std::string& text) { return PrintRequested(text, standardOutputClosed, "mudpinwheel") ? 0 : kCannotWrite; }
+int NoDisplay(const std::string& why) {
+  Report("no display available (" + DisplaysTried() + "; SDL: " + why +
+         "); SDL_VIDEODRIVER=dummy plays the show without a window, mudpinwheel-record records it");
+  SDL_Quit();
+  return kExitNoDisplay;
+}
 
 // The installed set of pictures, found beside the program as an installation
 // lays them out; empty when there is none.
@@ -85,16 +83,23 @@ std::string CurrentFolder() {
   return ::getcwd(path, sizeof path) ? path : ".";
 }
 
+bool HoldsNoPicture() {
+  for (const char* name : kPictureNames) {
+    struct stat info;
+    if (::lstat(name, &info) == 0) return false;
+  }
+  return true;
+}
+
 // After a run-time error, one line on which picture could not be read where.
 void ExplainPictureError() {
-  for (const char* name : {"datas1.dat", "datas2.dat", "datas3.dat"}) {
+  for (const char* name : kPictureNames) {
     struct stat info;
     if (::stat(name, &info) == 0 && S_ISREG(info.st_mode) && ::access(name, R_OK) == 0) continue;
     const std::string installed = InstalledPictures();
-    std::fprintf(stderr,
-                 "mudpinwheel: cannot read the picture %s in %s (make a set with `make-pictures DIR`, or play one "
-                 "with --pictures DIR%s)\n",
-                 name, CurrentFolder().c_str(), installed.empty() ? "" : (", such as " + installed).c_str());
+    Report("cannot read the picture " + std::string(name) + " in " + CurrentFolder() +
+           " (make a set with `make-pictures DIR`, or play one with --pictures DIR" +
+           (installed.empty() ? "" : ", such as " + installed) + ")");
     return;
   }
 }
@@ -102,28 +107,25 @@ void ExplainPictureError() {
 int Run(int argc, char** argv) {
   WindowOptions options;
   std::string error;
-  if (!ParseWindowOptions(argc, argv, options, error)) {
-    std::fprintf(stderr, "mudpinwheel: %s (see --help)\n", error.c_str());
-    return kUsageError;
-  }
-  if (options.help) return Print(WindowUsage());
-  if (options.version) return Print("mudpinwheel " MUD_VERSION "\n");
-  for (const std::string& arg : options.ignored) {
-    std::fprintf(stderr, "mudpinwheel: ignoring '%s', which is no option (see --help)\n", arg.c_str());
-  }
+  if (!ParseWindowOptions(argc, argv, options, error)) return Fail(kExitUsage, error);
+  if (options.help) return PrintToStandardOutput(WindowUsage());
+  if (options.version) return PrintToStandardOutput(VersionText());
+  for (const std::string& arg : options.ignored) Report("ignoring '" + arg + "', which is no option (see --help)");
   // Screenshots go where the program was started, the show runs where its pictures are.
   const std::string screenshots = CurrentFolder();
+  if (options.picturesDir.empty() && HoldsNoPicture()) {
+    options.picturesDir = InstalledPictures();
+    if (!options.picturesDir.empty()) {
+      Report("no pictures in " + screenshots + ": playing the installed set in " + options.picturesDir);
+    }
+  }
   if (!options.picturesDir.empty() && ::chdir(options.picturesDir.c_str()) != 0) {
-    std::fprintf(stderr, "mudpinwheel: cannot play the pictures in %s: %s\n", options.picturesDir.c_str(),
-                 std::strerror(errno));
-    return kUsageError;
+    return Fail(kExitUsage, "cannot play the pictures in " + options.picturesDir + ": " + std::strerror(errno));
   }
 
-  // Ctrl-C in the terminal is a Ctrl-Break, as on the PC; SDL must not make
-  // it a quit. A closed standard output loses the show's text, nothing more.
-  Handle(SIGINT, OnInterrupt);
-  Handle(SIGTERM, OnTerminate);
-  ::signal(SIGPIPE, SIG_IGN);
+  CatchSignal(SIGINT, OnInterrupt);
+  CatchSignal(SIGTERM, OnTerminate);
+  CatchSignal(SIGHUP, OnTerminate);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (!std::getenv("SDL_VIDEODRIVER")) {
     std::string drivers = DisplayDrivers();
@@ -146,6 +148,7 @@ int Run(int argc, char** argv) {
     settings.paused = options.paused;
     settings.startSeconds = options.startSeconds;
     settings.speed = options.speed;
+    settings.loop = options.loop;
     try {
       status = viewer.Play(settings);
     } catch (const ProgramEnd& end) {
@@ -153,20 +156,10 @@ int Run(int argc, char** argv) {
     }
   }
   SDL_Quit();
-  if (status > 0 && status < kDosErrorLimit) ExplainPictureError();
+  if (status > 0 && status < kDosErrorLimit && status != ExitForSignal(SIGINT)) ExplainPictureError();
   return status;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  standardOutputClosed = ReopenClosedStandardStreams();
-  try {
-    return Run(argc, argv);
-  } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "mudpinwheel: out of memory\n");
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "mudpinwheel: %s\n", e.what());
-  }
-  return kSoftwareError;
-}
+int main(int argc, char** argv) { return RunProgram("mudpinwheel", argc, argv, Run); }

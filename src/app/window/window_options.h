@@ -10,6 +10,7 @@ struct WindowOptions {
   bool help = false, version = false;
   bool fullscreen = false;
   bool paused = false;
+  bool loop = false;
   std::optional<uint32_t> seed;
   std::string picturesDir;   // empty: the current folder
   double startSeconds = 0;
@@ -19,7 +20,7 @@ struct WindowOptions {
 
 // Parses argv; a known option with a bad or missing value returns false with
 // a one-line message in `error`.
-bool ParseWindowOptions(int argc, char** argv, WindowOptions& options, std::string& error);
+bool ParseWindowOptions(int argc, const char* const* argv, WindowOptions& options, std::string& error);
 
 // The --help text, the keys included.
 std::string WindowUsage();

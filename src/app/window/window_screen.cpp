@@ -21,14 +21,14 @@ constexpr int kClosedStatus = 255;
 // Waits at least this long sleep in SDL's event wait, so that input ends them.
 constexpr auto kLongWait = std::chrono::milliseconds(100);
 
-volatile std::sig_atomic_t quitFlag = 0;
+volatile std::sig_atomic_t quitStatus = 0;  // a quit asked for, with its status
 
 }  // namespace
 
-void RequestQuit() { quitFlag = 1; }
+void RequestQuit(int status) { quitStatus = status; }
 
 void EndIfQuitWhileBlocked() {
-  if (quitFlag) throw ProgramEnd{kClosedStatus};
+  if (quitStatus) throw ProgramEnd{quitStatus};
   std::vector<SDL_Event> later;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
@@ -101,7 +101,7 @@ void WindowScreen::Present(const Image& frame, const Viewer& viewer) {
 }
 
 void WindowScreen::CheckStops() {
-  if (quitFlag) throw ProgramEnd{kClosedStatus};
+  if (quitStatus) throw ProgramEnd{quitStatus};
   if (probe_ && probe_->Poll()) {
     const bool graphicsCard = *probe_->Poll();
     probe_.reset();

@@ -51,11 +51,11 @@ class WindowScreen : public ViewerScreen {
   Rect picture_;
 };
 
-// Asks the window to end the program (status 255) as soon as it can.
-// Async-signal-safe: for a SIGTERM handler.
-void RequestQuit();
+// Asks the window to end the program with `status` (not 0) as soon as it
+// can. Async-signal-safe: for the handlers of SIGTERM and SIGINT.
+void RequestQuit(int status);
 
 // For the machine's waits on the host (a picture file that blocks when read):
-// a quit request, the window closed, Esc or Q end the program with 255;
+// a quit request (with its status), the window closed, Esc or Q (255) end it;
 // other input is kept for when the show goes on.
 void EndIfQuitWhileBlocked();

@@ -10,14 +10,14 @@ struct RgbaImage {
   std::vector<uint8_t> rgba;
 };
 
-// An image that cannot be used: the exit status and a one-line message.
+// An image that cannot be used: what kind of failure, and a one-line message.
 struct ImageError {
-  int status;
+  enum Kind {
+    kUnreadableFile,  // no file to read
+    kUnusableImage,   // not an image we can read, or not one we take
+  } kind;
   std::string message;
 };
-
-inline constexpr int kExitDataError = 65;  // not an image we can read
-inline constexpr int kExitNoInput = 66;    // no file to read
 
 // The image in the file at `path`, told apart by its first bytes. Things worth
 // knowing that do not stop the conversion (an animated GIF's other frames)
