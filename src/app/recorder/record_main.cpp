@@ -16,11 +16,11 @@
 #include "app/common/host_clock.h"
 #include "app/recorder/output_clashes.h"
 #include "app/common/output_failure.h"
-#include "app/common/output_files.h"
 #include "app/common/process_setup.h"
 #include "app/recorder/progress.h"
 #include "app/recorder/record_options.h"
 #include "app/recorder/recorder_sink.h"
+#include "app/recorder/trace_file.h"
 #include "app/recorder/video_module.h"
 #include "app/recorder/video_recording.h"
 #include "app/viewer/timeline.h"
@@ -87,24 +87,6 @@ int PrintText(const char* text) {
   return PrintRequested(text, standardOutputClosed, "mudpinwheel-record") ? 0 : kCannotCreate;
 }
 
-// A video's name must be free for a file: missing, a file, or a link.
-std::optional<std::string> VideoNameInUse(const std::string& path) {
-  struct stat info;
-  if (::lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) return std::nullopt;
-  return "cannot create " + path + ": it exists and is not a file";
-}
-
-// The trace goes to a file, or to a terminal or pipe named like /dev/stdout.
-std::FILE* OpenTrace(const std::string& path, std::string& error) {
-  int fd = OpenOutput(path, false, error);
-  std::FILE* file = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
-  if (fd >= 0 && !file) {
-    error = std::strerror(errno);
-    ::close(fd);
-  }
-  return file;
-}
-
 int Record(int argc, char** argv) {
   PrepareProcess();
   RecordOptions options;
@@ -118,17 +100,18 @@ int Record(int argc, char** argv) {
   VideoEncoderFactory videoEncoder = nullptr;
   if (recordsVideo) {
     if (!(videoEncoder = LoadVideoModule(error))) return Fail(kSoftwareError, error);
-    if (std::optional<std::string> inUse = VideoNameInUse(options.videoFile)) return Fail(kCannotCreate, *inUse);
+    if (std::optional<std::string> inUse = VideoRecording::NameInUse(options.videoFile)) return Fail(kCannotCreate, *inUse);
   }
   for (const std::string* dir : {&options.framesDir, &options.screensDir}) {
     if (!dir->empty() && !EnsureDirectory(*dir)) return Fail(kCannotCreate, "cannot create the folder " + *dir);
   }
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> traceFile(nullptr, std::fclose);
-  if (!options.traceFile.empty()) {
-    traceFile.reset(OpenTrace(options.traceFile, error));
-    if (!traceFile) return Fail(kCannotCreate, "cannot create " + options.traceFile + ": " + error);
+  std::optional<TraceFile> traceFile;
+  try {
+    if (!options.traceFile.empty()) traceFile.emplace(options.traceFile);
+  } catch (const OutputFailure& failure) {
+    return Fail(kCannotCreate, failure.message);
   }
-  TraceLog trace(traceFile.get());
+  TraceLog trace(traceFile ? traceFile->Writer() : TraceWriter());
 
   const FrameSize size = options.size.value_or(kDefaultVideoSize);
   std::optional<VideoRecording> video;
@@ -195,7 +178,7 @@ int Record(int argc, char** argv) {
   }
   progress.End();
   trace.Flush();
-  if (!trace.Ok()) return Fail(kCannotCreate, "cannot write the trace to " + options.traceFile);
+  if (!trace.Ok()) return Fail(kCannotCreate, traceFile->Failure());
   return status;
 }
 
