@@ -52,7 +52,7 @@ std::string VideoRecording::KeepWhatThereIs() {
   if (frames == 0) return note + "; no video frame was written, so no video is kept";
   partial_.Keep();
   char kept[96];
-  std::snprintf(kept, sizeof kept, "; the video so far, %lld frames (%.1f s), is kept in ", frames,
-                double(frames) * kVideoRateDenominator / kVideoRateNumerator);
+  std::snprintf(kept, sizeof kept, "; the video so far, %lld frame%s (%.1f s), is kept in ", frames,
+                frames == 1 ? "" : "s", double(frames) * kVideoRateDenominator / kVideoRateNumerator);
   return note + kept + partial_.Path();
 }
