@@ -1,6 +1,7 @@
 #include "trace.h"
 
 #include <cstdarg>
+#include <cstdio>
 
 #include "clock.h"
 #include "machine.h"
@@ -14,12 +15,12 @@ void TraceLog::Add(const char* format, ...) {
   if (n < 0) return;
   text_.append(line, n < int(sizeof line) ? size_t(n) : sizeof line - 1);
   text_ += '\n';
-  if (file_ && text_.size() >= (1 << 16)) Flush();
+  if (writer_ && text_.size() >= (1 << 16)) Flush();
 }
 
 void TraceLog::Flush() {
-  if (!file_ || text_.empty()) return;
-  if (std::fwrite(text_.data(), 1, text_.size(), file_) != text_.size() || std::fflush(file_) != 0) ok_ = false;
+  if (!writer_ || text_.empty()) return;
+  if (ok_ && !writer_(text_)) ok_ = false;
   text_.clear();
 }
 

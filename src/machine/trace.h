@@ -1,13 +1,17 @@
 // The machine trace: one event a line, "TIME KIND ARGS", TIME in whole
 // microseconds of virtual time.
 #pragma once
-#include <cstdio>
+#include <functional>
 #include <string>
+
+// Takes a block of whole lines; returns whether all of it got there.
+using TraceWriter = std::function<bool(const std::string& lines)>;
 
 class TraceLog {
  public:
-  // Lines go to `file` when given (flushed in large blocks), else they stay in Text().
-  explicit TraceLog(std::FILE* file = nullptr) : file_(file) {}
+  // Lines go to `writer` when given (in large blocks), else they stay in
+  // Text(). After a block that did not get there, no more are written.
+  explicit TraceLog(TraceWriter writer = nullptr) : writer_(std::move(writer)) {}
   ~TraceLog() { Flush(); }
   TraceLog(const TraceLog&) = delete;
   TraceLog& operator=(const TraceLog&) = delete;
@@ -19,7 +23,7 @@ class TraceLog {
   const std::string& Text() const { return text_; }
 
  private:
-  std::FILE* file_;
+  TraceWriter writer_;
   std::string text_;
   bool ok_ = true;
 };

@@ -127,7 +127,7 @@ signal_case() {
   esac
   local kept said file
   kept=$(sed -n 's/.* is kept in \(.*\)$/\1/p' "$dir/err")
-  said=$(sed -n 's/.*the video so far, \([0-9]*\) frames .*/\1/p' "$dir/err")
+  said=$(sed -n 's/.*the video so far, \([0-9]*\) frames\? .*/\1/p' "$dir/err")
   case $left in
     show)
       file=$dir/show.$output
@@ -172,7 +172,7 @@ check_full() {
   [ "$got" -eq "$status" ] || fail "$name: exit status $got, not $status"
   one_line "$results/err" || fail "$name: not one line on standard error: $(cat "$results/err")"
   kept=$(sed -n 's/.* is kept in \(.*\)$/\1/p' "$results/err")
-  said=$(sed -n 's/.*the video so far, \([0-9]*\) frames .*/\1/p' "$results/err")
+  said=$(sed -n 's/.*the video so far, \([0-9]*\) frames\? .*/\1/p' "$results/err")
   file=$(grep partial "$results/listing")
   [ "$(grep -c partial "$results/listing")" -eq 1 ] && [ "$kept" = "$file" ] ||
     fail "$name: left $(tr '\n' ' ' <"$results/listing"), said $kept is kept"

@@ -31,11 +31,6 @@ class Digest {
   uint64_t value_ = 14695981039346656037ull;
 };
 
-ssize_t WriteToDigest(void* digest, const char* data, size_t size) {
-  static_cast<Digest*>(digest)->Add(data, size);
-  return ssize_t(size);
-}
-
 struct Kind {
   const char* name;
   std::optional<Ticks> breakAt;
@@ -52,11 +47,13 @@ const Kind kKinds[] = {
 uint64_t PlayShow(const Kind& kind) {
   if (kind.secondPictureMissing) std::rename("datas2.dat", "datas2.away");
   Digest digest;
-  std::FILE* file = fopencookie(&digest, "w", {nullptr, WriteToDigest, nullptr, nullptr});
   std::string console;
   int status;
   {
-    TraceLog trace(file);
+    TraceLog trace([&digest](const std::string& lines) {
+      digest.Add(lines.data(), lines.size());
+      return true;
+    });
     MachineConfig config;
     config.trace = &trace;
     config.seed = 1;
@@ -65,7 +62,6 @@ uint64_t PlayShow(const Kind& kind) {
     StartMachine(config);
     status = EndStatusOf([] { RunShow(); }).value_or(-1);
   }
-  std::fclose(file);
   if (kind.secondPictureMissing) std::rename("datas2.away", "datas2.dat");
 
   const MachineState& m = Machine();

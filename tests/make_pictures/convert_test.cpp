@@ -89,7 +89,12 @@ class RoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 // scene's).
 TEST_P(RoundTrip, KeepsEveryPixelsColour) {
   const fs::path dir = TestDir();
-  const TestImage full = ManyColours(256), pulse = ManyColours(255);
+  const TestImage full = ManyColours(256);
+  // Its most common dark colour, which pulses, covers the top rows: enough
+  // of the picture that no note is needed.
+  TestImage pulse = ManyColours(255);
+  for (int y = 0; y < 26; ++y)
+    for (int x = 0; x < kW; ++x) pulse.At(x, y) = pulse.At(0, 0);
   GetParam().write(dir / "full", full);
   GetParam().write(dir / "pulse", pulse);
   const ToolResult result = Convert(dir, {"--from", "full", "full", "pulse"});

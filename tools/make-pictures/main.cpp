@@ -5,15 +5,15 @@
 #include <filesystem>
 
 #include "app/common/exit_status.h"
+#include "app/common/output_failure.h"
 #include "app/common/program.h"
-#include "atomic_write.h"
-#include "picture/bmp_writer.h"
 #include "convert/convert.h"
 #include "convert/image_file.h"
 #include "options.h"
 #include "drawings/pictures.h"
-#include "png_encode.h"
+#include "picture_notes.h"
 #include "shown_picture.h"
+#include "write_pictures.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ int StatusFor(const ImageError& error) {
   return error.kind == ImageError::kUnreadableFile ? kExitNoInput : kExitDataError;
 }
 
-// The folder must be one, or not there yet (then writing into it fails, 73).
+// The folder must be one, or not there yet (then it is made).
 bool CheckFolder(const std::string& dir, std::string& error) {
   std::error_code ignored;
   if (std::filesystem::exists(dir, ignored) && !std::filesystem::is_directory(dir, ignored)) {
@@ -35,16 +35,13 @@ bool CheckFolder(const std::string& dir, std::string& error) {
   return true;
 }
 
-int WritePicture(const std::filesystem::path& path, const Picture& picture) {
-  if (std::error_code error = WriteFileAtomically(path, EncodeBmp(picture))) {
-    return Fail(kExitCantCreate, "cannot write " + path.string() + ": " + error.message());
-  }
-  return 0;
-}
-
 int WriteBuiltIn(const std::string& dir) {
-  for (const PictureFile& file : kPictureFiles) {
-    if (int status = WritePicture(std::filesystem::path(dir) / file.name, file.make())) return status;
+  std::vector<Picture> pictures;
+  for (const PictureFile& file : kPictureFiles) pictures.push_back(file.make());
+  try {
+    WritePictureSet(dir, pictures);
+  } catch (const OutputFailure& failure) {
+    return Fail(kExitCantCreate, failure.message);
   }
   return 0;
 }
@@ -53,24 +50,37 @@ int WriteBuiltIn(const std::string& dir) {
 // one leaves the folder as it was.
 int WriteConverted(const Options& options) {
   static constexpr Scene kScenes[] = {Scene::kStretch, Scene::kCycling, Scene::kPulse};
-  std::vector<Converted> pictures;
+  std::vector<Converted> converted;
+  std::vector<Picture> pictures;
   for (size_t i = 0; i < options.images.size(); ++i) {
     try {
-      pictures.push_back(ConvertImage(options.images[i], kScenes[i], options.convert));
+      converted.push_back(ConvertImage(options.images[i], kScenes[i], options.convert));
     } catch (const ImageError& error) {
       return Fail(StatusFor(error), error.message);
     }
-    for (const std::string& note : pictures.back().notes) Note(note);
+    for (const std::string& note : converted.back().notes) Note(note);
+    pictures.push_back(converted.back().picture);
   }
-  for (size_t i = 0; i < pictures.size(); ++i) {
-    if (int status = WritePicture(std::filesystem::path(options.dir) / kPictureFiles[i].name, pictures[i].picture)) {
-      return status;
-    }
+  if (pictures.size() == 3) {
+    if (std::optional<std::string> note = PulseColourNote(pictures[2], options.images[2])) Note(*note);
+  }
+  std::array<PictureSource, 3> sources;
+  try {
+    sources = WritePictureSet(options.dir, pictures);
+  } catch (const OutputFailure& failure) {
+    return Fail(kExitCantCreate, failure.message);
   }
   // What was made: 73 if standard output cannot take it, as the report is lost.
   std::string report;
-  for (size_t i = 0; i < pictures.size(); ++i) {
-    report += std::string(kPictureFiles[i].name) + " from " + options.images[i] + ": " + pictures[i].summary + "\n";
+  for (size_t i = 0; i < sources.size(); ++i) {
+    const std::string name = kPictureFiles[i].name;
+    switch (sources[i]) {
+      case PictureSource::kMade:
+        report += name + " from " + options.images[i] + ": " + converted[i].summary + "\n";
+        break;
+      case PictureSource::kBuiltIn: report += name + ": the built-in picture, as no image was given for it\n"; break;
+      case PictureSource::kKept: report += name + ": kept as the folder held it, as no image was given for it\n"; break;
+    }
   }
   return PrintToStandardOutput(report);
 }
@@ -96,10 +106,11 @@ int WritePng(const Options& options) {
     return Fail(kExitNoInput, "cannot read " + options.pictureFile + ": " + WhyUnreadable(options.pictureFile) +
                                   " (the show stops with " + error + ")");
   }
-  const std::vector<uint8_t> png = options.width ? EncodePngRgb(shown->width, shown->height, shown->frame)
-                                                 : EncodePngIndexed(shown->screen);
-  if (std::error_code failure = WriteFileAtomically(options.pngFile, png)) {
-    return Fail(kExitCantCreate, "cannot write " + options.pngFile + ": " + failure.message());
+  if (std::optional<std::string> note = PictureFileNote(options.pictureFile)) Note(*note);
+  try {
+    WriteShownPng(*shown, options.pngFile);
+  } catch (const OutputFailure& failure) {
+    return Fail(kExitCantCreate, failure.message);
   }
   return 0;
 }

@@ -8,108 +8,225 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 #include "app/common/output_failure.h"
 
 namespace {
 
-std::string Reason(int error, bool ordinaryOnly) {
+// How often a name that keeps changing under a placement is looked at again.
+constexpr int kPlaceTries = 10;
+
+std::string Reason(int error) {
   if (error == ENXIO) return "no program reads from that named pipe";
-  if (error == ELOOP && ordinaryOnly) return "it is a symbolic link";
+  if (error == ELOOP) return "it is a symbolic link";
   return std::strerror(error);
 }
 
-// The permissions a file created with mode 0666 gets. Read the first time a
-// temporary file is made, before the video encoder starts its threads (umask
-// can only be read by setting it).
+std::string DefaultTemporaryName(const std::string& name) {
+  const size_t slash = name.rfind('/');
+  const size_t start = slash == std::string::npos ? 0 : slash + 1;
+  return name.substr(0, start) + "." + name.substr(start) + ".XXXXXX";
+}
+
+bool Is(const std::string& path, dev_t device, ino_t inode) {
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0 && info.st_dev == device && info.st_ino == inode;
+}
+
+// Whether a failed renameat2 means that the file system lacks the flag.
+bool Unsupported(int error) { return error == EINVAL || error == ENOSYS || error == ENOTSUP; }
+
+}  // namespace
+
 mode_t NewFileMode() {
+  // From the kernel's own line, which leaves the umask as it is: setting it
+  // to read it back would race with threads that create files.
   static const mode_t mode = [] {
-    mode_t mask = ::umask(0);
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("Umask:", 0) == 0) return mode_t(0666 & ~std::strtoul(line.c_str() + 6, nullptr, 8));
+    }
+    const mode_t mask = ::umask(0);
     ::umask(mask);
-    return 0666 & ~mask;
+    return mode_t(0666 & ~mask);
   }();
   return mode;
 }
 
-}  // namespace
-
-int OpenOutput(const std::string& path, bool ordinaryOnly, std::string& error) {
-  const int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (ordinaryOnly ? O_NOFOLLOW : 0);
-  int fd = ::open(path.c_str(), flags, 0666);
-  if (fd < 0) {
-    error = Reason(errno, ordinaryOnly);
-    return -1;
-  }
-  struct stat info;
-  bool ok = ::fstat(fd, &info) == 0;
-  if (ok && S_ISREG(info.st_mode)) {
-    ok = ::ftruncate(fd, 0) == 0;
-  } else if (ok && ordinaryOnly) {
-    error = "not a regular file";
-    ::close(fd);
-    return -1;
-  }
-  // Writes may wait for a slow reader, as with any program's output.
-  ok = ok && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0;
-  if (!ok) {
-    error = Reason(errno, ordinaryOnly);
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-std::FILE* OpenOutputStream(const std::string& path) {
+OutputFile::OutputFile(std::string name, const OutputRules& rules, TemporaryName temporary)
+    : name_(std::move(name)), rules_(rules) {
+  NewFileMode();  // read before any thread of the program's starts
   std::string error;
-  int fd = OpenOutput(path, true, error);
-  std::FILE* file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
-  if (!file && fd >= 0) ::close(fd);
-  return file;
-}
-
-TemporaryFile::TemporaryFile(const std::string& pattern) {
-  const size_t random = pattern.rfind("XXXXXX");
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  // O_CREAT | O_EXCL: a new file, never an existing name or a symbolic link.
-  fd_ = ::mkostemps(name.data(), int(pattern.size() - random - 6), O_CLOEXEC);
-  if (fd_ < 0) throw OutputFailure{"cannot create " + pattern + ": " + std::strerror(errno)};
-  path_ = name.data();
-  struct stat info;
-  bool ok = ::fstat(fd_, &info) == 0;
-  if (ok) {
-    device_ = info.st_dev;
-    inode_ = info.st_ino;
-  }
-  if (!ok || ::fchmod(fd_, NewFileMode()) != 0) {
-    const int error = errno;
-    ::close(fd_);
-    Remove();
-    throw OutputFailure{"cannot create " + path_ + ": " + std::strerror(error)};
+  const OutputTarget target = CheckOutputTarget(name_, rules_, error);
+  if (!error.empty()) Fail(error);
+  if (rules_.inPlace || target.kind == OutputTarget::Kind::kStream) {
+    OpenInPlace(target.kind);
+  } else {
+    CreateBeside(temporary ? temporary : DefaultTemporaryName);
   }
 }
 
-TemporaryFile::~TemporaryFile() {
-  ::close(fd_);
+OutputFile::~OutputFile() {
+  if (fd_ >= 0) ::close(fd_);
   if (!done_) Remove();
 }
 
-void TemporaryFile::Remove() {
-  if (StillOurs()) ::unlink(path_.c_str());
-  done_ = true;
-}
+void OutputFile::Fail(const std::string& why) const { throw OutputFailure{"cannot write " + name_ + ": " + why}; }
 
-bool TemporaryFile::StillOurs() const {
+void OutputFile::OpenInPlace(OutputTarget::Kind kind) {
+  path_ = name_;
+  done_ = true;  // nothing of ours to remove
+  int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
+  if (kind == OutputTarget::Kind::kFree) flags |= O_CREAT | O_EXCL | O_NOFOLLOW;
+  if (kind == OutputTarget::Kind::kFile) flags |= O_TRUNC | (rules_.refuseLinks ? O_NOFOLLOW : 0);
+  // A named pipe nobody reads, or a device that is not ready, is refused at
+  // once rather than waited for.
+  if (kind == OutputTarget::Kind::kStream) flags |= O_NONBLOCK;
+  fd_ = ::open(name_.c_str(), flags, 0666);
+  if (fd_ < 0) Fail(errno == ENOENT && kind == OutputTarget::Kind::kFile ? "it is a symbolic link to nothing"
+                                                                          : Reason(errno));
   struct stat info;
-  return ::lstat(path_.c_str(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_;
+  bool ok = ::fstat(fd_, &info) == 0;
+  if (ok && kind == OutputTarget::Kind::kStream) {
+    // /dev/stdout may be a file: emptied, as the shell's ">" does.
+    if (S_ISREG(info.st_mode)) ok = ::ftruncate(fd_, 0) == 0;
+    // Writes may wait for a slow reader, as with any program's output.
+    ok = ok && ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK) == 0;
+  } else if (ok && !S_ISREG(info.st_mode)) {
+    Fail("it is not a file");
+  }
+  if (!ok) Fail(Reason(errno));
 }
 
-void TemporaryFile::RenameTo(const std::string& target) {
-  if (!StillOurs()) throw OutputFailure{"cannot rename " + path_ + " to " + target + ": it was replaced meanwhile"};
-  if (std::rename(path_.c_str(), target.c_str()) != 0) {
-    throw OutputFailure{"cannot rename " + path_ + " to " + target + ": " + std::strerror(errno)};
+void OutputFile::CreateBeside(TemporaryName temporary) {
+  const std::string pattern = temporary(name_);
+  const size_t random = pattern.rfind("XXXXXX");
+  std::vector<char> path(pattern.begin(), pattern.end());
+  path.push_back('\0');
+  // O_CREAT | O_EXCL, mode 0600: a new file, never an existing name or a link.
+  fd_ = ::mkostemps(path.data(), int(pattern.size() - random - 6), O_CLOEXEC);
+  if (fd_ < 0) Fail(Reason(errno));
+  path_ = path.data();
+  struct stat info;
+  if (::fstat(fd_, &info) != 0) {
+    const int error = errno;
+    ::close(fd_);
+    fd_ = -1;
+    ::unlink(path_.c_str());
+    done_ = true;
+    Fail(Reason(error));
   }
-  path_ = target;
+  device_ = info.st_dev;
+  inode_ = info.st_ino;
+}
+
+bool OutputFile::IsOurs(const std::string& path) const { return Is(path, device_, inode_); }
+
+void OutputFile::Write(std::span<const uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) Fail(n < 0 ? Reason(errno) : "nothing could be written");
+    bytes = bytes.subspan(size_t(n));
+  }
+}
+
+void OutputFile::Keep() {
+  if (done_) return;
+  ::fchmod(fd_, NewFileMode());
   done_ = true;
+}
+
+void OutputFile::Remove() {
+  if (!done_ && IsOurs(path_)) ::unlink(path_.c_str());
+  done_ = true;
+}
+
+void OutputFile::Prepare() {
+  struct stat info;
+  // A pipe or a terminal has nothing to sync.
+  if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) && ::fsync(fd_) != 0) Fail(Reason(errno));
+  if (!InPlace() && ::fchmod(fd_, NewFileMode()) != 0) Fail(Reason(errno));
+}
+
+void OutputFile::Swap() {
+  if (InPlace()) return;
+  if (!IsOurs(path_)) Fail(Path() + " was replaced while it was written");
+  bool placed = false;
+  for (int attempt = 0; attempt < kPlaceTries && !placed; ++attempt) {
+    std::string error;
+    const OutputTarget now = CheckOutputTarget(name_, rules_, error);
+    if (!error.empty()) Fail(error);
+    if (now.kind == OutputTarget::Kind::kStream) Fail("it became a stream while it was written");
+    if (now.kind == OutputTarget::Kind::kFree) {
+      placed = ::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, name_.c_str(), RENAME_NOREPLACE) == 0;
+      // The same on file systems without the flag: a second name made only if it is free.
+      if (!placed && Unsupported(errno) && ::link(path_.c_str(), name_.c_str()) == 0) {
+        ::unlink(path_.c_str());
+        placed = true;
+      }
+      tookFreeName_ = placed;
+      if (placed || errno == EEXIST) continue;  // made meanwhile: looked at again
+      Fail(Reason(errno));
+    }
+    // Exchanged, the old file is at our new file's name, where it can be
+    // told whether it is the one found: if not, it goes back.
+    if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, name_.c_str(), RENAME_EXCHANGE) == 0) {
+      placed = exchanged_ = Is(path_, now.device, now.inode);
+      if (!placed) ::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, name_.c_str(), RENAME_EXCHANGE);
+      oldDevice_ = now.device;
+      oldInode_ = now.inode;
+      continue;
+    }
+    if (errno == ENOENT) continue;  // removed meanwhile
+    // Without the flag, the name is looked at just before the rename.
+    if (!Unsupported(errno)) Fail(Reason(errno));
+    if (!Is(name_, now.device, now.inode)) continue;
+    if (std::rename(path_.c_str(), name_.c_str()) != 0) Fail(Reason(errno));
+    placed = true;
+  }
+  if (!placed) Fail("it keeps being replaced by another program");
+  done_ = true;
+}
+
+void OutputFile::Undo() {
+  if (exchanged_) {
+    ::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, name_.c_str(), RENAME_EXCHANGE);
+    exchanged_ = false;
+  } else if (tookFreeName_ && IsOurs(name_)) {
+    ::renameat2(AT_FDCWD, name_.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE);
+  }
+  done_ = false;  // removed with the object
+}
+
+void OutputFile::Settle() {
+  if (exchanged_ && Is(path_, oldDevice_, oldInode_)) ::unlink(path_.c_str());
+  exchanged_ = false;
+  path_ = name_;
+}
+
+void OutputFile::Place() {
+  OutputFile* self = this;
+  PlaceTogether(std::span<OutputFile* const>(&self, 1));
+}
+
+void PlaceTogether(std::span<OutputFile* const> files) {
+  for (OutputFile* file : files) file->Prepare();
+  for (size_t i = 0; i < files.size(); ++i) {
+    try {
+      files[i]->Swap();
+    } catch (const OutputFailure&) {
+      while (i-- > 0) files[i]->Undo();
+      throw;
+    }
+  }
+  for (OutputFile* file : files) file->Settle();
+}
+
+void WriteOutputFile(const std::string& name, std::span<const uint8_t> bytes, const OutputRules& rules) {
+  OutputFile file(name, rules);
+  file.Write(bytes);
+  file.Place();
 }

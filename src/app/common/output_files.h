@@ -1,49 +1,84 @@
-// Opening the recorder's output files so that nothing else is touched: no
-// wait on a named pipe or device, and temporary files that are the
-// program's own.
+// Every output file of the programs is made here, so that writing one never
+// touches anything else: a new file of the program's own, created beside its
+// name and put in place when whole, or a stream written as it is.
 #pragma once
 #include <sys/types.h>
 
-#include <cstdio>
+#include <cstdint>
+#include <span>
 #include <string>
 
-// Opens `path` for writing, created if missing, without waiting on a named
-// pipe or a device: a regular file is emptied, anything else (a terminal,
-// /dev/null, a pipe something reads) is written as it is. `ordinaryOnly`:
-// only a regular file, never through a symbolic link. Returns the file
-// descriptor (close-on-exec), or -1 with a one-line reason in `error`.
-int OpenOutput(const std::string& path, bool ordinaryOnly, std::string& error);
-// A frame's or a screen's file: OpenOutput's ordinary file as a stream, or
-// nullptr.
-std::FILE* OpenOutputStream(const std::string& path);
+#include "app/common/output_target.h"
 
-// A file this program created, under a name nobody else had: removed when
-// destroyed unless kept or renamed. Only while the name still leads to the
-// file made here is it removed or renamed; whatever else is there then is
-// left as it is.
-class TemporaryFile {
+class OutputFile {
  public:
-  // Creates the file `pattern` names with its last "XXXXXX" made unique,
-  // exclusively (never through an existing name), with the permissions of a
-  // new file. Throws OutputFailure.
-  explicit TemporaryFile(const std::string& pattern);
-  ~TemporaryFile();
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  using TemporaryName = std::string (*)(const std::string& name);
+
+  // Checks what `name` holds (see CheckOutputTarget) and opens what its bytes
+  // go to: a new file beside it, created exclusively (never at an existing
+  // name or through a link) and readable by this user alone until it is
+  // placed; or the name itself, for a stream or in place. `temporary` makes
+  // the new file's name from `name`, its last "XXXXXX" to be made unique
+  // (by default ".NAME.XXXXXX"). Throws OutputFailure ("cannot write NAME:
+  // why").
+  explicit OutputFile(std::string name, const OutputRules& rules = {}, TemporaryName temporary = nullptr);
+  // Removes a new file that was neither placed nor kept.
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
 
   int Descriptor() const { return fd_; }
+  const std::string& Name() const { return name_; }
+  // Where the bytes go: the new file until it is placed, else the name.
   const std::string& Path() const { return path_; }
-  // Renames it to `target`. Throws OutputFailure.
-  void RenameTo(const std::string& target);
-  void Keep() { done_ = true; }
+  bool InPlace() const { return path_ == name_; }
+
+  // Writes all of `bytes`. Throws OutputFailure.
+  void Write(std::span<const uint8_t> bytes);
+  // Gives the file its name once it is whole on disk (flushed, synced, with
+  // a new file's permissions): it is renamed onto the name only while that
+  // holds what it was found to hold, nothing or the same file, and never
+  // over anything else. In place, only flushes. Throws OutputFailure,
+  // leaving the name as it was.
+  void Place();
+  // Leaves the new file under its own name, Path(), with a new file's
+  // permissions.
+  void Keep();
+  // Removes the new file now, if it is still there under its own name.
   void Remove();
 
  private:
-  bool StillOurs() const;
+  friend void PlaceTogether(std::span<OutputFile* const> files);
 
-  std::string path_;
+  [[noreturn]] void Fail(const std::string& why) const;
+  void OpenInPlace(OutputTarget::Kind kind);
+  void CreateBeside(TemporaryName temporary);
+  bool IsOurs(const std::string& path) const;
+  void Prepare();
+  void Swap();
+  void Undo();
+  void Settle();
+
+  std::string name_, path_;
+  OutputRules rules_;
   int fd_ = -1;
-  dev_t device_ = 0;
+  dev_t device_ = 0;  // the new file
   ino_t inode_ = 0;
-  bool done_ = false;  // kept, renamed or removed
+  bool done_ = false;       // placed, kept or removed
+  bool tookFreeName_ = false;  // placed where nothing was
+  bool exchanged_ = false;     // placed over a file, which is now at path_ until Settle
+  dev_t oldDevice_ = 0;
+  ino_t oldInode_ = 0;
 };
+
+// Places the files as one set: all are whole on disk before the first takes
+// its name, and if one cannot take its name, those placed already get their
+// old files back, so the names hold all the new files or all the old ones.
+// Throws OutputFailure.
+void PlaceTogether(std::span<OutputFile* const> files);
+
+// Writes `bytes` to a new file put in place at `name`. Throws OutputFailure.
+void WriteOutputFile(const std::string& name, std::span<const uint8_t> bytes, const OutputRules& rules = {});
+
+// The permissions a new file gets: 0666 less the umask.
+mode_t NewFileMode();

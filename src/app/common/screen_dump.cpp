@@ -6,6 +6,7 @@
 #include "app/common/png_writer.h"
 #include "machine/bios.h"
 #include "machine/machine.h"
+#include "machine/scanout.h"
 
 std::string TextScreenDump() {
   const MachineState& m = Machine();
@@ -29,15 +30,17 @@ std::string TextScreenDump() {
   return out;
 }
 
-bool WriteScreenDump(const std::string& pathWithoutExtension) {
+void WriteScreenDump(const std::string& pathWithoutExtension, const OutputRules& rules) {
   const VgaState& vga = Machine().vga;
-  if (!IsTextMode(vga.mode)) return WritePngIndexed(pathWithoutExtension + ".png", 320, 200, vga.graphics.data(), vga.dac);
-  std::string path = pathWithoutExtension + ".txt";
-  std::string text = TextScreenDump();
-  std::FILE* file = OpenOutputStream(path);
-  if (!file) return false;
-  bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  if (std::fclose(file) != 0) ok = false;
-  if (!ok) std::remove(path.c_str());
-  return ok;
+  if (IsTextMode(vga.mode)) {
+    const std::string text = TextScreenDump();
+    WriteOutputFile(pathWithoutExtension + ".txt", std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+                    rules);
+    return;
+  }
+  PngColours colours;
+  for (int i = 0; i < 256; ++i) {
+    for (int c = 0; c < 3; ++c) colours[i][c] = ExpandDacComponent(vga.dac[i][c]);
+  }
+  WriteOutputFile(pathWithoutExtension + ".png", EncodePngIndexed(320, 200, vga.graphics.data(), colours), rules);
 }

@@ -1,10 +1,13 @@
 #include "app/recorder/output_clashes.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -76,6 +79,41 @@ Place PlaceOf(const std::string& what, const std::string& path, const char* writ
   return place;
 }
 
+// Whether a frames or screens folder's file named `stem` + extension is one
+// the run writes: a retrace's from first to last (six digits or more), or "end".
+bool WrittenStem(const std::string& stem, const RecordOptions& options) {
+  if (stem == "end") return true;
+  if (stem.size() < 6 || stem.size() > 20 || stem.find_first_not_of("0123456789") != std::string::npos) return false;
+  const unsigned long long retrace = std::strtoull(stem.c_str(), nullptr, 10);
+  char name[24];
+  std::snprintf(name, sizeof name, "%06llu", retrace);
+  return stem == name && retrace >= options.first && retrace <= options.last;
+}
+
+// The first file in `dir` that the run will write and that is, through
+// links, one of `pictures`, as a message.
+std::optional<std::string> WrittenPicture(const std::string& what, const std::string& dir, const char* extensions,
+                                          const RecordOptions& options,
+                                          const std::vector<std::pair<const char*, Node>>& pictures) {
+  DIR* folder = ::opendir(dir.c_str());
+  if (!folder) return std::nullopt;
+  std::optional<std::string> clash;
+  while (const dirent* entry = clash ? nullptr : ::readdir(folder)) {
+    const std::string name = entry->d_name;
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || std::string(extensions).find(name.substr(dot)) == std::string::npos ||
+        !WrittenStem(name.substr(0, dot), options)) {
+      continue;
+    }
+    const std::string path = dir + "/" + name;
+    for (const auto& [picture, node] : pictures) {
+      if (Same(NodeOf(path), node)) clash = what + " would overwrite the picture " + picture + ", as " + path;
+    }
+  }
+  ::closedir(folder);
+  return clash;
+}
+
 }  // namespace
 
 std::optional<std::string> FindOutputClash(const RecordOptions& options) {
@@ -84,6 +122,18 @@ std::optional<std::string> FindOutputClash(const RecordOptions& options) {
   if (!options.videoFile.empty()) outputs.push_back(PlaceOf("--video", options.videoFile));
   if (!options.framesDir.empty()) outputs.push_back(PlaceOf("--frames", options.framesDir, ".png"));
   if (!options.screensDir.empty()) outputs.push_back(PlaceOf("--screens", options.screensDir, ".png .txt"));
+  // A file of a frames or screens folder may be a picture under another name.
+  std::vector<std::pair<const char*, Node>> pictures;
+  for (const char* picture : kPictureFiles) {
+    if (std::optional<Node> node = NodeOf(picture)) pictures.emplace_back(picture, *node);
+  }
+  for (const auto& [what, dir, extensions] : {std::tuple{"--frames ", &options.framesDir, ".png"},
+                                               std::tuple{"--screens ", &options.screensDir, ".png .txt"}}) {
+    if (dir->empty()) continue;
+    if (std::optional<std::string> clash = WrittenPicture(what + *dir, *dir, extensions, options, pictures)) {
+      return clash;
+    }
+  }
   for (size_t i = 0; i < outputs.size(); ++i) {
     const Place& a = outputs[i];
     for (const char* picture : kPictureFiles) {

@@ -16,12 +16,12 @@
 #include "app/common/host_clock.h"
 #include "app/recorder/output_clashes.h"
 #include "app/common/output_failure.h"
-#include "app/common/output_files.h"
 #include "app/common/process_setup.h"
 #include "app/common/program.h"
 #include "app/recorder/progress.h"
 #include "app/recorder/record_options.h"
 #include "app/recorder/recorder_sink.h"
+#include "app/recorder/trace_file.h"
 #include "app/recorder/video_module.h"
 #include "app/recorder/video_recording.h"
 #include "app/viewer/timeline.h"
@@ -58,26 +58,16 @@ bool EnsureDirectory(const std::string& dir) {
   return false;
 }
 
-// A video's name must be free for a file: missing, a file, or a link.
-std::optional<std::string> VideoNameInUse(const std::string& path) {
-  struct stat info;
-  if (::lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) return std::nullopt;
-  return "cannot create " + path + ": it exists and is not a file";
-}
-
-// The trace goes to a file, or to a terminal or pipe named like /dev/stdout.
-std::FILE* OpenTrace(const std::string& path, std::string& error) {
-  int fd = OpenOutput(path, false, error);
-  std::FILE* file = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
-  if (fd >= 0 && !file) {
-    error = std::strerror(errno);
-    ::close(fd);
+// The trace on standard output, beside the show's own text there.
+bool WriteTraceToStandardOutput(const std::string& lines) {
+  std::string_view rest = lines;
+  while (!rest.empty()) {
+    const ssize_t n = ::write(STDOUT_FILENO, rest.data(), rest.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    rest.remove_prefix(size_t(n));
   }
-  return file;
-}
-
-void CloseTrace(std::FILE* file) {
-  if (file != stdout) std::fclose(file);
+  return true;
 }
 
 std::string StopMessage() { return std::string("stopped by ") + strsignal(stopSignal); }
@@ -101,22 +91,28 @@ int Record(int argc, char** argv) {
   VideoEncoderFactory videoEncoder = nullptr;
   if (recordsVideo) {
     if (!(videoEncoder = LoadVideoModule(error))) return Fail(kExitSoftware, error);
-    if (std::optional<std::string> inUse = VideoNameInUse(options.videoFile)) return Fail(kExitCantCreate, *inUse);
+    if (std::optional<std::string> inUse = VideoRecording::NameInUse(options.videoFile)) {
+      return Fail(kExitCantCreate, *inUse);
+    }
   }
   if (stopSignal) return Fail(ExitForSignal(stopSignal), StopMessage() + " before anything was written");
   for (const std::string* dir : {&options.framesDir, &options.screensDir}) {
     if (!dir->empty() && !EnsureDirectory(*dir)) return Fail(kExitCantCreate, "cannot create the folder " + *dir);
   }
-  const std::string traceName = options.traceToStandardOutput ? "standard output" : options.traceFile;
-  std::unique_ptr<std::FILE, void (*)(std::FILE*)> traceFile(nullptr, CloseTrace);
+  std::optional<TraceFile> traceFile;
+  TraceWriter traceWriter;
   if (options.traceToStandardOutput) {
     if (StandardOutputWasClosed()) return Fail(kExitCantCreate, "cannot write the trace to standard output: it is closed");
-    traceFile.reset(stdout);
+    traceWriter = WriteTraceToStandardOutput;
   } else if (traces) {
-    traceFile.reset(OpenTrace(options.traceFile, error));
-    if (!traceFile) return Fail(kExitCantCreate, "cannot create " + options.traceFile + ": " + error);
+    try {
+      traceFile.emplace(options.traceFile);
+    } catch (const OutputFailure& failure) {
+      return Fail(kExitCantCreate, failure.message);
+    }
+    traceWriter = traceFile->Writer();
   }
-  TraceLog trace(traceFile.get());
+  TraceLog trace(traceWriter);
 
   const FrameSize size = options.size.value_or(kDefaultVideoSize);
   std::optional<VideoRecording> video;
@@ -142,7 +138,7 @@ int Record(int argc, char** argv) {
 
   MachineConfig config;
   config.sink = writesOutput ? &sink : nullptr;
-  config.trace = traceFile ? &trace : nullptr;
+  config.trace = traces ? &trace : nullptr;
   config.seed = options.seed;
   if (options.breakAtMs) config.breakAt = *options.breakAtMs * kTicksPerMillisecond;
   config.startTime = HostTimeOfDay();
@@ -178,7 +174,9 @@ int Record(int argc, char** argv) {
   }
   progress.End();
   trace.Flush();
-  if (!trace.Ok()) return Fail(kExitCantCreate, "cannot write the trace to " + traceName);
+  if (!trace.Ok()) {
+    return Fail(kExitCantCreate, traceFile ? traceFile->Failure() : "cannot write the trace to standard output");
+  }
   return status;
 }
 

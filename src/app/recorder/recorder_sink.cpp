@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/common/output_files.h"
 #include "app/common/png_writer.h"
 #include "app/common/screen_dump.h"
 #include "machine/machine.h"
@@ -59,11 +60,11 @@ const Image& RecorderSink::Frame(bool scaled) {
 }
 
 void RecorderSink::Write(const std::string& name) {
+  // Never through a symbolic link: a frame's name is the recorder's own.
+  OutputRules rules;
+  rules.refuseLinks = true;
   if (!outputs_.framesDir.empty()) {
-    std::string path = outputs_.framesDir + "/" + name + ".png";
-    if (!WritePngRgb(path, Frame(outputs_.scaleFrames))) throw OutputFailure{"cannot write " + path};
+    WriteOutputFile(outputs_.framesDir + "/" + name + ".png", EncodePngRgb(Frame(outputs_.scaleFrames)), rules);
   }
-  if (!outputs_.screensDir.empty() && !WriteScreenDump(outputs_.screensDir + "/" + name)) {
-    throw OutputFailure{"cannot write the screen dump " + outputs_.screensDir + "/" + name};
-  }
+  if (!outputs_.screensDir.empty()) WriteScreenDump(outputs_.screensDir + "/" + name, rules);
 }

@@ -3,6 +3,7 @@
 // when the recording stops early.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/common/output_files.h"
@@ -10,6 +11,9 @@
 
 class VideoRecording {
  public:
+  // Why a video cannot be written at `path` ("cannot write show.mp4: it is
+  // a folder"), found before anything is made, or nothing.
+  static std::optional<std::string> NameInUse(const std::string& path);
   // Creates the partial file for `path` and starts the encoder made by
   // `factory` on it. Throws OutputFailure.
   VideoRecording(VideoEncoderFactory factory, const std::string& path, const VideoSettings& settings);
@@ -26,6 +30,6 @@ class VideoRecording {
 
  private:
   std::string path_;
-  TemporaryFile partial_;
+  OutputFile partial_;
   std::unique_ptr<VideoEncoder> encoder_;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/common/output_failure.h"
 #include "machine/break_request.h"
 #include "machine/program_end.h"
 #include "show/run_show.h"
@@ -136,8 +137,12 @@ void Viewer::Act(ViewerAction action) {
     case ViewerAction::kFaster: SetSpeed(speedIndex_ + 1); break;
     case ViewerAction::kQuit: throw ProgramEnd{kQuitStatus};
     case ViewerAction::kScreenshot: {
-      std::string path = screen_.SaveScreenshot(frame_, retrace_);
-      message_ = path.empty() ? "the screenshot could not be saved" : "screenshot: " + path;
+      try {
+        std::string path = screen_.SaveScreenshot(frame_, retrace_);
+        message_ = path.empty() ? "the screenshot could not be saved" : "screenshot: " + path;
+      } catch (const OutputFailure& failure) {
+        message_ = "the screenshot could not be saved: " + failure.message;
+      }
       std::fprintf(stderr, "mudpinwheel: %s\n", message_.c_str());
       messageUntil_ = screen_.Now() + kMessageTime;
       break;

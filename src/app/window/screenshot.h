@@ -7,6 +7,6 @@
 #include "machine/image.h"
 
 // Writes DIR/mudpinwheel-NNNNNN.png (with -2, -3, ... after it when that name
-// is taken: a file that is there is never overwritten); returns its path, or
-// an empty string when it cannot be written.
+// is taken: a file that is there is never overwritten) and returns its path.
+// Throws OutputFailure with the name and the reason when it cannot.
 std::string WriteScreenshot(const std::string& dir, const Image& frame, uint64_t retrace);
