@@ -9,6 +9,7 @@
 # completion window uninstall package.
 # Exit status 0 passed, 1 failed, 77 skipped (a tool or an option is missing).
 set -u
+. "$(dirname "$0")/../support/xvfb.sh"
 
 readonly PREFIX=/usr/local
 readonly dest=$TREE/dest
@@ -167,16 +168,10 @@ case_completion() {
 # The desktop entry's command under Xvfb: the window opens the installed pictures.
 case_window() {
   need Xvfb strace
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  local xvfb=$!
-  cleanups+=("kill $xvfb 2>/dev/null")
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-  done
-  [ -s "$work/display" ] || stop "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=":$(cat "$work/display")"
-  unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+  # A slow start beside the other tests may take a third of the test's time
+  # (ctest's limit is 120 s).
+  cleanups+=('kill $xvfb_pid 2>/dev/null')
+  start_xvfb "$work" 40 || stop "no X server"
 
   local words folder
   mapfile -t words < <(exec_words)
