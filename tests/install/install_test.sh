@@ -52,6 +52,9 @@ options() {
   grep -oE -- '--[a-z][a-z-]+' <<<"$help" | sort -u
 }
 
+# words: the words of standard input, one a line.
+words() { tr -s '[:space:]' '\n' | sed '/^$/d'; }
+
 # The desktop entry's command, its installed paths moved under DESTDIR.
 exec_words() {
   local word
@@ -76,6 +79,11 @@ case_install() {
     [ -f "$dest$PREFIX/$file" ] || fail "$PREFIX/$file is not installed"
   done
   [ -z "$(find "$dest" -type f ! -path "$dest$PREFIX/*")" ] || fail "files outside $PREFIX: $(find "$dest" -type f ! -path "$dest$PREFIX/*")"
+  # The copyright grants, under the name Expat, what LICENSE grants.
+  local granted licence
+  granted=$(sed -n '/^License: Expat$/,/^$/p' "$share/doc/mudpinwheel/copyright" | sed '1d;/^ \.$/d' | words)
+  licence=$(sed -n '/^Permission/,$p' "$SOURCE_DIR/LICENSE" | words)
+  [ -n "$licence" ] && [ "$granted" = "$licence" ] || fail "the copyright's Expat licence is not the text of LICENSE"
   finish
 }
 
