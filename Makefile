@@ -1,51 +1,79 @@
 # Set-up, build and test on Debian. Every target first installs the Debian
-# packages that are missing (through sudo when not root).
+# packages that it needs and that are missing (through sudo when not root):
+# `make run` what building and playing take, `make test` the tests' tools too.
 
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 SHOW_DIR := $(BUILD_DIR)/show
+# The build's own lines, without make's about the folders it enters.
+MAKEFLAGS += --no-print-directory
 
-PACKAGES := build-essential cmake pkg-config zlib1g-dev libpng-dev libsdl2-dev \
-            console-setup-linux libgtest-dev libgmock-dev libbenchmark-dev \
-            libavcodec-dev libavformat-dev libswscale-dev libavutil-dev ffmpeg \
-            xvfb xauth xdotool x11-utils imagemagick
+# What building and playing take, and what the tests and benchmarks add;
+# the files in mk/ add their features' packages to these lists.
+PACKAGES_BUILD := build-essential cmake ninja-build pkg-config zlib1g-dev libpng-dev libsdl2-dev \
+                  console-setup-linux libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
+PACKAGES_TEST := libgtest-dev libgmock-dev libbenchmark-dev ffmpeg xvfb xauth xdotool x11-utils imagemagick
 
-.PHONY: all build run test deps clean
+.PHONY: all build run test check deps deps-test test-build clean
 
-# Further targets and the packages they need, one file a feature. A file
-# that adds a check to `make test` appends its target to TEST_TARGETS (or to
-# TIMED_TEST_TARGETS when it is judged against the wall clock), and the target
-# that builds what the check needs to TEST_BUILDS.
+all: build
+
+# Further targets, one file a feature. A file that adds a check to `make test`
+# appends its target to TEST_TARGETS (or to TIMED_TEST_TARGETS when it is
+# judged against the wall clock), and the target that builds what the check
+# needs to TEST_BUILDS.
 TEST_TARGETS :=
 TIMED_TEST_TARGETS :=
 TEST_BUILDS :=
 include $(wildcard mk/*.mk)
 
-all: build
+# $(call install_missing,PACKAGES): installs those of PACKAGES that are not.
+define install_missing
+@missing=""; for p in $(1); do \
+  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "ok installed" || missing="$$missing $$p"; \
+done; \
+if [ -n "$$missing" ]; then \
+  echo "Installing Debian packages:$$missing"; \
+  if [ "$$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi; \
+  $$sudo apt-get update -qq && \
+  $$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing >/dev/null || exit 1; \
+fi
+endef
+
+# $(call native_build,NAME=VALUE...): the build in BUILD_DIR, configured with
+# at least these settings (mk/configure.sh), brought up to date.
+define native_build
+@mk/configure.sh $(BUILD_DIR) $(1)
+@cmake --build $(BUILD_DIR) -j $(JOBS)
+endef
 
 deps:
-	@missing=""; for p in $(PACKAGES); do \
-	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "ok installed" || missing="$$missing $$p"; \
-	done; \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing Debian packages:$$missing"; \
-	  if [ "$$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi; \
-	  $$sudo apt-get update -qq && \
-	  $$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing >/dev/null || exit 1; \
-	fi
+	$(call install_missing,$(PACKAGES_BUILD))
 
-$(BUILD_DIR)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+deps-test:
+	$(call install_missing,$(PACKAGES_BUILD) $(PACKAGES_TEST))
 
-build: deps $(BUILD_DIR)/CMakeCache.txt
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+# The programs; a new build leaves the tests and benchmarks out, one that has
+# them keeps them.
+build: deps
+	$(call native_build)
 
-# Without a display the show is recorded to a video instead.
-run: build
-	mkdir -p $(SHOW_DIR)
-	$(BUILD_DIR)/bin/make-pictures $(SHOW_DIR)
+test-build: deps-test
+	$(call native_build,BUILD_TESTING=ON MUD_BENCHMARKS=ON)
+
+# Pictures already in the show's folder are kept, so one's own play; only the
+# missing ones are taken from the build's set.
+SHOW_PICTURES := $(addprefix $(SHOW_DIR)/,datas1.dat datas2.dat datas3.dat)
+$(SHOW_PICTURES): | build
+	@mkdir -p $(@D) && cp $(BUILD_DIR)/data/pictures/$(@F) $@ && echo "$@: the built-in picture"
+
+# Without a display the show is recorded to a video instead. A quit from the
+# window (Esc, Q, closing it: status 255) is what the user asked for, not a
+# failure; every other status is passed on.
+run: build $(SHOW_PICTURES)
 	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
 	  cd $(SHOW_DIR) && $(abspath $(BUILD_DIR))/bin/mudpinwheel; \
+	  status=$$?; [ $$status -eq 255 ] || exit $$status; \
 	else \
 	  echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): recording the show to $(BUILD_DIR)/show.mp4 instead."; \
 	  cd $(SHOW_DIR) && $(abspath $(BUILD_DIR))/bin/mudpinwheel-record --video $(abspath $(BUILD_DIR))/show.mp4; \
@@ -54,11 +82,17 @@ run: build
 # The other checks' builds side by side first, so that nothing compiles while
 # tests timed against the wall clock run; then ctest, then the other checks
 # side by side, each with its output kept together, and the timed ones alone.
-test: build
-	@$(MAKE) --no-print-directory -j $(words $(TEST_BUILDS)) -O $(TEST_BUILDS)
+test: test-build
+	@$(MAKE) -j $(words $(TEST_BUILDS)) -O $(TEST_BUILDS)
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
-	@$(MAKE) --no-print-directory -j $(words $(TEST_TARGETS)) -O $(TEST_TARGETS)
-	@for t in $(TIMED_TEST_TARGETS); do $(MAKE) --no-print-directory $$t || exit 1; done
+	@$(MAKE) -j $(words $(TEST_TARGETS)) -O $(TEST_TARGETS)
+	@for t in $(TIMED_TEST_TARGETS); do $(MAKE) $$t || exit 1; done
+
+# The quick loop while editing: the tests labelled fast, with the packages as
+# they are.
+check:
+	$(call native_build,BUILD_TESTING=ON)
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -L fast
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -1,5 +1,5 @@
-# The core library's sources, shared by the native and the browser build.
-# MUD_SRC_DIR is the src folder; PSF2CPP names the font converter to run.
+# The core library's sources. MUD_SRC_DIR is the src folder; PSF2CPP names
+# the font converter to run.
 set(MUD_FONT_DIR /usr/share/consolefonts CACHE PATH "Where the Lat15-VGA console fonts are")
 
 # The core sources and the fonts (Debian's VGA console fonts, converted into

@@ -8,7 +8,7 @@
 #   make fuzz       the picture fuzzer (build-fuzz) until stopped; FUZZ_SECONDS=N to bound it
 #   make fuzz-ci    the same for half a minute
 
-PACKAGES += clang libclang-rt-14-dev time util-linux
+PACKAGES_TEST += clang libclang-rt-14-dev time util-linux
 
 SANITIZE_DIR := build-sanitize
 FUZZ_DIR := build-fuzz
@@ -20,7 +20,7 @@ TEST_BUILDS += sanitize-build fuzz-build
 
 .PHONY: bench sanitize sanitize-build fuzz fuzz-build fuzz-ci
 
-bench: build
+bench: test-build
 	rm -rf $(BENCH_SHOW_DIR) && mkdir -p $(BENCH_SHOW_DIR)
 	$(BUILD_DIR)/bin/make-pictures $(BENCH_SHOW_DIR) >/dev/null
 	cd $(BENCH_SHOW_DIR) && $(abspath $(BUILD_DIR))/bin/core_bench --benchmark_repetitions=5 \
@@ -28,10 +28,10 @@ bench: build
 	bench/core/process_figures.sh $(BUILD_DIR)
 	bench/suite_time.sh
 
-$(SANITIZE_DIR)/CMakeCache.txt: | deps
-	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMUD_SANITIZE=ON
+$(SANITIZE_DIR)/CMakeCache.txt: | deps-test
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMUD_SANITIZE=ON
 
-sanitize-build: deps $(SANITIZE_DIR)/CMakeCache.txt
+sanitize-build: deps-test $(SANITIZE_DIR)/CMakeCache.txt
 	cmake --build $(SANITIZE_DIR) -j $(JOBS) --target unit_tests viewer_tests repeated_show_test mudpinwheel-record \
 	  make-pictures hold_terminal
 
@@ -40,10 +40,10 @@ sanitize: sanitize-build
 	$(SANITIZE_DIR)/bin/viewer_tests --gtest_brief=1
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS) -L sanitize
 
-$(FUZZ_DIR)/CMakeCache.txt: | deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMUD_SANITIZE=ON -DMUD_FUZZ=ON
+$(FUZZ_DIR)/CMakeCache.txt: | deps-test
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMUD_SANITIZE=ON -DMUD_FUZZ=ON
 
-fuzz-build: deps $(FUZZ_DIR)/CMakeCache.txt
+fuzz-build: deps-test $(FUZZ_DIR)/CMakeCache.txt
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target picture_fuzzer make-pictures
 
 # New inputs go to corpus/; seeds/ is made afresh each time.
@@ -54,4 +54,4 @@ fuzz: fuzz-build
 	  -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/corpus $(FUZZ_DIR)/seeds
 
 fuzz-ci:
-	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=30
+	@$(MAKE) fuzz FUZZ_SECONDS=30

@@ -1,3 +1,3 @@
 # make-pictures --from: the image formats it reads and the colour quantizer.
 
-PACKAGES += libturbojpeg0-dev libgif-dev libimagequant-dev
+PACKAGES_BUILD += libturbojpeg0-dev libgif-dev libimagequant-dev

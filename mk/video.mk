@@ -3,5 +3,5 @@
 
 .PHONY: bench-video
 
-bench-video: build
+bench-video: test-build
 	bench/video/run.sh $(BUILD_DIR)

@@ -1,5 +1,6 @@
 # The show in a web browser: build/web/ holds the page, its wasm module and
-# the picture files. `make serve` serves it on 127.0.0.1; `make test-web`
+# the picture files, built by the same CMake project under emscripten
+# (build/web-build). `make serve` serves it on 127.0.0.1; `make test-web`
 # plays it in headless Chromium against the native recorder.
 
 PACKAGES_WEB := emscripten nodejs chromium $(if $(shell command -v npm),,npm)
@@ -14,20 +15,21 @@ EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 .PHONY: web-deps web serve test-web
 
 web-deps:
-	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES_WEB)"
+	$(call install_missing,$(PACKAGES_WEB))
 
 $(WEB_BUILD_DIR)/CMakeCache.txt: | build web-deps
-	$(EMSCRIPTEN_ENV) emcmake cmake -S src/app/web -B $(WEB_BUILD_DIR) \
-	  -DMUD_PSF2CPP=$(abspath $(BUILD_DIR))/host-tools/psf2cpp
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD_DIR) -G Ninja \
+	  -DMUD_PSF2CPP=$(abspath $(BUILD_DIR))/host-tools/psf2cpp >/dev/null
 
 web: build web-deps $(WEB_BUILD_DIR)/CMakeCache.txt
-	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
-	mkdir -p $(WEB_DIR)
-	cp web/index.html web/keys.js web/screen.js web/app.js web/style.css \
-	  $(WEB_BUILD_DIR)/mudpinwheel.js $(WEB_BUILD_DIR)/mudpinwheel.wasm $(WEB_DIR)/
-	$(BUILD_DIR)/bin/make-pictures $(WEB_DIR)
+	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
+	@mkdir -p $(WEB_DIR)
+	@cp web/index.html web/keys.js web/screen.js web/app.js web/style.css \
+	  $(WEB_BUILD_DIR)/bin/mudpinwheel.js $(WEB_BUILD_DIR)/bin/mudpinwheel.wasm $(BUILD_DIR)/data/pictures/datas?.dat \
+	  $(WEB_DIR)/
 
-# A port that is taken or bad is one line, not a traceback.
+# A port that is taken or bad is one line, not a traceback; the address is
+# the last line.
 define SERVE_WEB
 import functools, http.server, sys
 folder, text = sys.argv[1], sys.argv[2]
@@ -36,6 +38,8 @@ if not 0 < port < 65536:
     sys.exit(f"make serve: WEB_PORT must be a port number from 1 to 65535, not '{text}'")
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+    def log_message(self, *args):  # the address stays the last line, not each request
+        pass
 try:
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(Handler, directory=folder))
 except OSError as error:

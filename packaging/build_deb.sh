@@ -5,7 +5,8 @@
 # dependencies that dpkg-shlibdeps finds in the programs. Writes
 # OUT_DIR/mudpinwheel_VERSION_ARCH.deb and prints its path.
 # The maintainer is DEBFULLNAME <DEBEMAIL>, as for Debian's own tools, when
-# DEBEMAIL is set. Usage: build_deb.sh BUILD_DIR OUT_DIR
+# DEBEMAIL is set. JOBS compiles at once, all cores by default.
+# Usage: build_deb.sh BUILD_DIR OUT_DIR
 set -eu
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "$1" "$2"
@@ -24,7 +25,7 @@ CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
   LDFLAGS=$(dpkg-buildflags --get LDFLAGS) \
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
   -DBUILD_TESTING=OFF -DMUD_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null
+cmake --build "$build" -j "${JOBS:-$(nproc)}" >/dev/null
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 arch=$(dpkg --print-architecture)

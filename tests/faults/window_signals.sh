@@ -17,11 +17,12 @@ ulimit -c unlimited
 ms() { date +%s%3N; }
 readonly SPEED=8
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
-xvfb=$!
-trap 'kill $xvfb; chmod -R u+rwX "$scratch"; rm -rf "$scratch"' EXIT
-for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$scratch/display")
+# The server may be slow to start beside the other tests: it is given a
+# third of the test's time (ctest's limit is 200 s).
+. "$(dirname "$0")/../support/xvfb.sh"
+xvfb_pid=""
+trap 'kill $xvfb_pid; chmod -R u+rwX "$scratch"; rm -rf "$scratch"' EXIT
+start_xvfb "$scratch" 60 || exit 1
 
 # The recorder's virtual time of the end, in ms of wall time at $SPEED, for
 # a run with OPTIONS.
@@ -35,7 +36,7 @@ show_end=$(virtual_end)
 "$hold_terminal" >"$scratch/tty" &
 holder=$!
 for _ in $(seq 100); do [ -s "$scratch/tty" ] && break; sleep 0.05; done
-trap 'kill $xvfb $holder; chmod -R u+rwX "$scratch"; rm -rf "$scratch"' EXIT
+trap 'kill $xvfb_pid $holder; chmod -R u+rwX "$scratch"; rm -rf "$scratch"' EXIT
 
 # name | pictures? (yes, no, or blocking: datas1.dat the terminal) | signals
 # ignored from the start (- none) | standard output | what is done to it, at

@@ -9,6 +9,7 @@
 # completion window uninstall package.
 # Exit status 0 passed, 1 failed, 77 skipped (a tool or an option is missing).
 set -u
+. "$(dirname "$0")/../support/xvfb.sh"
 
 readonly PREFIX=/usr/local
 readonly dest=$TREE/dest
@@ -51,6 +52,9 @@ options() {
   grep -oE -- '--[a-z][a-z-]+' <<<"$help" | sort -u
 }
 
+# words: the words of standard input, one a line.
+words() { tr -s '[:space:]' '\n' | sed '/^$/d'; }
+
 # The desktop entry's command, its installed paths moved under DESTDIR.
 exec_words() {
   local word
@@ -75,6 +79,11 @@ case_install() {
     [ -f "$dest$PREFIX/$file" ] || fail "$PREFIX/$file is not installed"
   done
   [ -z "$(find "$dest" -type f ! -path "$dest$PREFIX/*")" ] || fail "files outside $PREFIX: $(find "$dest" -type f ! -path "$dest$PREFIX/*")"
+  # The copyright grants, under the name Expat, what LICENSE grants.
+  local granted licence
+  granted=$(sed -n '/^License: Expat$/,/^$/p' "$share/doc/mudpinwheel/copyright" | sed '1d;/^ \.$/d' | words)
+  licence=$(sed -n '/^Permission/,$p' "$SOURCE_DIR/LICENSE" | words)
+  [ -n "$licence" ] && [ "$granted" = "$licence" ] || fail "the copyright's Expat licence is not the text of LICENSE"
   finish
 }
 
@@ -167,16 +176,10 @@ case_completion() {
 # The desktop entry's command under Xvfb: the window opens the installed pictures.
 case_window() {
   need Xvfb strace
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  local xvfb=$!
-  cleanups+=("kill $xvfb 2>/dev/null")
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-  done
-  [ -s "$work/display" ] || stop "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=":$(cat "$work/display")"
-  unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+  # A slow start beside the other tests may take a third of the test's time
+  # (ctest's limit is 120 s).
+  cleanups+=('kill $xvfb_pid 2>/dev/null')
+  start_xvfb "$work" 40 || stop "no X server"
 
   local words folder
   mapfile -t words < <(exec_words)

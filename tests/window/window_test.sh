@@ -12,6 +12,7 @@
 # sighup interrupt quit-keys seek pacing full-show ctrl-break.
 # Exit status 0 passed, 1 failed, 77 skipped (a tool is missing).
 set -u
+. "$(dirname "$0")/../support/xvfb.sh"
 
 readonly TITLE='mud  pinwheel.'
 readonly TITLE_PATTERN='^mud  pinwheel\.$'
@@ -51,19 +52,11 @@ need() {
 
 # --- the X server and the program ---------------------------------------------
 
+# The server may be slow to start beside the other tests: it is given half of
+# the test's time (ctest's limit is 120 s).
 start_display() {
   need Xvfb xdotool import convert compare identify
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.1
-  done
-  [ -s "$work/display" ] || fail "Xvfb did not start within 10 s"
-  DISPLAY=":$(cat "$work/display")"
-  export DISPLAY
-  unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+  start_xvfb "$work" 60 || fail "no X server"
 }
 
 # start_show DIR [OPTION...]: the program in DIR, in the background, at

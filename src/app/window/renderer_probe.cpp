@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <glob.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,14 @@ bool IsSoftwareRasterizer(const char* name) {
     if (std::strstr(name, software)) return true;
   }
   return false;
+}
+
+// A graphics card's driver offers a render node, /dev/dri/renderD128 and on.
+bool HasRenderDevice() {
+  glob_t found;
+  bool any = ::glob("/dev/dri/renderD*", 0, nullptr, &found) == 0;
+  ::globfree(&found);
+  return any;
 }
 
 // In the child: an OpenGL context on a hidden window, and its renderer's name.
@@ -37,6 +46,10 @@ int Ask() {
 
 RendererProbe RendererProbe::Start() {
   RendererProbe probe;
+  if (!HasRenderDevice()) {
+    probe.answer_ = false;
+    return probe;
+  }
   probe.pid_ = ::fork();
   if (probe.pid_ == 0) {
     for (int signal : {SIGINT, SIGTERM, SIGPIPE}) ::signal(signal, SIG_DFL);

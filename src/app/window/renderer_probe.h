@@ -1,6 +1,8 @@
 // Whether OpenGL on this display is drawn by a graphics card or rasterized on
 // the CPU, found out in a short-lived child process: a software rasterizer
 // loaded to ask takes tens of megabytes that this process never carries.
+// Where the system has no render device there is no card to find, and no
+// child is started.
 #pragma once
 #include <sys/types.h>
 
