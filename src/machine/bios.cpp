@@ -7,6 +7,7 @@
 #include "fonts.h"
 #include "machine.h"
 #include "vga_registers.h"
+#include "work_time.h"
 
 namespace {
 
@@ -18,6 +19,15 @@ constexpr uint8_t kAttribute13h[kAttributeRegisterCount] = {0x00, 0x01, 0x02, 0x
                                          0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x41, 0x00, 0x0F, 0x00, 0x00};
 constexpr uint8_t kAttribute03h[kAttributeRegisterCount] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A,
                                          0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x0C, 0x00, 0x0F, 0x08, 0x00};
+
+// What a mode set does beside its own code: the registers it programs
+// through their ports (sequencer 5, miscellaneous output 1, CRT controller
+// 25 and graphics controller 9, each an index and a value; attribute
+// controller 21 pairs, a flip-flop reset and the display enabled; the DAC's
+// index and 768 components), the memory it clears, and in text mode the
+// font it loads (256 glyphs of 32 bytes).
+constexpr uint32_t kModeSetPortAccesses = 2 * (5 + 25 + 9) + 1 + 2 * 21 + 2 + 1 + 768;
+constexpr uint32_t kTextFontBytes = 256 * 32;
 
 constexpr int kGraphicsColumns = 40, kGraphicsRows = 25;
 constexpr int kTextColumns = 80, kTextRows = 25;
@@ -35,6 +45,7 @@ void UpdateHardwareCursor() {
 
 void DrawGraphicsCell(int column, int row, uint8_t character, uint8_t foreground, uint8_t background) {
   if (column >= kGraphicsColumns || row >= kGraphicsRows) return;
+  SpendWork(Work::kBiosGlyph);
   auto& screen = Machine().vga.graphics;
   for (int y = 0; y < 8; ++y) {
     uint8_t bits = kFont8x8[character][y];
@@ -47,6 +58,7 @@ void ScrollUpOneRow() {
   VgaState& vga = Machine().vga;
   if (IsTextMode(vga.mode)) {
     constexpr int rowBytes = kTextColumns * 2;
+    SpendVideoBytes(2 * (kTextRows - 1) * rowBytes + rowBytes);
     uint8_t* page = vga.text.data();
     std::memmove(page, page + rowBytes, (kTextRows - 1) * rowBytes);
     uint8_t attribute = page[(kTextRows - 1) * rowBytes + 1];
@@ -56,6 +68,7 @@ void ScrollUpOneRow() {
     }
   } else {
     constexpr int rowBytes = kScreenWidth * 8;
+    SpendVideoBytes(2 * (kGraphicsRows - 1) * rowBytes + rowBytes);
     uint8_t* screen = vga.graphics.data();
     std::memmove(screen, screen + rowBytes, (kGraphicsRows - 1) * rowBytes);
     std::memset(screen + (kGraphicsRows - 1) * rowBytes, 0, rowBytes);
@@ -69,6 +82,7 @@ void WriteCharacters(uint8_t character, uint8_t colour, uint8_t bh, uint16_t cou
     int column = m.bios.cursorColumn + i;
     if (IsTextMode(m.vga.mode)) {
       if (column >= kTextColumns || row >= kTextRows) break;
+      SpendVideoBytes(1);
       m.vga.text[(row * kTextColumns + column) * 2] = character;
     } else {
       if (column >= kGraphicsColumns) break;
@@ -100,6 +114,16 @@ void Teletype(uint8_t character, uint8_t colour) {
       }
   }
   UpdateHardwareCursor();
+}
+
+// A mode set takes its time before the new mode shows.
+void SetMode(uint8_t mode, bool clearMemory) {
+  const bool text = mode != kMode320x200x256;
+  SpendWork(Work::kBiosModeSet);
+  SpendPortAccesses(kModeSetPortAccesses);
+  if (clearMemory) SpendVideoBytes(text ? kTextMemorySize : kGraphicsMemorySize);
+  if (text) SpendVideoBytes(kTextFontBytes);
+  SetModeRegisters(mode, clearMemory);
 }
 
 }  // namespace
@@ -137,8 +161,9 @@ void VideoInterrupt(const VideoRegisters& r) {
   Trace("int10 %04x %04x %04x %04x", r.ax, r.bx, r.cx, r.dx);
   MachineState& m = Machine();
   uint8_t al = r.ax & 0xFF, bl = r.bx & 0xFF, bh = r.bx >> 8;
+  SpendWork(Work::kBiosCall);
   switch (r.ax >> 8) {
-    case 0x00: SetModeRegisters(al & 0x7F, !(al & 0x80)); break;
+    case 0x00: SetMode(al & 0x7F, !(al & 0x80)); break;
     case 0x02:
       if (bh != 0) break;  // the model shows page 0 only
       m.bios.cursorRow = r.dx >> 8;
