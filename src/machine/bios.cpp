@@ -20,15 +20,6 @@ constexpr uint8_t kAttribute13h[kAttributeRegisterCount] = {0x00, 0x01, 0x02, 0x
 constexpr uint8_t kAttribute03h[kAttributeRegisterCount] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A,
                                          0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x0C, 0x00, 0x0F, 0x08, 0x00};
 
-// What a mode set does beside its own code: the registers it programs
-// through their ports (sequencer 5, miscellaneous output 1, CRT controller
-// 25 and graphics controller 9, each an index and a value; attribute
-// controller 21 pairs, a flip-flop reset and the display enabled; the DAC's
-// index and 768 components), the memory it clears, and in text mode the
-// font it loads (256 glyphs of 32 bytes).
-constexpr uint32_t kModeSetPortAccesses = 2 * (5 + 25 + 9) + 1 + 2 * 21 + 2 + 1 + 768;
-constexpr uint32_t kTextFontBytes = 256 * 32;
-
 constexpr int kGraphicsColumns = 40, kGraphicsRows = 25;
 constexpr int kTextColumns = 80, kTextRows = 25;
 

@@ -32,9 +32,10 @@ void MoveClockTo(Ticks t) {
 
 void AdvanceClockTo(Ticks t) {
   MachineState& m = Machine();
-  // The work owed was done before the wait's end.
+  // The work owed was done before the wait's end; the wait keeps the
+  // fraction of a tick it began at.
   const Ticks now = Now();
-  m.clock.owed = 0;
+  m.clock.owed %= kTickFractions;
   if (t < now) t = now;
   if (t > m.clock.now) {
     m.clock.statusReadsNow = 0;

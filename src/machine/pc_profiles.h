@@ -39,6 +39,15 @@ struct WorkMix {
 };
 extern const WorkMix kWorkMixes[kWorkCount];
 
+// What a mode set does beside its own code (kBiosModeSet): the registers it
+// programs through their ports (sequencer 5, miscellaneous output 1, CRT
+// controller 25 and graphics controller 9, each an index and a value;
+// attribute controller 21 pairs, a flip-flop reset and the display enabled;
+// the DAC's index and 768 components); the memory it clears, whole (64K at
+// A000h, 32K at B800h); in text mode the font it loads (256 glyphs of 32 bytes).
+constexpr uint32_t kModeSetPortAccesses = 2 * (5 + 25 + 9) + 1 + 2 * 21 + 2 + 1 + 768;
+constexpr uint32_t kTextFontBytes = 256 * 32;
+
 // The clock cycles one instruction of each kind takes on a processor.
 struct CpuTimings {
   double move;      // register and immediate moves and arithmetic

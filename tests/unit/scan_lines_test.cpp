@@ -245,18 +245,30 @@ TEST_F(LineTiming, ASinkAttachedAtARetraceGetsTheNextFrameLineByLine) {
 }
 
 // A mode set into text mode in the middle of a 256-colour frame: the frame
-// is composed at its retrace, in the text mode's format.
-TEST_F(LineTiming, AModeSetOfTheOtherFormatMidFrameComposesTheFrameAtItsRetrace) {
+// takes the text mode's width; the lines before it show the picture, each
+// pixel 2 or 3 dots wide, the lines after it the text page as its own frame
+// shows them there.
+TEST_F(LineTiming, AModeSetOfTheOtherFormatMidFrameIsDrawnLineByLineInTheTextWidth) {
   GoToLine(1, 200);
+  Image picture;
+  ScanOut(Machine().vga, picture, 1);
   SetVideoMode(0x03);
-  Machine().vga.text[0] = 0xDB;  // a full block in the top left cell, in grey
+  for (int row = 0; row < 25; ++row) Machine().vga.text[row * 160] = 0xDB;  // a full block at each row's start
   AdvanceClockTo(RetraceStart(1));
-  Image atRetrace;
-  ScanOut(Machine().vga, atRetrace, 1);
+  Image page;
+  ScanOut(Machine().vga, page, 1);
   const Image& frame = sink.frames.at(1);
-  EXPECT_EQ(frame.width, kTextImageWidth);
-  EXPECT_EQ(frame.pixels, atRetrace.pixels);
-  EXPECT_NE(frame.pixels[0], 0u);
+  ASSERT_EQ(frame.width, kTextImageWidth);
+  EXPECT_EQ(frame.dotsPerPixel, 1);
+  for (int line = 0; line <= 200; ++line) {
+    for (int dot = 0; dot < kTextImageWidth; ++dot) {
+      ASSERT_EQ(frame.pixels[size_t(line) * kTextImageWidth + dot], picture.pixels[size_t(line) * 640 + dot * 4 / 9 * 2])
+          << line << ", " << dot;
+    }
+  }
+  const auto pageFrom = page.pixels.begin() + 201 * kTextImageWidth;
+  EXPECT_TRUE(std::equal(pageFrom, page.pixels.end(), frame.pixels.begin() + 201 * kTextImageWidth));
+  EXPECT_NE(frame.pixels[300 * kTextImageWidth], 0u) << "the block of row 18";
 }
 
 // The show's own scenes, played twice: first to find in the trace when their
