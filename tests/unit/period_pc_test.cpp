@@ -356,4 +356,42 @@ TEST(PeriodPc, TheShowLastsItsTimelineRecomputedAndMakesTheSameEventsAtOtherTime
   }
 }
 
+// FNV-1a, 64 bits, over 32-bit words.
+uint64_t Digest(uint64_t h, const uint32_t* words, size_t n) {
+  for (size_t i = 0; i < n; ++i) h = (h ^ words[i]) * 0x100000001B3ull;
+  return h;
+}
+
+class ChosenFramesDigest : public FrameSink {
+ public:
+  explicit ChosenFramesDigest(uint64_t& digest) : digest_(digest) {}
+  bool WantsFrame(uint64_t retrace) const override { return retrace % 16 == 0 || (retrace >= 4643 && retrace <= 4647); }
+  void OnRetrace(uint64_t retrace, ::Ticks, const Image* frame) override {
+    if (!frame) return;
+    const uint32_t header[] = {uint32_t(retrace), uint32_t(frame->width), uint32_t(frame->height)};
+    digest_ = Digest(Digest(digest_, header, 3), frame->pixels.data(), frame->pixels.size());
+  }
+
+ private:
+  uint64_t& digest_;
+};
+
+// The default PC is the machine as it was before there were others: its
+// trace and frames (every 16th, and those around the one in which the text
+// mode is set, which is drawn line by line in both modes) as they were.
+TEST(InstantPc, TheTraceAndFramesOfTheDefaultRunAreUnchanged) {
+  ScratchFolder folder;
+  folder.WriteSamplePictures();
+  TestMachine machine(1);
+  uint64_t frames = 0xCBF29CE484222325ull;
+  ChosenFramesDigest sink(frames);
+  AttachFrameSink(&sink);
+  EXPECT_EQ(EndStatusOf([] { RunShow(); }), 0);
+  const std::string& trace = machine.trace.Text();
+  uint64_t text = 0xCBF29CE484222325ull;
+  for (unsigned char c : trace) text = (text ^ c) * 0x100000001B3ull;
+  EXPECT_EQ(text, 0xa4b4e3c96bb4cca7ull) << std::hex << text;
+  EXPECT_EQ(frames, 0x6a2b4f6630bf3a43ull) << std::hex << frames;
+}
+
 }  // namespace
