@@ -9,6 +9,7 @@
 
 #include "effects/plasma.h"
 #include "effects/rainbow_palette.h"
+#include "effects/row_wipe.h"
 #include "machine/adapter.h"
 #include "machine/bios.h"
 #include "machine/default_palettes.h"
@@ -208,6 +209,61 @@ TEST(PeriodPc, APictureComesInUpsideDownFromTheTopThenTurnsFromTheOuterRowsIn) {
   EXPECT_GT(turns, 5);
   EXPECT_GT(lastRead, 0);
   EXPECT_LT(lastTurn, 32000);
+}
+
+TEST(PeriodPc, AWipesBandsAreDrawnCharacterByCharacter) {
+  const std::vector<Snapshot> snapshots = SnapshotsOf(Pc("386sx-16"), [] {
+    SetVideoMode(0x13);
+    VideoMemory().fill(7);
+    RowWipe();
+  });
+  // Bands 0..r - 1 blanked, band r up to cell c, the rest as it was.
+  int partlyBlanked = 0;
+  for (size_t i = 0; i < snapshots.size(); ++i) {
+    const auto& screen = snapshots[i].screen;
+    const int blanked = int(std::find(screen.begin(), screen.end(), 7) - screen.begin());
+    const int row = blanked / (320 * 8), cells = blanked % (320 * 8) / 8;
+    for (int p = 0; p < 64000; ++p) {
+      const int r = p / (320 * 8), cell = p % 320 / 8;
+      const bool wiped = r < row || (r == row && cell < cells);
+      ASSERT_EQ(screen[p], wiped ? 0 : 7) << "retrace " << i + 1 << ", pixel " << p;
+    }
+    partlyBlanked += cells > 0;
+  }
+  EXPECT_GT(partlyBlanked, 3);
+}
+
+// A palette upload started on a displayed line runs into the lines below: on
+// the 8-bit bus each entry takes three data writes of 1.44 us, and a line
+// shows an entry's new colour once its writes are done before the line starts.
+TEST(PeriodPc, APaletteUploadOnASlowBusShowsOnTheLinesItRunsInto) {
+  const PcProfile& pc = Pc("386sx-16");
+  TestMachine machine(1, std::nullopt, &pc);
+  SetVideoMode(0x13);
+  VgaState& vga = Machine().vga;
+  for (int i = 0; i < 256; ++i) vga.dac[i] = {uint8_t(i & 63), uint8_t(i >> 6), 0};
+  for (int y = 0; y < 200; ++y) std::fill_n(&vga.graphics[y * 320], 320, uint8_t(y));
+  const uint64_t frame = Machine().clock.retraces + 2;
+  machine.sink.keepFrames = true;
+  AdvanceClockTo(DisplayLineStart(frame - 1, 100) + 400);
+  const double start = double(Now());
+  Palette white;
+  white.fill(63);
+  UploadRotatedPalette(0, white);
+  AdvanceClockTo(RetraceStart(frame));
+  const Image& image = machine.sink.frames.back();
+  const double port = Ticks(pc.portAccessNs);
+  int mixedLines = 0;
+  for (int line = 0; line < kScanLines; ++line) {
+    const uint32_t shown = image.pixels[size_t(line) * image.width];
+    const int entry = line / 2;
+    const double written = start + (1 + 3 * (entry + 1)) * port;  // the index, then the entries up to this one
+    const double lineStart = double(DisplayLineStart(frame - 1, line));
+    if (written < lineStart - 2) EXPECT_EQ(shown, 0xFFFFFFu) << line;
+    else if (written > lineStart + 2) EXPECT_NE(shown, 0xFFFFFFu) << line;
+    mixedLines += line > 100 && written > lineStart + 2;
+  }
+  EXPECT_GT(mixedLines, 5) << "the upload runs into the lines below its start";
 }
 
 // The whole show's timeline on a PC, recomputed from the table and the counts

@@ -244,31 +244,42 @@ TEST_F(LineTiming, ASinkAttachedAtARetraceGetsTheNextFrameLineByLine) {
   sink.onRetrace = nullptr;
 }
 
-// A mode set into text mode in the middle of a 256-colour frame: the frame
-// takes the text mode's width; the lines before it show the picture, each
-// pixel 2 or 3 dots wide, the lines after it the text page as its own frame
-// shows them there.
+// A mode set of the other picture format in the middle of a frame: the frame
+// takes the text mode's width; the lines before it show the mode before, the
+// lines after it the new mode as its own frame shows them there, each
+// 256-colour pixel 2 or 3 dots wide.
 TEST_F(LineTiming, AModeSetOfTheOtherFormatMidFrameIsDrawnLineByLineInTheTextWidth) {
-  GoToLine(1, 200);
-  Image picture;
-  ScanOut(Machine().vga, picture, 1);
-  SetVideoMode(0x03);
-  for (int row = 0; row < 25; ++row) Machine().vga.text[row * 160] = 0xDB;  // a full block at each row's start
-  AdvanceClockTo(RetraceStart(1));
-  Image page;
-  ScanOut(Machine().vga, page, 1);
-  const Image& frame = sink.frames.at(1);
-  ASSERT_EQ(frame.width, kTextImageWidth);
-  EXPECT_EQ(frame.dotsPerPixel, 1);
-  for (int line = 0; line <= 200; ++line) {
-    for (int dot = 0; dot < kTextImageWidth; ++dot) {
-      ASSERT_EQ(frame.pixels[size_t(line) * kTextImageWidth + dot], picture.pixels[size_t(line) * 640 + dot * 4 / 9 * 2])
-          << line << ", " << dot;
+  // A frame's line of 720 dots, from a frame in either format.
+  auto dot = [](const Image& frame, int line, int d) {
+    const size_t start = size_t(line) * frame.width;
+    return frame.width == kTextImageWidth ? frame.pixels[start + d] : frame.pixels[start + d * 4 / 9 * 2];
+  };
+  auto page = [] {
+    SetVideoMode(0x03);
+    for (int row = 0; row < 25; ++row) Machine().vga.text[row * 160] = 0xDB;  // a full block at each row's start
+  };
+  const VgaState graphics = original;
+  for (bool toText : {true, false}) {
+    const uint64_t frame = Machine().clock.retraces + 1;
+    Machine().vga = graphics;
+    if (!toText) page();
+    GoToLine(frame, 200);
+    Image before, after;
+    ScanOut(Machine().vga, before, frame);
+    if (toText) page();
+    else Machine().vga = graphics;
+    ScanOut(Machine().vga, after, frame);
+    AdvanceClockTo(RetraceStart(frame));
+    const Image& mixed = sink.frames.at(frame);
+    ASSERT_EQ(mixed.width, kTextImageWidth);
+    EXPECT_EQ(mixed.dotsPerPixel, 1);
+    for (int line = 0; line < kScanLines; ++line) {
+      for (int d = 0; d < kTextImageWidth; ++d) {
+        ASSERT_EQ(mixed.pixels[size_t(line) * kTextImageWidth + d], dot(line <= 200 ? before : after, line, d))
+            << (toText ? "to text" : "to 256 colours") << ", line " << line << ", dot " << d;
+      }
     }
   }
-  const auto pageFrom = page.pixels.begin() + 201 * kTextImageWidth;
-  EXPECT_TRUE(std::equal(pageFrom, page.pixels.end(), frame.pixels.begin() + 201 * kTextImageWidth));
-  EXPECT_NE(frame.pixels[300 * kTextImageWidth], 0u) << "the block of row 18";
 }
 
 // The show's own scenes, played twice: first to find in the trace when their
