@@ -160,7 +160,12 @@ TEST(PeriodPc, TheCloudGrowsDepthFirstUnderTheDefaultPalette) {
                    ExpandDacComponent(c[2]));
   }
   for (const Image& frame : frames) {
-    for (uint32_t dot : frame.pixels) ASSERT_TRUE(colours.count(dot)) << std::hex << dot;
+    uint32_t checked = 0;  // black, of the default palette too
+    for (uint32_t dot : frame.pixels) {
+      if (dot == checked) continue;
+      ASSERT_TRUE(colours.count(dot)) << std::hex << dot;
+      checked = dot;
+    }
   }
 }
 
