@@ -8,9 +8,10 @@
 #include "machine/program_end.h"
 #include "show/run_show.h"
 
-// The show's exit status.
-inline int PlayShow(FrameSink* sink, uint32_t seed = 1) {
+// The show's exit status. `pc`: the PC's speed; none: instant.
+inline int PlayShow(FrameSink* sink, uint32_t seed = 1, const PcProfile* pc = nullptr) {
   MachineConfig config;
+  config.pc = pc;
   config.sink = sink;
   config.seed = seed;
   std::string console;

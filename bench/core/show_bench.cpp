@@ -1,4 +1,5 @@
-// The whole show on the virtual clock: with no output, with a sink that
+// The whole show on the virtual clock: with no output (on the default PC and
+// on each period PC), with a sink that
 // wants no frame (a viewer seeking, a recorder of screens only), and with
 // every frame drawn in memory; and a plain copy of all those frames' bytes.
 // The picture files must be in the current folder.
@@ -29,6 +30,16 @@ class NoFramesSink : public FrameSink {
 void ShowHeadless(benchmark::State& state) {
   for (auto _ : state) {
     if (PlayShow(nullptr) != 0) state.SkipWithError("the show failed: are the picture files in the current folder?");
+  }
+}
+
+// On each period PC, the slowest first.
+void ShowHeadlessOnPc(benchmark::State& state) {
+  const char* names[] = {"386sx-16", "486dx2-66", "pentium-100"};
+  const PcProfile* pc = FindPcProfile(names[state.range(0)]);
+  state.SetLabel(pc->name);
+  for (auto _ : state) {
+    if (PlayShow(nullptr, 1, pc) != 0) state.SkipWithError("the show failed: are the picture files in the current folder?");
   }
 }
 
@@ -64,6 +75,7 @@ void CopyShowFrames(benchmark::State& state) {
 }
 
 BENCHMARK(ShowHeadless)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShowHeadlessOnPc)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShowNoFramesWanted)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShowScannedOut)->Unit(benchmark::kMillisecond);
 BENCHMARK(CopyShowFrames)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include "machine/adapter.h"
 #include "machine/runtime.h"
+#include "machine/work_time.h"
 
 namespace {
 
@@ -10,6 +11,7 @@ uint8_t& Pixel(uint16_t x, uint16_t y) { return VideoMemory()[uint32_t(y) * kScr
 }  // namespace
 
 int16_t PlasmaValue(int16_t sum, int16_t m, int16_t n) {
+  SpendWork(Work::kPlasmaValue);
   int32_t r = RandomBelow(uint16_t(2 * m));
   int32_t t = int32_t(int16_t(uint16_t(sum + m))) - r;
   int16_t q = int16_t(t / n);
@@ -19,7 +21,11 @@ int16_t PlasmaValue(int16_t sum, int16_t m, int16_t n) {
 }
 
 void DrawPlasma(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2) {
-  if (uint16_t(x2 - x1) < 2 && uint16_t(y2 - y1) < 2) return;
+  if (uint16_t(x2 - x1) < 2 && uint16_t(y2 - y1) < 2) {
+    SpendWork(Work::kPlasmaRegionStop);
+    return;
+  }
+  SpendWork(Work::kPlasmaRegion);
   const int16_t a = Pixel(x1, y1), b = Pixel(x1, y2), c = Pixel(x2, y1), d = Pixel(x2, y2);
   const uint16_t xm = uint16_t(x1 + x2) >> 1, ym = uint16_t(y1 + y2) >> 1;
   const int16_t m = int16_t(uint16_t(uint16_t(uint16_t(x2 - x1) + uint16_t(y2 - y1)) * 5) / 3);

@@ -4,11 +4,15 @@
 #include <numbers>
 
 #include "machine/runtime.h"
+#include "machine/work_time.h"
 #include "show/show_state.h"
 
 namespace {
 
-uint8_t Hump(int16_t i) { return uint8_t(RoundHalfAway(std::sin(double(i) / 170 * std::numbers::pi) * 63)); }
+uint8_t Hump(int16_t i) {
+  SpendWork(Work::kRealValue);
+  return uint8_t(RoundHalfAway(std::sin(double(i) / 170 * std::numbers::pi) * 63));
+}
 
 }  // namespace
 

@@ -7,8 +7,14 @@
 #include "fonts.h"
 #include "machine.h"
 #include "vga_registers.h"
+#include "work_time.h"
 
 namespace {
+
+// Interrupt 10h functions, by AH.
+constexpr uint8_t kSetModeFunction = 0x00, kSetCursorFunction = 0x02, kWriteCharacterFunction = 0x0A,
+                  kTeletypeFunction = 0x0E;
+constexpr uint8_t kKeepMemory = 0x80;  // bit 7 of a mode number: the mode set leaves memory as it is
 
 constexpr uint8_t kCrtc13h[kCrtcRegisterCount] = {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0xBF, 0x1F, 0x00, 0x41, 0x00, 0x00, 0x00,
                                     0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x28, 0x40, 0x96, 0xB9, 0xA3, 0xFF};
@@ -35,6 +41,7 @@ void UpdateHardwareCursor() {
 
 void DrawGraphicsCell(int column, int row, uint8_t character, uint8_t foreground, uint8_t background) {
   if (column >= kGraphicsColumns || row >= kGraphicsRows) return;
+  SpendWork(Work::kBiosGlyph);
   auto& screen = Machine().vga.graphics;
   for (int y = 0; y < 8; ++y) {
     uint8_t bits = kFont8x8[character][y];
@@ -47,6 +54,7 @@ void ScrollUpOneRow() {
   VgaState& vga = Machine().vga;
   if (IsTextMode(vga.mode)) {
     constexpr int rowBytes = kTextColumns * 2;
+    SpendVideoBytes(2 * (kTextRows - 1) * rowBytes + rowBytes);
     uint8_t* page = vga.text.data();
     std::memmove(page, page + rowBytes, (kTextRows - 1) * rowBytes);
     uint8_t attribute = page[(kTextRows - 1) * rowBytes + 1];
@@ -56,6 +64,7 @@ void ScrollUpOneRow() {
     }
   } else {
     constexpr int rowBytes = kScreenWidth * 8;
+    SpendVideoBytes(2 * (kGraphicsRows - 1) * rowBytes + rowBytes);
     uint8_t* screen = vga.graphics.data();
     std::memmove(screen, screen + rowBytes, (kGraphicsRows - 1) * rowBytes);
     std::memset(screen + (kGraphicsRows - 1) * rowBytes, 0, rowBytes);
@@ -69,6 +78,7 @@ void WriteCharacters(uint8_t character, uint8_t colour, uint8_t bh, uint16_t cou
     int column = m.bios.cursorColumn + i;
     if (IsTextMode(m.vga.mode)) {
       if (column >= kTextColumns || row >= kTextRows) break;
+      SpendVideoBytes(1);
       m.vga.text[(row * kTextColumns + column) * 2] = character;
     } else {
       if (column >= kGraphicsColumns) break;
@@ -100,6 +110,16 @@ void Teletype(uint8_t character, uint8_t colour) {
       }
   }
   UpdateHardwareCursor();
+}
+
+// A mode set takes its time before the new mode shows.
+void SetMode(uint8_t mode, bool clearMemory) {
+  const bool text = mode != kMode320x200x256;
+  SpendWork(Work::kBiosModeSet);
+  SpendPortAccesses(kModeSetPortAccesses);
+  if (clearMemory) SpendVideoBytes(text ? kTextMemorySize : kGraphicsMemorySize);
+  if (text) SpendVideoBytes(kTextFontBytes);
+  SetModeRegisters(mode, clearMemory);
 }
 
 }  // namespace
@@ -137,33 +157,36 @@ void VideoInterrupt(const VideoRegisters& r) {
   Trace("int10 %04x %04x %04x %04x", r.ax, r.bx, r.cx, r.dx);
   MachineState& m = Machine();
   uint8_t al = r.ax & 0xFF, bl = r.bx & 0xFF, bh = r.bx >> 8;
+  SpendWork(Work::kBiosCall);
   switch (r.ax >> 8) {
-    case 0x00: SetModeRegisters(al & 0x7F, !(al & 0x80)); break;
-    case 0x02:
+    case kSetModeFunction: SetMode(al & ~kKeepMemory, !(al & kKeepMemory)); break;
+    case kSetCursorFunction:
       if (bh != 0) break;  // the model shows page 0 only
       m.bios.cursorRow = r.dx >> 8;
       m.bios.cursorColumn = r.dx & 0xFF;
       UpdateHardwareCursor();
       break;
-    case 0x0A:
+    case kWriteCharacterFunction:
       // In text mode BH selects the page; in the 256-colour mode the whole
       // 8x8 cell is written, glyph in BL and the rest in BH.
       if (IsTextMode(m.vga.mode) && bh != 0) break;
       WriteCharacters(al, bl, bh, r.cx);
       break;
-    case 0x0E: Teletype(al, bl); break;
+    case kTeletypeFunction: Teletype(al, bl); break;
     default: break;
   }
 }
 
 void SetVideoMode(uint8_t mode) { VideoInterrupt({uint16_t(mode), 0, 0, 0}); }
 
-void BiosSetCursor(uint8_t row, uint8_t column) { VideoInterrupt({0x0200, 0, 0, uint16_t(row << 8 | column)}); }
+void BiosSetCursor(uint8_t row, uint8_t column) {
+  VideoInterrupt({uint16_t(kSetCursorFunction << 8), 0, 0, uint16_t(row << 8 | column)});
+}
 
 void BiosWriteCharacter(uint8_t character, uint8_t colour, uint8_t bh) {
-  VideoInterrupt({uint16_t(0x0A00 | character), uint16_t(bh << 8 | colour), 1, 0});
+  VideoInterrupt({uint16_t(kWriteCharacterFunction << 8 | character), uint16_t(bh << 8 | colour), 1, 0});
 }
 
 void BiosTeletype(uint8_t character, uint8_t colour) {
-  VideoInterrupt({uint16_t(0x0E00 | character), colour, 0, 0});
+  VideoInterrupt({uint16_t(kTeletypeFunction << 8 | character), colour, 0, 0});
 }

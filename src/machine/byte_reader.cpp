@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "machine.h"
+#include "work_time.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ uint16_t ByteReader::Open(const std::string& name) {
 }
 
 uint16_t ByteReader::Fill() {
+  SpendWork(Work::kDosBlockRead);
   ssize_t n;
   while ((n = ::read(fd_, buffer_, sizeof buffer_)) < 0 && (errno == EAGAIN || errno == EINTR)) WaitUntilReadable(fd_);
   if (n < 0) return DosErrorCode(errno);
@@ -91,6 +93,7 @@ uint16_t ByteReader::Fill() {
 
 uint16_t ByteReader::Read(uint8_t& value) {
   if (fd_ < 0) return 103;  // file not open
+  SpendWork(Work::kByteTaken);
   if (position_ == size_ && !atEnd_) {
     if (uint16_t code = Fill()) return code;
   }

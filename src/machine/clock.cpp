@@ -3,10 +3,14 @@
 #include "break_request.h"
 #include "frames.h"
 #include "machine.h"
+#include "work_time.h"
 
-Ticks Now() { return Machine().clock.now; }
+Ticks Now() {
+  const ClockState& clock = Machine().clock;
+  return clock.now + clock.owed / kTickFractions;
+}
 
-void AdvanceClockTo(Ticks t) {
+void MoveClockTo(Ticks t) {
   MachineState& m = Machine();
   while (m.clock.now < t) {
     Ticks next = RetraceStart(m.clock.retraces + 1);
@@ -18,12 +22,25 @@ void AdvanceClockTo(Ticks t) {
     }
     DrawLinesUpTo(step);
     m.clock.now = step;
-    m.clock.statusReadsNow = 0;
-    m.clock.statusReadLast = false;
     if (step == next) {
       ++m.clock.retraces;
       Trace("retrace %llu", static_cast<unsigned long long>(m.clock.retraces));
       DeliverFrame(m.clock.retraces, step);
     }
   }
+}
+
+void AdvanceClockTo(Ticks t) {
+  MachineState& m = Machine();
+  // The work owed was done before the wait's end; the wait keeps the
+  // fraction of a tick it began at.
+  const Ticks now = Now();
+  m.clock.owed %= kTickFractions;
+  if (t < now) t = now;
+  if (t > m.clock.now) {
+    m.clock.statusReadsNow = 0;
+    m.clock.statusReadLast = false;
+  }
+  MoveClockTo(t);
+  UpdateOwedLimit();
 }

@@ -1,5 +1,7 @@
 #include "frames.h"
 
+#include <limits>
+
 #include "clock.h"
 #include "machine.h"
 #include "scanlines.h"
@@ -41,16 +43,14 @@ void DrawLinesUpTo(Ticks t) {
   FrameInProgress& f = Frame();
   if (!f.drawing) return;
   const int end = LinesStartedBy(Machine().clock.retraces, t);
-  // A mode set of the other picture format stops the drawing; the frame is
-  // then composed at its retrace.
-  if (end > f.lines.NextLine() && !f.lines.DrawTo(Machine().vga, f.image, end)) f.drawing = false;
+  if (end > f.lines.NextLine()) f.lines.DrawTo(Machine().vga, f.image, end);
 }
 
 void DeliverFrame(uint64_t retrace, Ticks time) {
   FrameInProgress& f = Frame();
   if (FrameSink* sink = Host().sink) {
-    // A frame not drawn line by line (the sink came, or the mode changed,
-    // while it was in progress) is composed from the state now.
+    // A frame not drawn line by line (the sink came while it was in
+    // progress) is composed from the state now.
     bool ready = f.drawing;
     if (!ready && sink->WantsFrame(retrace)) {
       ScanOut(Machine().vga, f.image, retrace);
@@ -59,6 +59,12 @@ void DeliverFrame(uint64_t retrace, Ticks time) {
     sink->OnRetrace(retrace, time, ready ? &f.image : nullptr);
   }
   StartFrame();
+}
+
+Ticks NextLineToDraw() {
+  const FrameInProgress& f = Frame();
+  if (!f.drawing || f.lines.NextLine() >= kDisplayedLines) return std::numeric_limits<Ticks>::max();
+  return DisplayLineStart(Machine().clock.retraces, f.lines.NextLine());
 }
 
 void FrameSinkChanged() {

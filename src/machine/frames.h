@@ -12,6 +12,9 @@ void DrawLinesUpTo(Ticks t);
 // At the start of retrace `retrace`: the frame just ended goes to the sink,
 // which is then asked whether it wants the next one.
 void DeliverFrame(uint64_t retrace, Ticks time);
+// The start of the next line to be drawn; none (the largest time) when no
+// line of the frame in progress is still to be drawn.
+Ticks NextLineToDraw();
 // The sink has changed: before the frame's first line it is asked whether it
 // wants the frame; later, the frame is composed at its retrace if it does.
 void FrameSinkChanged();

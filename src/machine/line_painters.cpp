@@ -109,6 +109,16 @@ void GraphicsLines::Draw(uint32_t* __restrict out, uint32_t rowAddress, int, int
   for (int i = 1; i < lines; ++i) std::memcpy(out + i * kGraphicsImageWidth, out, kGraphicsImageWidth * sizeof *out);
 }
 
+void WidenedGraphicsLines::Widen(const uint32_t* line, uint32_t* out) {
+  for (int d = 0; d < kTextImageWidth; ++d) out[d] = line[d * kScreenWidth / kTextImageWidth * 2];
+}
+
+void WidenedGraphicsLines::Draw(uint32_t* out, uint32_t rowAddress, int firstScan, int lines) const {
+  uint32_t line[kGraphicsImageWidth];
+  lines_.Draw(line, rowAddress, firstScan, 1);
+  for (int i = 0; i < lines; ++i) Widen(line, out + size_t(i) * kTextImageWidth);
+}
+
 TextLines::TextLines(const VgaState& vga, uint64_t frameNumber, int panShift) : vga_(vga), panShift_(panShift) {
   for (int i = 0; i < 16; ++i) colours_[i] = Dots{} + DacColour(vga, AttributeToDac(vga, uint8_t(i)));
   lineGraphics_ = vga.attribute[kAttributeModeControl] & kLineGraphics;

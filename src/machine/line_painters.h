@@ -18,6 +18,19 @@ class GraphicsLines {
   uint64_t colours_[256];  // each DAC colour twice over: a pixel's two dots in one store
 };
 
+// The 256-colour mode's lines in a frame of the text mode's width, for a
+// frame in which the mode changes: pixel x covers dots 9x/4 to 9(x+1)/4.
+class WidenedGraphicsLines {
+ public:
+  explicit WidenedGraphicsLines(const VgaState& vga) : lines_(vga) {}
+  void Draw(uint32_t* out, uint32_t rowAddress, int firstScan, int lines) const;
+  // A line of 640 dots to 720.
+  static void Widen(const uint32_t* line, uint32_t* out);
+
+ private:
+  GraphicsLines lines_;
+};
+
 // The text mode: scan line s of a row shows glyph row s of its characters.
 class TextLines {
  public:

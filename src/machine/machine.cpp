@@ -6,6 +6,7 @@
 #include "bios.h"
 #include "break_request.h"
 #include "frames.h"
+#include "work_time.h"
 
 MachineState theMachine;
 MachineHost theHost;
@@ -15,6 +16,7 @@ static_assert(std::is_trivially_destructible_v<MachineHost>);
 void AttachFrameSink(FrameSink* sink) {
   theHost.sink = sink;
   FrameSinkChanged();
+  UpdateOwedLimit();
 }
 void AttachTrace(TraceLog* trace) { theHost.trace = trace; }
 void AttachConsole(std::string* console) { theHost.console = console; }
@@ -27,6 +29,7 @@ void StartMachine(const MachineConfig& config) {
   m.runtime.breakAt = config.breakAt;
   m.runtime.startTime = config.startTime;
   ClearBreakRequest();
+  SetUpWorkCosts(config.pc ? *config.pc : InstantPc());
   SetModeRegisters(kModeText80x25, true);
   AttachFrameSink(config.sink);  // at time 0: the first frame is drawn for it
   AttachTrace(config.trace);

@@ -4,11 +4,13 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
 #include "frame_timing.h"
 #include "frame_sink.h"
+#include "pc_profiles.h"
 #include "trace.h"
 #include "vga_registers.h"
 
@@ -32,6 +34,7 @@ struct MachineConfig {
   TraceLog* trace = nullptr;     // the machine trace; none: nothing is traced
   std::optional<uint32_t> seed;  // fixed random state instead of the time of day
   std::optional<Ticks> breakAt;  // a break request at this virtual time
+  const PcProfile* pc = nullptr;  // the PC whose speed the work has; none: instant
   TimeOfDay startTime;           // time of day when the program starts
   std::string* console = nullptr;  // standard output goes here; none: file descriptor 1
   HostCallback whileBlocked;       // see MachineHost::whileBlocked
@@ -62,13 +65,20 @@ struct BiosState {
   bool operator==(const BiosState&) const = default;
 };
 
+// The clock counts the time that work owes in fractions of a tick.
+constexpr uint64_t kTickFractions = 1 << 16;
+
 struct ClockState {
-  Ticks now = 0;
+  Ticks now = 0;  // the clock, without the work owed
   uint64_t retraces = 0;  // retraces begun so far
   // Input Status reads at this instant so far, and whether the last port
   // access was one of them: the signs of a polling loop.
   uint8_t statusReadsNow = 0;
   bool statusReadLast = false;
+  // The time of the work done since the clock last moved, and how much of it
+  // may be owed before the clock must move (see work_time.h).
+  uint64_t owed = 0;
+  uint64_t owedLimit = std::numeric_limits<uint64_t>::max();
   bool operator==(const ClockState&) const = default;
 };
 
@@ -85,11 +95,20 @@ struct RuntimeState {
   bool operator==(const RuntimeState&) const = default;
 };
 
+// The PC's costs, in fractions of a tick (kTickFractions).
+struct PcState {
+  const PcProfile* profile = nullptr;
+  std::array<uint64_t, kWorkCount> workCost{};
+  uint64_t portAccessCost = 0, videoByteCost = 0;
+  bool operator==(const PcState&) const = default;
+};
+
 struct MachineState {
   VgaState vga;
   BiosState bios;
   ClockState clock;
   RuntimeState runtime;
+  PcState pc;
   bool operator==(const MachineState&) const = default;
 };
 

@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "machine.h"
 #include "vga_registers.h"
+#include "work_time.h"
 
 namespace {
 
@@ -45,11 +46,12 @@ constexpr uint8_t kStatusReadsBeforeTimeMoves = 8;
 // Input Status #1. The answer can only change with time, so a polling loop
 // moves the clock on to the moment it does: a read that repeats the one just
 // before at the same instant, or one of too many at that instant with other
-// accesses between them. A single read costs no time.
+// accesses between them. A single read costs only its bus time.
 uint8_t ReadInputStatus(MachineState& m) {
   if (m.clock.statusReadLast || m.clock.statusReadsNow >= kStatusReadsBeforeTimeMoves) {
     AdvanceClockTo(NextRetraceChange(Now()));
   }
+  SpendPortAccesses(1);
   uint8_t status = InRetrace(Now()) ? kStatusVerticalRetrace | kStatusDisplayInactive : 0;
   ++m.clock.statusReadsNow;
   m.clock.statusReadLast = true;
@@ -59,8 +61,10 @@ uint8_t ReadInputStatus(MachineState& m) {
 
 }  // namespace
 
+// An access takes effect, and is traced, when its bus cycle ends.
 void PortOut(uint16_t port, uint8_t value) {
   MachineState& m = Machine();
+  SpendPortAccesses(1);
   Trace("out %03x %02x", port, value);
   m.clock.statusReadLast = false;
   VgaState& vga = m.vga;
@@ -83,6 +87,7 @@ uint8_t PortIn(uint16_t port) {
   VgaState& vga = m.vga;
   uint8_t value = 0xFF;
   bool statusRead = port == kInputStatusPort;
+  if (!statusRead) SpendPortAccesses(1);
   switch (port) {
     case kInputStatusPort: value = ReadInputStatus(m); break;
     case kAttributePort: value = vga.attributeIndex | (vga.paletteAddressSource ? kPaletteAddressSource : 0); break;

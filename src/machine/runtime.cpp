@@ -10,6 +10,7 @@
 #include "clock.h"
 #include "machine.h"
 #include "program_end.h"
+#include "work_time.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ void PutConsoleCell(uint8_t character) {
 }
 
 void ScrollConsole() {
+  SpendWork(Work::kConsoleScroll);
   auto& text = Machine().vga.text;
   constexpr size_t rowBytes = kColumns * 2;
   std::copy(text.begin() + rowBytes, text.begin() + kRows * rowBytes, text.begin());
@@ -44,6 +46,7 @@ void ConsoleNewLine() {
 void WriteConsoleText(std::string_view text) {
   MachineState& m = Machine();
   for (char c : text) {
+    SpendWork(Work::kConsoleCharacter);
     PutConsoleCell(uint8_t(c));
     if (++m.bios.cursorColumn == kColumns) ConsoleNewLine();
   }

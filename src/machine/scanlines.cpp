@@ -1,35 +1,39 @@
 #include "scanlines.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "line_painters.h"
 #include "machine.h"
 #include "scanout.h"
 #include "vga_registers.h"
 
-bool LineDrawer::DrawTo(const VgaState& vga, Image& image, int end) {
-  const bool text = IsTextMode(vga.mode);
-  if (line_ == 0) {
-    StartFrame(vga, image);
-  } else if (text != text_) {
-    return false;
-  }
-  if (text) {
+void LineDrawer::DrawTo(const VgaState& vga, Image& image, int end) {
+  if (line_ == 0) StartFrame(vga, image);
+  else if (IsTextMode(vga.mode) != text_) SwitchFormat(vga, image);
+  if (text_) {
     TextLines lines(vga, frameNumber_, panShift_);
+    DrawLines(vga, lines, image, end);
+  } else if (mixed_) {
+    WidenedGraphicsLines lines(vga);
     DrawLines(vga, lines, image, end);
   } else {
     GraphicsLines lines(vga);
     DrawLines(vga, lines, image, end);
   }
-  return true;
 }
 
 void LineDrawer::StartFrame(const VgaState& vga, Image& image) {
   text_ = IsTextMode(vga.mode);
+  mixed_ = false;
   image.width = text_ ? kTextImageWidth : kGraphicsImageWidth;
   image.height = kScanLines;
   image.dotsPerPixel = text_ ? 1 : 2;
   image.pixels.resize(size_t(image.width) * image.height);
+  StartDisplay(vga);
+}
+
+void LineDrawer::StartDisplay(const VgaState& vga) {
   const uint8_t preset = vga.crtc[kCrtcPresetRowScan];
   rowAddress_ = uint32_t(vga.crtc[kCrtcStartAddressHigh]) << 8 | vga.crtc[kCrtcStartAddressLow];
   rowScan_ = preset & kScanLineFieldMask;
@@ -41,6 +45,22 @@ void LineDrawer::StartFrame(const VgaState& vga, Image& image) {
     const int panning = vga.attribute[kAttributePelPanning] & kPelPanningMask;
     panShift_ = panning < 8 ? panning + 1 : 0;
   }
+}
+
+void LineDrawer::SwitchFormat(const VgaState& vga, Image& image) {
+  if (!mixed_ && image.width == kGraphicsImageWidth) {
+    const std::vector<uint32_t> drawn(image.pixels.begin(), image.pixels.begin() + size_t(line_) * image.width);
+    image.pixels.resize(size_t(kTextImageWidth) * image.height);
+    for (int y = 0; y < line_; ++y) {
+      WidenedGraphicsLines::Widen(&drawn[size_t(y) * kGraphicsImageWidth], &image.pixels[size_t(y) * kTextImageWidth]);
+    }
+  }
+  mixed_ = true;
+  image.width = kTextImageWidth;
+  image.dotsPerPixel = 1;
+  text_ = IsTextMode(vga.mode);
+  StartDisplay(vga);
+  for (int line = 1; line < line_; ++line) EndLine(vga);
 }
 
 template <typename Lines>

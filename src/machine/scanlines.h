@@ -15,15 +15,21 @@ class LineDrawer {
   explicit LineDrawer(uint64_t frameNumber = 0) : frameNumber_(frameNumber) {}
 
   // Draws the frame's lines from NextLine() up to `end` (at most 400) of
-  // `vga` into `image`. Line 0 takes the start of display (start address, byte panning,
-  // Preset Row Scan, PEL panning) and sizes the image for the mode. False,
-  // and nothing drawn, when the mode's picture format is no longer the one
-  // that the frame began in.
-  bool DrawTo(const VgaState& vga, Image& image, int end);
+  // `vga` into `image`. Line 0 takes the start of display (start address,
+  // byte panning, Preset Row Scan, PEL panning) and sizes the image for the
+  // mode. A mode set of the other picture format mid-frame makes the frame
+  // mixed: the text mode's 720 dots a line, each 256-colour pixel 2 or 3 of
+  // them, and the lines from then on as the new mode's own frame shows them.
+  void DrawTo(const VgaState& vga, Image& image, int end);
   int NextLine() const { return line_; }
 
  private:
   void StartFrame(const VgaState& vga, Image& image);
+  // The start of display for the frame's format.
+  void StartDisplay(const VgaState& vga);
+  // The mode's picture format changed before line_: the lines so far widened
+  // to the text mode's width, the counters where the new mode's frame has them.
+  void SwitchFormat(const VgaState& vga, Image& image);
   template <typename Lines>
   void DrawLines(const VgaState& vga, Lines& lines, Image& image, int end);
   // Lines from this one on that show successive scan lines of its row, one
@@ -38,7 +44,8 @@ class LineDrawer {
 
   uint64_t frameNumber_;
   int line_ = 0;
-  bool text_ = false;         // the frame's picture format
+  bool text_ = false;         // the frame's picture format, now
+  bool mixed_ = false;        // it changed: the image is 720 dots wide
   int panShift_ = 0;          // text mode: dots the picture moves left
   uint32_t rowAddress_ = 0;   // the row's first word (text) or double word (13h)
   uint8_t rowScan_ = 0;       // the row-scan counter, 5 bits

@@ -6,6 +6,7 @@
 #include "machine/bios.h"
 #include "machine/byte_reader.h"
 #include "machine/runtime.h"
+#include "machine/work_time.h"
 #include "show/show_state.h"
 
 namespace {
@@ -33,18 +34,24 @@ void LoadPicture(const std::string& name) {
     uint8_t green = ReadOrStop(file, kPaletteSite);
     uint8_t red = ReadOrStop(file, kPaletteSite);
     ReadOrStop(file, kPaletteSite);
+    SpendWork(Work::kPaletteEntry);
     PicturePalette[3 * i] = red / 4;
     PicturePalette[3 * i + 1] = green / 4;
     PicturePalette[3 * i + 2] = blue / 4;
   }
   GraphicsMemory& screen = VideoMemory();
-  for (int k = 0; k < kScreenBytes; ++k) screen[k] = ReadOrStop(file, kPixelSite);
+  for (int k = 0; k < kScreenBytes; ++k) {
+    const uint8_t pixel = ReadOrStop(file, kPixelSite);
+    SpendWork(Work::kPicturePixel);
+    screen[k] = pixel;
+  }
 }
 
 void FlipPicture() {
   GraphicsMemory& screen = VideoMemory();
   for (int r = 0; r < kScreenHeight / 2; ++r) {
     for (int c = 0; c < kScreenWidth; ++c) {
+      SpendWork(Work::kPixelExchange);
       std::swap(screen[r * kScreenWidth + c], screen[(kScreenHeight - 1 - r) * kScreenWidth + c]);
     }
   }

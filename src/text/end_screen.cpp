@@ -7,6 +7,7 @@
 #include "machine/ports.h"
 #include "machine/vga_registers.h"
 #include "machine/runtime.h"
+#include "machine/work_time.h"
 #include "show/show_state.h"
 
 namespace {
@@ -43,9 +44,11 @@ void WriteCreditsPage() {
 void WobbleFrame() {
   const double angle = double(PhaseCounter) * std::numbers::pi / 32;
   PortOut(kCrtcIndexPort, kCrtcPresetRowScan);
+  SpendWork(Work::kRealValue);  // the sine
   PortOut(kCrtcDataPort, uint8_t(RoundHalfAway(7 * std::sin(angle)) + 8));
   PortIn(kInputStatusPort);
   PortOut(kAttributePort, kAttributePelPanning | kPaletteAddressSource);  // display kept on
+  SpendWork(Work::kRealValue);  // the cosine
   PortOut(kAttributePort, uint8_t(RoundHalfAway(3 * std::cos(angle) + 4)));
   WaitForRetrace();
   ++PhaseCounter;

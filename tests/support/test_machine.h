@@ -28,8 +28,10 @@ class RecordingSink : public FrameSink {
 };
 
 struct TestMachine {
-  explicit TestMachine(std::optional<uint32_t> seed = 1, std::optional<Ticks> breakAt = std::nullopt) {
+  explicit TestMachine(std::optional<uint32_t> seed = 1, std::optional<Ticks> breakAt = std::nullopt,
+                       const PcProfile* pc = nullptr) {
     MachineConfig config;
+    config.pc = pc;
     config.sink = &sink;
     config.trace = &trace;
     config.seed = seed;

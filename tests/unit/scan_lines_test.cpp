@@ -244,19 +244,42 @@ TEST_F(LineTiming, ASinkAttachedAtARetraceGetsTheNextFrameLineByLine) {
   sink.onRetrace = nullptr;
 }
 
-// A mode set into text mode in the middle of a 256-colour frame: the frame
-// is composed at its retrace, in the text mode's format.
-TEST_F(LineTiming, AModeSetOfTheOtherFormatMidFrameComposesTheFrameAtItsRetrace) {
-  GoToLine(1, 200);
-  SetVideoMode(0x03);
-  Machine().vga.text[0] = 0xDB;  // a full block in the top left cell, in grey
-  AdvanceClockTo(RetraceStart(1));
-  Image atRetrace;
-  ScanOut(Machine().vga, atRetrace, 1);
-  const Image& frame = sink.frames.at(1);
-  EXPECT_EQ(frame.width, kTextImageWidth);
-  EXPECT_EQ(frame.pixels, atRetrace.pixels);
-  EXPECT_NE(frame.pixels[0], 0u);
+// A mode set of the other picture format in the middle of a frame: the frame
+// takes the text mode's width; the lines before it show the mode before, the
+// lines after it the new mode as its own frame shows them there, each
+// 256-colour pixel 2 or 3 dots wide.
+TEST_F(LineTiming, AModeSetOfTheOtherFormatMidFrameIsDrawnLineByLineInTheTextWidth) {
+  // A frame's line of 720 dots, from a frame in either format.
+  auto dot = [](const Image& frame, int line, int d) {
+    const size_t start = size_t(line) * frame.width;
+    return frame.width == kTextImageWidth ? frame.pixels[start + d] : frame.pixels[start + d * 4 / 9 * 2];
+  };
+  auto page = [] {
+    SetVideoMode(0x03);
+    for (int row = 0; row < 25; ++row) Machine().vga.text[row * 160] = 0xDB;  // a full block at each row's start
+  };
+  const VgaState graphics = original;
+  for (bool toText : {true, false}) {
+    const uint64_t frame = Machine().clock.retraces + 1;
+    Machine().vga = graphics;
+    if (!toText) page();
+    GoToLine(frame, 200);
+    Image before, after;
+    ScanOut(Machine().vga, before, frame);
+    if (toText) page();
+    else Machine().vga = graphics;
+    ScanOut(Machine().vga, after, frame);
+    AdvanceClockTo(RetraceStart(frame));
+    const Image& mixed = sink.frames.at(frame);
+    ASSERT_EQ(mixed.width, kTextImageWidth);
+    EXPECT_EQ(mixed.dotsPerPixel, 1);
+    for (int line = 0; line < kScanLines; ++line) {
+      for (int d = 0; d < kTextImageWidth; ++d) {
+        ASSERT_EQ(mixed.pixels[size_t(line) * kTextImageWidth + d], dot(line <= 200 ? before : after, line, d))
+            << (toText ? "to text" : "to 256 colours") << ", line " << line << ", dot " << d;
+      }
+    }
+  }
 }
 
 // The show's own scenes, played twice: first to find in the trace when their
