@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 
 #include "app/common/exit_status.h"
@@ -110,7 +111,9 @@ int Record(int argc, char** argv) {
   const std::string traceName = options.traceToStandardOutput ? "standard output" : options.traceFile;
   std::unique_ptr<std::FILE, void (*)(std::FILE*)> traceFile(nullptr, CloseTrace);
   if (options.traceToStandardOutput) {
-    if (StandardOutputWasClosed()) return Fail(kExitCantCreate, "cannot write the trace to standard output: it is closed");
+    if (StandardOutputWasClosed()) {
+      return Fail(kExitCantCreate, "cannot write the trace to standard output: it is closed");
+    }
     traceFile.reset(stdout);
   } else if (traces) {
     traceFile.reset(OpenTrace(options.traceFile, error));
