@@ -96,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"--count", "101"}, {.error = "option --count needs a number from 0 to 100, not '101'"}},
         Case{{"--name="}, {.error = "option --name needs a file name, not ''"}},
         Case{{"--size", "644x483"},
-             {.error = "option --size needs a 4:3 size WxH from 320x240 to 3840x2880, W a multiple of 8, not '644x483'"}},
+             {.error = "option --size needs a 4:3 size WxH from 320x240 to 3840x2880, W a multiple of 8, "
+                       "not '644x483'"}},
         // A value given twice would silently win over the first: refused, even when the same.
         Case{{"--seed", "1", "--seed=2"}, {.error = "option --seed is given twice", .seed = 1}},
         Case{{"--name", "a", "--name", "a"}, {.error = "option --name is given twice", .name = "a"}},

@@ -75,7 +75,8 @@ case_install() {
     share/mudpinwheel/datas1.dat share/mudpinwheel/datas2.dat share/mudpinwheel/datas3.dat \
     share/applications/mudpinwheel.desktop share/icons/hicolor/scalable/apps/mudpinwheel.svg \
     share/man/man6/mudpinwheel.6.gz share/man/man6/mudpinwheel-record.6.gz share/man/man6/make-pictures.6.gz \
-    share/bash-completion/completions/mudpinwheel-record share/doc/mudpinwheel/copyright; do
+    share/bash-completion/completions/mudpinwheel share/bash-completion/completions/mudpinwheel-record \
+    share/bash-completion/completions/make-pictures share/doc/mudpinwheel/copyright; do
     [ -f "$dest$PREFIX/$file" ] || fail "$PREFIX/$file is not installed"
   done
   [ -z "$(find "$dest" -type f ! -path "$dest$PREFIX/*")" ] || fail "files outside $PREFIX: $(find "$dest" -type f ! -path "$dest$PREFIX/*")"
@@ -87,13 +88,15 @@ case_install() {
   finish
 }
 
-# version PROGRAM: `PROGRAM --version` prints its name and the project's version.
+# version PROGRAM: `PROGRAM --version` prints its name and the project's
+# version, then the licence.
 case_version() {
   local program=$1 version out
   options "$bin/$program" | grep -qx -- --version || skip "$program has no --version yet"
   version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD_DIR/CMakeCache.txt")
   out=$(cd "$work" && headless "$bin/$program" --version) || fail "$program --version: status $?"
-  [ "$out" = "$program $version" ] || fail "$program --version printed '$out', not '$program $version'"
+  [ "$(head -n 1 <<<"$out")" = "$program $version" ] || fail "$program --version printed '$out', not '$program $version'"
+  [ "$(sed -n 2p <<<"$out")" = "License: MIT (Expat)" ] || fail "$program --version names no licence: '$out'"
   finish
 }
 
@@ -159,13 +162,16 @@ case_manual_pages() {
   finish
 }
 
-# The completion offers exactly the recorder's options, folders for --frames.
+# Each program's completion offers exactly its long options; the recorder's
+# folders for --frames.
 case_completion() {
-  local words
-  words=$(bash -c 'source "$1"; COMP_WORDS=(mudpinwheel-record --); COMP_CWORD=1; _mudpinwheel_record
-    printf "%s\n" "${COMPREPLY[@]}"' - "$share/bash-completion/completions/mudpinwheel-record" | sort)
-  [ "$words" = "$(options "$bin/mudpinwheel-record")" ] ||
-    fail "the completion offers $(echo $words), --help lists $(echo $(options "$bin/mudpinwheel-record"))"
+  local words program
+  for program in mudpinwheel mudpinwheel-record make-pictures; do
+    words=$(bash -c 'source "$1"; COMP_WORDS=("$2" --); COMP_CWORD=1; "_${2//-/_}"
+      printf "%s\n" "${COMPREPLY[@]}"' - "$share/bash-completion/completions/$program" "$program" | sort)
+    [ "$words" = "$(options "$bin/$program")" ] ||
+      fail "$program's completion offers $(echo $words), --help lists $(echo $(options "$bin/$program"))"
+  done
   mkdir -p "$work/frames-here" && touch "$work/file-here"
   words=$(cd "$work" && bash -c 'source "$1"; COMP_WORDS=(mudpinwheel-record --frames ""); COMP_CWORD=2
     _mudpinwheel_record; printf "%s\n" "${COMPREPLY[@]}"' - "$share/bash-completion/completions/mudpinwheel-record")
@@ -233,6 +239,7 @@ case_package() {
     /usr/share/icons/hicolor/256x256/apps/mudpinwheel.png /usr/share/icons/hicolor/scalable/apps/mudpinwheel.svg \
     /usr/share/man/man6/mudpinwheel.6.gz /usr/share/man/man6/mudpinwheel-record.6.gz \
     /usr/share/man/man6/make-pictures.6.gz /usr/share/bash-completion/completions/mudpinwheel-record \
+    /usr/share/bash-completion/completions/mudpinwheel /usr/share/bash-completion/completions/make-pictures \
     /usr/share/doc/mudpinwheel/copyright /usr/share/doc/mudpinwheel/changelog.gz; do
     grep -qxF "$file" "$work/contents" || fail "the package lacks $file"
   done

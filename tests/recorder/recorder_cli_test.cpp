@@ -281,7 +281,8 @@ TEST_F(RecorderCli, AStopAtTheStartOfAVideoLeavesNoEmptyPartialFile) {
       const std::vector<std::string> left = partials();
       EXPECT_FALSE(FileExists("v.mp4")) << what;
       if (!err.empty()) {
-        EXPECT_EQ(err.rfind(std::string("mudpinwheel-record: stopped by ") + strsignal(signal), 0), 0u) << what << ": " << err;
+        const std::string stopped = std::string("mudpinwheel-record: stopped by ") + strsignal(signal);
+        EXPECT_EQ(err.rfind(stopped, 0), 0u) << what << ": " << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << what << ": " << err;
       }
       for (const std::string& name : left) {

@@ -22,7 +22,7 @@ void Note(const std::string& message) { Report("note: " + message); }
 // A conversion's failure as the exit status: 66 for a file that cannot be
 // read, 65 for one that is no image we can use.
 int StatusFor(const ImageError& error) {
-  return error.kind == ImageError::kUnreadableFile ? kExitNoInput : kExitDataError;
+  return error.kind == kUnreadable ? kExitNoInput : kExitDataError;
 }
 
 // The folder must be one, or not there yet (then it is made).

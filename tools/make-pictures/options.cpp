@@ -31,8 +31,9 @@ const char kUsage[] =
     "                        to 3840x2880, as the window shows it\n"
     "  -h, --help            this text\n"
     "  -V, --version         the program's name, version and licence\n"
-    "Options take their value as --opt VALUE or --opt=VALUE, each once; after\n"
-    "--, every argument is a file or folder.\n"
+    "A value follows its option as the next argument or after = (--fit contain\n"
+    "or --fit=contain); each option is given once. After -- every argument is a\n"
+    "file or folder.\n"
     "Exit status: 0 done, 64 bad command line, 65 an image that cannot be used,\n"
     "66 a file that cannot be read, 70 out of memory or an internal error,\n"
     "73 an output that cannot be written.\n";

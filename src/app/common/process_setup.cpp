@@ -16,14 +16,14 @@ bool ReopenClosedStandardStreams() {
   return outputClosed;
 }
 
-bool CatchSignal(int signal, void (*handler)(int), bool restart) {
+void CatchSignal(int signal, void (*handler)(int)) {
   struct sigaction current {};
-  if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return false;
+  if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
   struct sigaction action {};
   action.sa_handler = handler;
-  action.sa_flags = restart ? SA_RESTART : 0;
+  action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
-  return ::sigaction(signal, &action, nullptr) == 0;
+  ::sigaction(signal, &action, nullptr);
 }
 
 std::string ExecutableFolder() {

@@ -8,11 +8,11 @@
 // standard output was closed.
 bool ReopenClosedStandardStreams();
 
-// Has `handler` take `signal` (system calls restarted after it when
-// `restart`), unless the signal is ignored: one ignored when the program
-// started (nohup's SIGHUP, SIGINT in a script's background job) stays so, as
-// whoever started it meant. Returns whether the handler was installed.
-bool CatchSignal(int signal, void (*handler)(int), bool restart = true);
+// Has `handler` take `signal`, system calls restarted after it, unless the
+// signal is ignored: one ignored when the program started (nohup's SIGHUP,
+// SIGINT in a script's background job) stays so, as whoever started it
+// meant.
+void CatchSignal(int signal, void (*handler)(int));
 
 // The folder the running executable is in ("." when it cannot be told).
 std::string ExecutableFolder();

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 
 #include "app/common/exit_status.h"
@@ -102,7 +103,9 @@ int Record(int argc, char** argv) {
   std::optional<TraceFile> traceFile;
   TraceWriter traceWriter;
   if (options.traceToStandardOutput) {
-    if (StandardOutputWasClosed()) return Fail(kExitCantCreate, "cannot write the trace to standard output: it is closed");
+    if (StandardOutputWasClosed()) {
+      return Fail(kExitCantCreate, "cannot write the trace to standard output: it is closed");
+    }
     traceWriter = WriteTraceToStandardOutput;
   } else if (traces) {
     try {

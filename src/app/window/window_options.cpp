@@ -67,8 +67,9 @@ std::string WindowUsage() {
       "  --fullscreen    start in fullscreen\n"
       "  -V, --version   the program's name, version and licence\n"
       "  -h, --help      this text\n"
-      "Options take their value as --opt VALUE or --opt=VALUE, each once. Other\n"
-      "arguments are ignored, as the show always ignored them.\n"
+      "A value follows its option as the next argument or after = (--seed 5 or\n"
+      "--seed=5); each option is given once. Other arguments are ignored, as the\n"
+      "show always ignored them.\n"
       "Keys:\n";
   for (int i = 0; i < kViewerKeyCount; ++i) {
     std::string keys = kViewerKeys[i].keys;

@@ -46,7 +46,7 @@ Converted ConvertImage(const std::string& path, Scene scene, const ConvertSettin
   const Rgb background = pulse && settings.pulseColour ? *settings.pulseColour : Rgb{0, 0, 0};
   const FittedImage fitted = FitToScreen(image, settings.fit, background);
   if (fitted.upscaled && settings.noUpscale) {
-    throw ImageError{ImageError::kUnusableImage, path + " (" + size + ") is smaller than the screen, and --no-upscale is given"};
+    throw ImageError{kUnusable, path + " (" + size + ") is smaller than the screen, and --no-upscale is given"};
   }
   if (fitted.upscaled) out.notes.push_back(path + " (" + size + ") is smaller than the screen: scaled up");
   if (SeeThrough(image)) out.notes.push_back(path + " has see-through parts: put on colour 0, " + Hex(background));

@@ -50,7 +50,7 @@ RgbaImage ReadGif(const std::vector<uint8_t>& file, const std::string& name, std
   std::unique_ptr<GifFileType, void (*)(GifFileType*)> gif(DGifOpen(&reader, ReadBytes, &error), CloseGif);
   auto fail = [&](int code) {
     const char* why = GifErrorString(code);
-    return ImageError{ImageError::kUnusableImage, name + ": not a readable GIF image (" + (why ? why : "unknown error") + ")"};
+    return ImageError{kUnusable, name + ": not a readable GIF image (" + (why ? why : "unknown error") + ")"};
   };
   if (!gif) throw fail(error);
   RgbaImage image = NewImage(gif->SWidth, gif->SHeight, name);
@@ -61,14 +61,14 @@ RgbaImage ReadGif(const std::vector<uint8_t>& file, const std::string& name, std
   do {
     if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) throw fail(gif->Error);
     if (record == EXTENSION_RECORD_TYPE && !SkipExtension(gif.get(), transparent)) throw fail(gif->Error);
-    if (record == TERMINATE_RECORD_TYPE) throw ImageError{ImageError::kUnusableImage, name + ": a GIF image without a frame"};
+    if (record == TERMINATE_RECORD_TYPE) throw ImageError{kUnusable, name + ": a GIF image without a frame"};
   } while (record != IMAGE_DESC_RECORD_TYPE);
   if (DGifGetImageDesc(gif.get()) == GIF_ERROR) throw fail(gif->Error);
 
   const GifImageDesc& frame = gif->Image;
   const ColorMapObject* colours = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
-  if (!colours) throw ImageError{ImageError::kUnusableImage, name + ": a GIF frame without colours"};
-  if (frame.Width <= 0 || frame.Height <= 0) throw ImageError{ImageError::kUnusableImage, name + ": an empty GIF frame"};
+  if (!colours) throw ImageError{kUnusable, name + ": a GIF frame without colours"};
+  if (frame.Width <= 0 || frame.Height <= 0) throw ImageError{kUnusable, name + ": an empty GIF frame"};
   std::vector<GifPixelType> line(frame.Width);
   // Interlaced frames come in four passes: every 8th row from 0, from 4, every 4th from 2, every 2nd from 1.
   static constexpr int kStart[] = {0, 4, 2, 1}, kStep[] = {8, 8, 4, 2};

@@ -10,12 +10,14 @@ struct RgbaImage {
   std::vector<uint8_t> rgba;
 };
 
-// An image that cannot be used: what kind of failure, and a one-line message.
+enum ImageFailure {
+  kUnreadable,  // no file to read
+  kUnusable,    // not an image we can read, or not one we take
+};
+
+// An image that cannot be used: the kind of failure and a one-line message.
 struct ImageError {
-  enum Kind {
-    kUnreadableFile,  // no file to read
-    kUnusableImage,   // not an image we can read, or not one we take
-  } kind;
+  ImageFailure kind;
   std::string message;
 };
 

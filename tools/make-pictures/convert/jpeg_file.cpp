@@ -39,9 +39,9 @@ void CmykToRgba(const std::vector<uint8_t>& cmyk, bool inverted, RgbaImage& imag
 
 RgbaImage ReadJpeg(const std::vector<uint8_t>& file, const std::string& name) {
   std::unique_ptr<void, int (*)(tjhandle)> handle(tjInitDecompress(), tjDestroy);
-  if (!handle) throw ImageError{ImageError::kUnusableImage, name + ": cannot start the JPEG decoder"};
+  if (!handle) throw ImageError{kUnusable, name + ": cannot start the JPEG decoder"};
   auto fail = [&] {
-    return ImageError{ImageError::kUnusableImage, name + ": not a readable JPEG image (" + tjGetErrorStr2(handle.get()) + ")"};
+    return ImageError{kUnusable, name + ": not a readable JPEG image (" + tjGetErrorStr2(handle.get()) + ")"};
   };
   int width = 0, height = 0, subsampling = 0, colourspace = 0;
   auto* bytes = const_cast<unsigned char*>(file.data());

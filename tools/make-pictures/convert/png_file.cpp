@@ -10,7 +10,7 @@ RgbaImage ReadPng(const std::vector<uint8_t>& file, const std::string& name) {
   auto fail = [&] {
     const std::string message = name + ": not a readable PNG image (" + png.message + ")";
     png_image_free(&png);
-    return ImageError{ImageError::kUnusableImage, message};
+    return ImageError{kUnusable, message};
   };
   if (!png_image_begin_read_from_memory(&png, file.data(), file.size())) throw fail();
   RgbaImage image;
