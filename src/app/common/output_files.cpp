@@ -30,6 +30,25 @@ std::string DefaultTemporaryName(const std::string& name) {
   return name.substr(0, start) + "." + name.substr(start) + ".XXXXXX";
 }
 
+// The descriptor of this process's that a name like /dev/stdout stands
+// for, or -1. It is written through a duplicate: a file that the shell
+// opened for the program need not be one that the program may open again.
+int OwnDescriptor(const std::string& name) {
+  constexpr const char* kStreams[] = {"/dev/stdin", "/dev/stdout", "/dev/stderr"};
+  for (int fd = 0; fd < 3; ++fd) {
+    if (name == kStreams[fd]) return fd;
+  }
+  for (const char* folder : {"/dev/fd/", "/proc/self/fd/"}) {
+    const std::string prefix = folder;
+    if (name.rfind(prefix, 0) != 0 || name.size() == prefix.size() || name.size() > prefix.size() + 9 ||
+        name.find_first_not_of("0123456789", prefix.size()) != std::string::npos) {
+      continue;
+    }
+    return std::atoi(name.c_str() + prefix.size());
+  }
+  return -1;
+}
+
 bool Is(const std::string& path, dev_t device, ino_t inode) {
   struct stat info;
   return ::lstat(path.c_str(), &info) == 0 && info.st_dev == device && info.st_ino == inode;
@@ -84,6 +103,12 @@ void OutputFile::OpenInPlace(OutputTarget::Kind kind) {
   // A named pipe nobody reads, or a device that is not ready, is refused at
   // once rather than waited for.
   if (kind == OutputTarget::Kind::kStream) flags |= O_NONBLOCK;
+  const int own = kind == OutputTarget::Kind::kStream ? OwnDescriptor(name_) : -1;
+  if (own >= 0) {
+    fd_ = ::fcntl(own, F_DUPFD_CLOEXEC, 3);
+    if (fd_ < 0) Fail(Reason(errno));
+    return;
+  }
   fd_ = ::open(name_.c_str(), flags, 0666);
   if (fd_ < 0) Fail(errno == ENOENT && kind == OutputTarget::Kind::kFile ? "it is a symbolic link to nothing"
                                                                           : Reason(errno));
