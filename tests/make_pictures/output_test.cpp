@@ -1,8 +1,12 @@
 // make-pictures' outputs: names of every kind for the pictures and for
 // --to-png, the three pictures as one set, a missing folder, fewer than three
 // images, and the notes on pictures that will not look as expected.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <turbojpeg.h>
 
 #include <fstream>
@@ -122,6 +126,44 @@ TEST(PictureSet, TwoRunsAtOnceNeverLeaveAMix) {
       owners += picture.palette[picture.At(kW / 2, kH / 2)].r > 100 ? 'r' : 'b';
     }
     EXPECT_TRUE(owners == "rrr" || owners == "bbb") << "round " << round << ": " << owners;
+  }
+}
+
+// While another run's set is being put in place (it holds the folder's
+// lock), a run writes its new files but renames none.
+TEST(PictureSet, ARunWaitsForAnotherRunsSetToBeInPlace) {
+  const fs::path dir = TestDir();
+  ASSERT_EQ(RunTool({"out"}, dir).status, 0);
+  const std::vector<uint8_t> builtIn = ReadBytes(dir / "out/datas1.dat");
+  WritePng(dir / "red.png", Filled({200, 0, 0, 255}));
+  const int folder = ::open((dir / "out").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(::flock(folder, LOCK_EX), 0);
+  ASSERT_EQ(std::system(("cd '" + dir.string() + "' && { '" + MAKE_PICTURES_EXE +
+                         "' --from red.png red.png red.png out >/dev/null 2>&1 & echo $! >pid; }")
+                            .c_str()),
+            0);
+  const pid_t run = std::stoi(ReadText(dir / "pid"));
+  // The run waits for the lock: /proc/locks shows it ("->") on the folder.
+  struct stat info;
+  ASSERT_EQ(::stat((dir / "out").c_str(), &info), 0);
+  const std::string inode = ":" + std::to_string(info.st_ino) + " ";
+  bool waits = false;
+  for (int i = 0; i < 1000 && !waits; ++i) {
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) waits |= line.find("->") != std::string::npos &&
+                                                                line.find(inode) != std::string::npos;
+    if (!waits) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(waits) << "the run did not wait for the folder";
+  for (const PictureFile& file : kPictureFiles) {
+    EXPECT_EQ(fs::file_size(dir / "out" / file.name), kBmpFileSize) << file.name;
+  }
+  EXPECT_EQ(ReadBytes(dir / "out/datas1.dat"), builtIn);
+  ::close(folder);
+  for (int i = 0; i < 1000 && ::kill(run, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (const PictureFile& file : kPictureFiles) {
+    const Picture picture = ReadPictureFile(dir / "out" / file.name);
+    EXPECT_GT(picture.palette[picture.At(kW / 2, kH / 2)].r, 100) << file.name << " is the new run's";
   }
 }
 
