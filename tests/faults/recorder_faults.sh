@@ -306,5 +306,35 @@ video-to-a-named-pipe|mkfifo v.mp4|$recorder --video v.mp4|file|73|same
 video-name-a-link|echo mine >../victim2 && ln -s ../victim2 show.mp4|$recorder $small|file|0|[ ! -L show.mp4 ] && [ "\$(cat ../victim2)" = mine ] && whole_video
 CASES
 
+# A disk that fills up, in a file system of its own (where a namespace of
+# its own is allowed): the trace keeps whole lines, the frames whole files,
+# and one line names the file and the reason.
+for output in "trace t.txt" "frames f"; do
+  set -- $output
+  results=$scratch/full-$1
+  mkdir "$results"
+  if ! unshare -rm true 2>/dev/null; then
+    echo "SKIP: full disk: no mount namespace"
+    break
+  fi
+  # What the run leaves is copied out of the file system, which ends with the namespace.
+  mkdir "$results/disk"
+  unshare -rm bash -c 'mount -t tmpfs -o size=1m none "$1/disk" && cd "$1/disk" && cp "$2"/datas?.dat . || exit 1
+    "$3" --seed 1 --$4 $5 >/dev/null 2>"$1/err"; echo $? >"$1/status"; cp -a $5 "$1/"' - "$results" \
+    "$scratch/pictures" "$recorder" "$1" "$2" || fail "full disk: cannot mount a file system"
+  [ "$(cat "$results/status")" = 73 ] || fail "full disk, $1: exit status $(cat "$results/status"), not 73"
+  case $1 in
+    trace)
+      [ "$(cat "$results/err")" = "mudpinwheel-record: cannot write t.txt: No space left on device" ] &&
+        (cd "$results" && whole_lines t.txt) || fail "full disk, trace: $(cat "$results/err"), $(tail -n 1 "$results/t.txt")"
+      ;;
+    frames)
+      n=$(ls -A "$results/f" | wc -l)
+      [ "$(cat "$results/err")" = "mudpinwheel-record: cannot write f/$(printf %06d $((n + 1))).png: No space left on device" ] &&
+        (cd "$results" && whole_frames "$n") || fail "full disk, frames: $(cat "$results/err"), $n files"
+      ;;
+  esac
+done
+
 ldd "$recorder" | grep -q libav && fail "the recorder links FFmpeg itself"
 finish
