@@ -11,6 +11,7 @@
 
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "drawings/pictures.h"
@@ -27,12 +28,33 @@ void WriteText(const fs::path& path, const std::string& text) { std::ofstream(pa
 
 bool StartsWithPng(const std::string& bytes) { return bytes.rfind("\x89PNG\r\n\x1a\n", 0) == 0; }
 
-// Waits for a reader of a named pipe to have all it will get: a PNG's end, or the given size.
-std::string ReadWhenDone(const fs::path& path, const std::function<bool(const std::string&)>& done) {
-  std::string bytes;
-  for (int i = 0; i < 500 && !done(bytes = ReadText(path)); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  return bytes;
-}
+// A program reading a named pipe, from before anyone writes to it until
+// `done` says it has all (or 10 s have passed).
+class PipeReader {
+ public:
+  PipeReader(const fs::path& path, std::function<bool(const std::string&)> done)
+      : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)), thread_([this, done] {
+          // No writer yet reads as the end: looked at again until one has written it all.
+          for (int i = 0; i < 1000 && !done(bytes_); ++i) {
+            char buffer[65536];
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n > 0) bytes_.append(buffer, size_t(n));
+            else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+          }
+        }) {}
+  ~PipeReader() { Bytes(); }
+  const std::string& Bytes() {
+    if (thread_.joinable()) thread_.join();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    return bytes_;
+  }
+
+ private:
+  int fd_;
+  std::string bytes_;
+  std::thread thread_;
+};
 
 bool EndsWithIend(const std::string& bytes) { return bytes.size() > 12 && bytes.find("IEND") == bytes.size() - 8; }
 
@@ -49,7 +71,8 @@ struct NameCase {
   const char* setUp;  // shell commands in the test's folder, which holds out/
   int status;
   const char* message;  // standard error, after "make-pictures: "
-  std::function<void(const fs::path& dir)> check;
+  std::function<void(const fs::path& dir, const std::string& piped)> check;
+  const char* pipe = nullptr;  // a named pipe that the test reads while the program runs
 };
 
 void PrintTo(const NameCase& c, std::ostream* out) { *out << c.name; }
@@ -59,37 +82,35 @@ class PictureNames : public testing::TestWithParam<NameCase> {};
 const NameCase kPictureNames[] = {
     {"a link to a file of one's own is replaced, the file kept",
      "echo mine >mine.dat && ln -s ../mine.dat out/datas1.dat", 0, "",
-     [](const fs::path& dir) {
+     [](const fs::path& dir, const std::string&) {
        EXPECT_FALSE(fs::is_symlink(dir / "out/datas1.dat"));
        EXPECT_EQ(fs::file_size(dir / "out/datas1.dat"), kBmpFileSize);
        EXPECT_EQ(ReadText(dir / "mine.dat"), "mine\n");
      }},
     {"a link at the old fixed temporary name leads nowhere new",
      "echo mine >victim && ln -s ../victim out/.datas1.dat.tmp", 0, "",
-     [](const fs::path& dir) {
+     [](const fs::path& dir, const std::string&) {
        EXPECT_EQ(ReadText(dir / "victim"), "mine\n");
        EXPECT_TRUE(fs::is_symlink(dir / "out/.datas1.dat.tmp"));
      }},
-    {"a named pipe that a program reads gets the picture",
-     "mkfifo out/datas3.dat && { timeout 20 cat out/datas3.dat >piped & }", 0, "",
-     [](const fs::path& dir) {
+    {"a named pipe that a program reads gets the picture", "mkfifo out/datas3.dat", 0, "",
+     [](const fs::path& dir, const std::string& piped) {
        EXPECT_TRUE(fs::is_fifo(dir / "out/datas3.dat"));
-       const std::string got =
-           ReadWhenDone(dir / "piped", [](const std::string& b) { return b.size() >= kBmpFileSize; });
-       EXPECT_EQ(got.size(), kBmpFileSize);
-       EXPECT_EQ(got.rfind("BM", 0), 0u);
-     }},
+       EXPECT_EQ(piped.size(), kBmpFileSize);
+       EXPECT_EQ(piped.rfind("BM", 0), 0u);
+     },
+     "out/datas3.dat"},
     {"a folder among them: the set is not written",
      "for n in 1 2 3; do echo old >out/datas$n.dat; done; rm out/datas2.dat && mkdir out/datas2.dat", 73,
      "cannot write out/datas2.dat: it is a folder\n",
-     [](const fs::path& dir) {
+     [](const fs::path& dir, const std::string&) {
        EXPECT_EQ(ReadText(dir / "out/datas1.dat"), "old\n");
        EXPECT_EQ(ReadText(dir / "out/datas3.dat"), "old\n");
        EXPECT_TRUE(fs::is_directory(dir / "out/datas2.dat"));
      }},
     {"a named pipe nobody reads",
      "mkfifo out/datas2.dat", 73, "cannot write out/datas2.dat: no program reads from that named pipe\n",
-     [](const fs::path& dir) { EXPECT_FALSE(fs::exists(dir / "out/datas1.dat")); }},
+     [](const fs::path& dir, const std::string&) { EXPECT_FALSE(fs::exists(dir / "out/datas1.dat")); }},
 };
 
 TEST_P(PictureNames, AreWrittenOrRefusedAsTheyAre) {
@@ -97,10 +118,12 @@ TEST_P(PictureNames, AreWrittenOrRefusedAsTheyAre) {
   const fs::path dir = TestDir();
   fs::create_directory(dir / "out");
   ASSERT_EQ(std::system(("cd '" + dir.string() + "' && " + c.setUp).c_str()), 0);
+  std::optional<PipeReader> reader;
+  if (c.pipe) reader.emplace(dir / c.pipe, [](const std::string& b) { return b.size() >= kBmpFileSize; });
   const ToolResult result = RunTool({"out"}, dir);
   EXPECT_EQ(result.status, c.status) << result.err;
   EXPECT_EQ(result.err, *c.message ? std::string("make-pictures: ") + c.message : "");
-  c.check(dir);
+  c.check(dir, reader ? reader->Bytes() : "");
   for (const auto& entry : fs::directory_iterator(dir / "out")) {
     const std::string name = entry.path().filename().string();
     EXPECT_TRUE(name.rfind(".datas", 0) != 0 || name == ".datas1.dat.tmp") << "left behind: " << name;
@@ -219,7 +242,8 @@ struct PngCase {
   const char* png;    // the PNG file's name
   int status;
   const char* message;
-  std::function<void(const fs::path& dir, const ToolResult& result)> check;
+  std::function<void(const fs::path& dir, const ToolResult& result, const std::string& piped)> check;
+  bool piped = false;  // the PNG's name is a named pipe that the test reads while the program runs
 };
 
 void PrintTo(const PngCase& c, std::ostream* out) { *out << c.name; }
@@ -228,23 +252,24 @@ class PngNames : public testing::TestWithParam<PngCase> {};
 
 const PngCase kPngNames[] = {
     {"standard output", ":", "/dev/stdout", 0, "",
-     [](const fs::path&, const ToolResult& result) { EXPECT_TRUE(EndsWithIend(result.out) && StartsWithPng(result.out)); }},
+     [](const fs::path&, const ToolResult& result, const std::string&) { EXPECT_TRUE(EndsWithIend(result.out) && StartsWithPng(result.out)); }},
     {"a link to a file elsewhere is replaced, the file kept", "echo mine >mine && ln -s mine x.png", "x.png", 0, "",
-     [](const fs::path& dir, const ToolResult&) {
+     [](const fs::path& dir, const ToolResult&, const std::string&) {
        EXPECT_FALSE(fs::is_symlink(dir / "x.png"));
        EXPECT_TRUE(StartsWithPng(ReadText(dir / "x.png")));
        EXPECT_EQ(ReadText(dir / "mine"), "mine\n");
      }},
-    {"a named pipe that a program reads", "mkfifo x.png && { timeout 20 cat x.png >piped & }", "x.png", 0, "",
-     [](const fs::path& dir, const ToolResult&) {
+    {"a named pipe that a program reads", "mkfifo x.png", "x.png", 0, "",
+     [](const fs::path& dir, const ToolResult&, const std::string& piped) {
        EXPECT_TRUE(fs::is_fifo(dir / "x.png"));
-       EXPECT_TRUE(EndsWithIend(ReadWhenDone(dir / "piped", EndsWithIend)));
-     }},
-    {"/dev/null", ":", "/dev/null", 0, "", [](const fs::path&, const ToolResult&) {
+       EXPECT_TRUE(StartsWithPng(piped) && EndsWithIend(piped));
+     },
+     true},
+    {"/dev/null", ":", "/dev/null", 0, "", [](const fs::path&, const ToolResult&, const std::string&) {
        EXPECT_TRUE(fs::is_character_file("/dev/null"));
      }},
     {"a folder", "mkdir x.png", "x.png", 73, "cannot write x.png: it is a folder\n",
-     [](const fs::path& dir, const ToolResult&) { EXPECT_TRUE(fs::is_empty(dir / "x.png")); }},
+     [](const fs::path& dir, const ToolResult&, const std::string&) { EXPECT_TRUE(fs::is_empty(dir / "x.png")); }},
 };
 
 TEST_P(PngNames, AreWrittenOrRefusedAsTheyAre) {
@@ -252,10 +277,12 @@ TEST_P(PngNames, AreWrittenOrRefusedAsTheyAre) {
   const fs::path dir = TestDir();
   ASSERT_EQ(RunTool({"."}, dir).status, 0);
   ASSERT_EQ(std::system(("cd '" + dir.string() + "' && " + c.setUp).c_str()), 0);
+  std::optional<PipeReader> reader;
+  if (c.piped) reader.emplace(dir / c.png, EndsWithIend);
   const ToolResult result = RunTool({"--to-png", "datas1.dat", c.png}, dir);
   EXPECT_EQ(result.status, c.status) << result.err;
   EXPECT_EQ(result.err, *c.message ? std::string("make-pictures: ") + c.message : "");
-  c.check(dir, result);
+  c.check(dir, result, reader ? reader->Bytes() : "");
   for (const auto& entry : fs::directory_iterator(dir)) {
     EXPECT_NE(entry.path().filename().string().rfind(".x.png", 0), 0u) << "left behind: " << entry.path();
   }
