@@ -234,6 +234,26 @@ squatters_left() {
     [ "$(stat -c %a show.partial-AAAAAA.mp4)" = 444 ] && [ "$(ls | wc -l)" = 7 ]
 }
 whole_video() { [ "$(frames_in show.mp4)" = 5644 ] && decodes show.mp4 && [ -z "$(partials .)" ]; }
+# Whether FILE is the uninterrupted trace up to the end of one of its lines.
+whole_lines() {
+  [ -s "$1" ] && [ "$(tail -c 1 "$1" | od -An -c | tr -d ' ')" = '\n' ] &&
+    cmp -s "$1" <(head -c "$(size_of "$1")" "$scratch/reference.txt")
+}
+# said MESSAGE: the one line on standard error is this.
+said() { [ "$(cat "$scratch/err")" = "mudpinwheel-record: $1" ]; }
+# read_pipe PIPE OUT: a program reading the named pipe PIPE into OUT, once
+# it has it open; ended after the cases if it is still there.
+read_pipe() {
+  (exec cat "$1" >"$2") &
+  echo $! >>"$scratch/readers"
+  await "ls -l /proc/$!/fd 2>/dev/null | grep -q -- '-> $PWD/$1\$'"
+}
+# A picture moved into a folder as a frame's name, a link left in its place.
+picture_as_frame() { mkdir x && mv datas2.dat "x/$1" && ln -s "$PWD/x/$1" datas2.dat; }
+# The frames in f are whole PNGs, and nothing else is there.
+whole_frames() {
+  [ "$(ls -A f | wc -l)" = "$1" ] && for png in f/*.png; do [ "$(tail -c 8 "$png" | head -c 4)" = IEND ] || return 1; done
+}
 # An address space too small for a 3840x2880 frame; AddressSanitizer needs a
 # larger one for itself.
 out_of_memory="bash -c \"ulimit -v 60000 && exec $recorder --frames f --size 3840x2880\""
@@ -276,7 +296,54 @@ no-module-frames|bare_recorder|bare/mudpinwheel-record --frames f --first 5 --la
 $out_of_memory
 squatters|squat|$recorder $small|file|0|[ "\$(frames_in show.mp4)" = 5644 ] && squatters_left
 two-at-once|:|bash -c '$recorder $small & $recorder $small; s=\$?; wait \$! && exit \$s'|file|0|whole_video
+frames-onto-a-picture-by-a-link|picture_as_frame 000001.png|$recorder --seed 1 --frames x --last 1|file|64|same
+screens-onto-a-picture-by-a-hard-link|mkdir x && ln datas2.dat x/000002.png|$recorder --screens x --first 2 --last 2|file|64|same
+end-file-onto-a-picture|mkdir x && ln datas3.dat x/end.png|$recorder --frames x --first 99999 --last 99999|file|64|same
+frame-name-a-link|as_user mkdir f && echo mine >elsewhere && ln -s ../elsewhere f/000003.png|$recorder --frames f --first 3 --last 3|file|73|said "cannot write f/000003.png: it is a symbolic link" && [ -L f/000003.png ] && [ "\$(cat elsewhere)" = mine ]
+screen-name-a-folder|as_user mkdir -p s/000005.png|$recorder --screens s --first 5 --last 5|file|73|said "cannot write s/000005.png: it is a folder" && [ -d s/000005.png ]
+frame-to-a-named-pipe|as_user mkdir f && as_user mkfifo f/000005.png && read_pipe f/000005.png "$scratch/piped.png"|$recorder --frames f --first 5 --last 5|file|0|[ -p f/000005.png ] && await '[ "\$(head -c 4 "$scratch/piped.png" | tail -c 3)" = PNG ]' && [ "\$(ls -A f | tr '\n' ' ')" = "000005.png end.png " ]
+frames-too-large|as_user mkdir f|bash -c "ulimit -f 100 && exec $recorder --frames f"|file|73|said "cannot write f/000001.png: File too large" && [ -z "\$(ls -A f)" ]
+frames-two-at-once|as_user mkdir f|bash -c '$recorder --frames f --last 300 & $recorder --frames f --last 300; s=\$?; wait \$! && exit \$s'|file|0|whole_frames 301
+trace-to-standard-output|:|$recorder --seed 1 --trace /dev/stdout|file|0|cmp -s "$scratch/out" "$scratch/reference.txt"
+trace-to-a-named-pipe|as_user mkfifo t.txt && read_pipe t.txt "$scratch/piped.txt"|$recorder --seed 1 --trace t.txt|file|0|[ -p t.txt ] && await 'cmp -s "$scratch/piped.txt" "$scratch/reference.txt"'
+trace-through-a-link|as_user touch real.txt && ln -s real.txt t.txt|$recorder --seed 1 --trace t.txt|file|0|[ -L t.txt ] && cmp -s real.txt "$scratch/reference.txt"
+trace-too-large|:|bash -c "ulimit -f 100 && exec $recorder --seed 1 --trace t.txt"|file|73|said "cannot write t.txt: File too large" && whole_lines t.txt
+video-to-standard-output|ln -s /dev/stdout v.mp4|$recorder --video v.mp4|file|73|same
+video-to-a-named-pipe|mkfifo v.mp4|$recorder --video v.mp4|file|73|same
+video-name-a-link|echo mine >../victim2 && ln -s ../victim2 show.mp4|$recorder $small|file|0|[ ! -L show.mp4 ] && [ "\$(cat ../victim2)" = mine ] && whole_video
 CASES
+
+[ -f "$scratch/readers" ] && kill $(cat "$scratch/readers") 2>/dev/null
+
+# A disk that fills up, in a file system of its own (where a namespace of
+# its own is allowed): the trace keeps whole lines, the frames whole files,
+# and one line names the file and the reason.
+for output in "trace t.txt" "frames f"; do
+  set -- $output
+  results=$scratch/full-$1
+  mkdir "$results"
+  if ! unshare -rm true 2>/dev/null; then
+    echo "SKIP: full disk: no mount namespace"
+    break
+  fi
+  # What the run leaves is copied out of the file system, which ends with the namespace.
+  mkdir "$results/disk"
+  unshare -rm bash -c 'mount -t tmpfs -o size=1m none "$1/disk" && cd "$1/disk" && cp "$2"/datas?.dat . || exit 1
+    "$3" --seed 1 --$4 $5 >/dev/null 2>"$1/err"; echo $? >"$1/status"; cp -a $5 "$1/"' - "$results" \
+    "$scratch/pictures" "$recorder" "$1" "$2" || fail "full disk: cannot mount a file system"
+  [ "$(cat "$results/status")" = 73 ] || fail "full disk, $1: exit status $(cat "$results/status"), not 73"
+  case $1 in
+    trace)
+      [ "$(cat "$results/err")" = "mudpinwheel-record: cannot write t.txt: No space left on device" ] &&
+        (cd "$results" && whole_lines t.txt) || fail "full disk, trace: $(cat "$results/err"), $(tail -n 1 "$results/t.txt")"
+      ;;
+    frames)
+      n=$(ls -A "$results/f" | wc -l)
+      [ "$(cat "$results/err")" = "mudpinwheel-record: cannot write f/$(printf %06d $((n + 1))).png: No space left on device" ] &&
+        (cd "$results" && whole_frames "$n") || fail "full disk, frames: $(cat "$results/err"), $n files"
+      ;;
+  esac
+done
 
 ldd "$recorder" | grep -q libav && fail "the recorder links FFmpeg itself"
 finish

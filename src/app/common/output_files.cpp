@@ -30,6 +30,25 @@ std::string DefaultTemporaryName(const std::string& name) {
   return name.substr(0, start) + "." + name.substr(start) + ".XXXXXX";
 }
 
+// The descriptor of this process's that a name like /dev/stdout stands
+// for, or -1. It is written through a duplicate: a file that the shell
+// opened for the program need not be one that the program may open again.
+int OwnDescriptor(const std::string& name) {
+  constexpr const char* kStreams[] = {"/dev/stdin", "/dev/stdout", "/dev/stderr"};
+  for (int fd = 0; fd < 3; ++fd) {
+    if (name == kStreams[fd]) return fd;
+  }
+  for (const char* folder : {"/dev/fd/", "/proc/self/fd/"}) {
+    const std::string prefix = folder;
+    if (name.rfind(prefix, 0) != 0 || name.size() == prefix.size() || name.size() > prefix.size() + 9 ||
+        name.find_first_not_of("0123456789", prefix.size()) != std::string::npos) {
+      continue;
+    }
+    return std::atoi(name.c_str() + prefix.size());
+  }
+  return -1;
+}
+
 bool Is(const std::string& path, dev_t device, ino_t inode) {
   struct stat info;
   return ::lstat(path.c_str(), &info) == 0 && info.st_dev == device && info.st_ino == inode;
@@ -69,8 +88,11 @@ OutputFile::OutputFile(std::string name, const OutputRules& rules, TemporaryName
 }
 
 OutputFile::~OutputFile() {
-  if (fd_ >= 0) ::close(fd_);
   if (!done_) Remove();
+}
+
+OutputFile::OwnedDescriptor::~OwnedDescriptor() {
+  if (value >= 0) ::close(value);
 }
 
 void OutputFile::Fail(const std::string& why) const { throw OutputFailure{"cannot write " + name_ + ": " + why}; }
@@ -84,16 +106,22 @@ void OutputFile::OpenInPlace(OutputTarget::Kind kind) {
   // A named pipe nobody reads, or a device that is not ready, is refused at
   // once rather than waited for.
   if (kind == OutputTarget::Kind::kStream) flags |= O_NONBLOCK;
-  fd_ = ::open(name_.c_str(), flags, 0666);
-  if (fd_ < 0) Fail(errno == ENOENT && kind == OutputTarget::Kind::kFile ? "it is a symbolic link to nothing"
+  const int own = kind == OutputTarget::Kind::kStream ? OwnDescriptor(name_) : -1;
+  if (own >= 0) {
+    fd_.value = ::fcntl(own, F_DUPFD_CLOEXEC, 3);
+    if (fd_.value < 0) Fail(Reason(errno));
+    return;
+  }
+  fd_.value = ::open(name_.c_str(), flags, 0666);
+  if (fd_.value < 0) Fail(errno == ENOENT && kind == OutputTarget::Kind::kFile ? "it is a symbolic link to nothing"
                                                                           : Reason(errno));
   struct stat info;
-  bool ok = ::fstat(fd_, &info) == 0;
+  bool ok = ::fstat(fd_.value, &info) == 0;
   if (ok && kind == OutputTarget::Kind::kStream) {
     // /dev/stdout may be a file: emptied, as the shell's ">" does.
-    if (S_ISREG(info.st_mode)) ok = ::ftruncate(fd_, 0) == 0;
+    if (S_ISREG(info.st_mode)) ok = ::ftruncate(fd_.value, 0) == 0;
     // Writes may wait for a slow reader, as with any program's output.
-    ok = ok && ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK) == 0;
+    ok = ok && ::fcntl(fd_.value, F_SETFL, ::fcntl(fd_.value, F_GETFL) & ~O_NONBLOCK) == 0;
   } else if (ok && !S_ISREG(info.st_mode)) {
     Fail("it is not a file");
   }
@@ -106,14 +134,12 @@ void OutputFile::CreateBeside(TemporaryName temporary) {
   std::vector<char> path(pattern.begin(), pattern.end());
   path.push_back('\0');
   // O_CREAT | O_EXCL, mode 0600: a new file, never an existing name or a link.
-  fd_ = ::mkostemps(path.data(), int(pattern.size() - random - 6), O_CLOEXEC);
-  if (fd_ < 0) Fail(Reason(errno));
+  fd_.value = ::mkostemps(path.data(), int(pattern.size() - random - 6), O_CLOEXEC);
+  if (fd_.value < 0) Fail(Reason(errno));
   path_ = path.data();
   struct stat info;
-  if (::fstat(fd_, &info) != 0) {
+  if (::fstat(fd_.value, &info) != 0) {
     const int error = errno;
-    ::close(fd_);
-    fd_ = -1;
     ::unlink(path_.c_str());
     done_ = true;
     Fail(Reason(error));
@@ -126,7 +152,7 @@ bool OutputFile::IsOurs(const std::string& path) const { return Is(path, device_
 
 void OutputFile::Write(std::span<const uint8_t> bytes) {
   while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    const ssize_t n = ::write(fd_.value, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) Fail(n < 0 ? Reason(errno) : "nothing could be written");
     bytes = bytes.subspan(size_t(n));
@@ -135,7 +161,7 @@ void OutputFile::Write(std::span<const uint8_t> bytes) {
 
 void OutputFile::Keep() {
   if (done_) return;
-  ::fchmod(fd_, NewFileMode());
+  ::fchmod(fd_.value, NewFileMode());
   done_ = true;
 }
 
@@ -147,8 +173,8 @@ void OutputFile::Remove() {
 void OutputFile::Prepare() {
   struct stat info;
   // A pipe or a terminal has nothing to sync.
-  if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) && ::fsync(fd_) != 0) Fail(Reason(errno));
-  if (!InPlace() && ::fchmod(fd_, NewFileMode()) != 0) Fail(Reason(errno));
+  if (::fstat(fd_.value, &info) == 0 && S_ISREG(info.st_mode) && ::fsync(fd_.value) != 0) Fail(Reason(errno));
+  if (!InPlace() && ::fchmod(fd_.value, NewFileMode()) != 0) Fail(Reason(errno));
 }
 
 void OutputFile::Swap() {

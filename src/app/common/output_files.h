@@ -27,7 +27,7 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  int Descriptor() const { return fd_; }
+  int Descriptor() const { return fd_.value; }
   const std::string& Name() const { return name_; }
   // Where the bytes go: the new file until it is placed, else the name.
   const std::string& Path() const { return path_; }
@@ -59,9 +59,15 @@ class OutputFile {
   void Undo();
   void Settle();
 
+  // Closed with the object, and when its making fails.
+  struct OwnedDescriptor {
+    int value = -1;
+    ~OwnedDescriptor();
+  };
+
   std::string name_, path_;
   OutputRules rules_;
-  int fd_ = -1;
+  OwnedDescriptor fd_;
   dev_t device_ = 0;  // the new file
   ino_t inode_ = 0;
   bool done_ = false;       // placed, kept or removed

@@ -23,6 +23,9 @@ TraceFile::TraceFile(const std::string& path) : file_(path, TraceRules()) {}
 
 bool TraceFile::Write(const std::string& lines) {
   if (!failure_.empty()) return false;
+  // Where the block starts: the file may be shared, as standard output is
+  // with the show's own output.
+  const off_t start = ::lseek(file_.Descriptor(), 0, SEEK_CUR);
   size_t written = 0;
   int error = 0;
   while (written < lines.size() && !error) {
@@ -31,17 +34,14 @@ bool TraceFile::Write(const std::string& lines) {
     else if (n == 0) error = ENOSPC;
     else if (errno != EINTR) error = errno;
   }
-  if (written == lines.size()) {
-    whole_ += off_t(written);
-    return true;
-  }
+  if (written == lines.size()) return true;
   failure_ = "cannot write " + file_.Name() + ": " + std::strerror(error);
   // A line cut short by the full disk is taken back, in a file; a pipe or a
   // terminal has the part that got there.
   const size_t end = std::string_view(lines.data(), written).rfind('\n');
   struct stat info;
-  if (::fstat(file_.Descriptor(), &info) == 0 && S_ISREG(info.st_mode)) {
-    if (::ftruncate(file_.Descriptor(), whole_ + off_t(end == std::string::npos ? 0 : end + 1)) != 0) {
+  if (start >= 0 && ::fstat(file_.Descriptor(), &info) == 0 && S_ISREG(info.st_mode)) {
+    if (::ftruncate(file_.Descriptor(), start + off_t(end == std::string::npos ? 0 : end + 1)) != 0) {
       failure_ += std::string("; its last line is cut short: ") + std::strerror(errno);
     }
   }

@@ -2,8 +2,6 @@
 // so that the lines so far survive even a kill, and in whole lines only, so
 // that a full disk leaves the trace up to the last line that fitted.
 #pragma once
-#include <sys/types.h>
-
 #include <string>
 
 #include "app/common/output_files.h"
@@ -26,6 +24,5 @@ class TraceFile {
   bool Write(const std::string& lines);
 
   OutputFile file_;
-  off_t whole_ = 0;  // the bytes written so far, all whole lines
   std::string failure_;
 };
