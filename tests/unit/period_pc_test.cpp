@@ -14,6 +14,7 @@
 #include "machine/bios.h"
 #include "machine/default_palettes.h"
 #include "machine/pc_profiles.h"
+#include "machine/runtime.h"
 #include "machine/scanout.h"
 #include "pictures/show_picture.h"
 #include "show/run_show.h"
@@ -415,6 +416,28 @@ TEST(PeriodPc, TheShowLastsItsTimelineRecomputedAndMakesTheSameEventsAtOtherTime
                                               << std::mismatch(events.begin(), events.end(), instantEvents.begin(),
                                                                instantEvents.end()).first - events.begin();
   }
+}
+
+// A seed draws the same cloud, and a break ends the show at the same line of
+// console output, on every PC.
+TEST(PeriodPc, SeedsAndBreaksActAsOnTheDefault) {
+  std::optional<GraphicsMemory> cloud;
+  for (const PcProfile* pc : {&InstantPc(), &Pc("386sx-16"), &Pc("pentium-100")}) {
+    TestMachine machine(7, std::nullopt, pc);
+    SeedRandomFromClock();
+    SetVideoMode(0x13);
+    DrawPlasma(1, 1, 319, 199);
+    if (!cloud) cloud = VideoMemory();
+    EXPECT_TRUE(VideoMemory() == *cloud) << pc->name;
+  }
+  ScratchFolder folder;
+  folder.WriteSamplePictures();
+  TestMachine machine(1, 2000 * kTicksPerMillisecond, &Pc("386sx-16"));  // while the cloud is drawn
+  EXPECT_EQ(EndStatusOf([] { RunShow(); }), 255);
+  EXPECT_EQ(machine.console, "^C\r\n");
+  EXPECT_EQ(Machine().vga.text[80 * 2], '^');  // row 2, after the first empty line
+  const std::vector<std::string> events = machine.Events();
+  EXPECT_EQ(std::count(events.begin(), events.end(), "out 3d4 08"), 0);
 }
 
 // FNV-1a, 64 bits, over 32-bit words.
