@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "machine/adapter.h"
+#include "machine/bios.h"
 #include "machine/ports.h"
 #include "machine/runtime.h"
 #include "support/test_machine.h"
@@ -54,6 +55,14 @@ const PollCase kPollCases[] = {
      [] {
        EXPECT_FALSE(StatusInRetrace());
        PortOut(kCrtcIndexPort, 0x09);
+       EXPECT_FALSE(StatusInRetrace());
+     },
+     1000},
+    {"reads with work between them",
+     1000,
+     [] {
+       EXPECT_FALSE(StatusInRetrace());
+       BiosWriteCharacter('A', 7, 0);
        EXPECT_FALSE(StatusInRetrace());
      },
      1000},

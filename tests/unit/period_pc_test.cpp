@@ -239,6 +239,30 @@ TEST(PeriodPc, AWipesBandsAreDrawnCharacterByCharacter) {
   EXPECT_GT(partlyBlanked, 3);
 }
 
+// A retrace-paced loop whose frame's work does not fit in a retrace period
+// misses retraces: on the 386SX a character takes 2 BIOS calls of 12.25 us
+// and a glyph of 117.5 us, 142 us in all, so 100 fit in a frame and 101 not.
+TEST(PeriodPc, AFrameWhoseWorkDoesNotFitMissesRetraces) {
+  struct Case {
+    int characters;
+    uint64_t retracesPerFrame;
+  };
+  for (const Case c : {Case{10, 1}, Case{100, 1}, Case{101, 2}, Case{220, 3}}) {
+    TestMachine machine(1, std::nullopt, &Pc("386sx-16"));
+    SetVideoMode(0x13);
+    WaitForRetrace();
+    for (int frame = 0; frame < 5; ++frame) {
+      const uint64_t before = Machine().clock.retraces;
+      for (int i = 0; i < c.characters; ++i) {
+        BiosSetCursor(0, 0);
+        BiosWriteCharacter('A', 15, 0);
+      }
+      WaitForRetrace();
+      EXPECT_EQ(Machine().clock.retraces - before, c.retracesPerFrame) << c.characters << " characters, frame " << frame;
+    }
+  }
+}
+
 // A palette upload started on a displayed line runs into the lines below: on
 // the 8-bit bus each entry takes three data writes of 1.44 us, and a line
 // shows an entry's new colour once its writes are done before the line starts.
