@@ -75,8 +75,8 @@ TEST(PeriodPc, ThePlasmaTakesTheTimeOfItsCalls) {
   for (const char* name : kPeriodPcs) {
     const PcProfile& pc = Pc(name);
     // 150,869 DrawPlasma calls, 37,717 of them past the size test; 86,775 PlasmaValue calls.
-    const double expected = 113152 * WorkTicks(pc, Work::kPlasmaRegionStop) + 37717 * WorkTicks(pc, Work::kPlasmaRegion) +
-                            86775 * WorkTicks(pc, Work::kPlasmaValue);
+    const double expected = 113152 * WorkTicks(pc, Work::kPlasmaRegionStop) +
+                            37717 * WorkTicks(pc, Work::kPlasmaRegion) + 86775 * WorkTicks(pc, Work::kPlasmaValue);
     EXPECT_NEAR(TimeOf(pc, [] { DrawPlasma(1, 1, 319, 199); }), expected, kRounding) << name;
   }
   EXPECT_EQ(TimeOf(InstantPc(), [] { DrawPlasma(1, 1, 319, 199); }), 0);
@@ -258,7 +258,8 @@ TEST(PeriodPc, AFrameWhoseWorkDoesNotFitMissesRetraces) {
         BiosWriteCharacter('A', 15, 0);
       }
       WaitForRetrace();
-      EXPECT_EQ(Machine().clock.retraces - before, c.retracesPerFrame) << c.characters << " characters, frame " << frame;
+      EXPECT_EQ(Machine().clock.retraces - before, c.retracesPerFrame)
+          << c.characters << " characters, frame " << frame;
     }
   }
 }
@@ -436,9 +437,11 @@ TEST(PeriodPc, TheShowLastsItsTimelineRecomputedAndMakesTheSameEventsAtOtherTime
     EXPECT_NEAR(double(Now()), ShowTimeline(*pc).Play(), kRounding) << pc->name;
     const std::vector<std::string> events = WorkEvents(machine.Events());
     if (pc == &InstantPc()) instantEvents = events;
-    else EXPECT_TRUE(events == instantEvents) << pc->name << ": first difference at event "
-                                              << std::mismatch(events.begin(), events.end(), instantEvents.begin(),
-                                                               instantEvents.end()).first - events.begin();
+    else
+      EXPECT_TRUE(events == instantEvents)
+          << pc->name << ": first difference at event "
+          << std::mismatch(events.begin(), events.end(), instantEvents.begin(), instantEvents.end()).first -
+                 events.begin();
   }
 }
 
