@@ -1,6 +1,7 @@
 #include "line_painters.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "fonts.h"
@@ -86,11 +87,28 @@ void DrawClippedCellColumn(uint32_t* out, int x, const TextLines::Cell& cell, in
 
 }  // namespace
 
-GraphicsLines::GraphicsLines(const VgaState& vga) : vga_(vga) {
-  // In the 256-colour mode the pixel byte goes to the DAC directly; neither
-  // the palette registers nor Color Select take part.
-  for (int i = 0; i < 256; ++i) colours_[i] = DacColour(vga, uint8_t(i)) * 0x100000001ull;
+namespace {
+
+// The DAC's colours, each twice over, made again only when the DAC has
+// changed since: a frame drawn a few lines at a time, as work on a period PC
+// draws it, mostly finds them made.
+const uint64_t* PixelColours(const VgaState& vga) {
+  static std::array<std::array<uint8_t, 3>, 256> madeFrom;
+  static uint64_t colours[256];
+  static bool made = false;
+  if (!made || vga.dac != madeFrom) {
+    for (int i = 0; i < 256; ++i) colours[i] = DacColour(vga, uint8_t(i)) * 0x100000001ull;
+    madeFrom = vga.dac;
+    made = true;
+  }
+  return colours;
 }
+
+}  // namespace
+
+// In the 256-colour mode the pixel byte goes to the DAC directly; neither
+// the palette registers nor Color Select take part.
+GraphicsLines::GraphicsLines(const VgaState& vga) : vga_(vga), colours_(PixelColours(vga)) {}
 
 void GraphicsLines::Draw(uint32_t* __restrict out, uint32_t rowAddress, int, int lines) const {
   const uint32_t address = rowAddress * 4 % kGraphicsMemorySize;

@@ -15,7 +15,7 @@ class GraphicsLines {
 
  private:
   const VgaState& vga_;
-  uint64_t colours_[256];  // each DAC colour twice over: a pixel's two dots in one store
+  const uint64_t* colours_;  // each DAC colour twice over: a pixel's two dots in one store
 };
 
 // The 256-colour mode's lines in a frame of the text mode's width, for a

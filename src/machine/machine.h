@@ -71,8 +71,9 @@ constexpr uint64_t kTickFractions = 1 << 16;
 struct ClockState {
   Ticks now = 0;  // the clock, without the work owed
   uint64_t retraces = 0;  // retraces begun so far
-  // Input Status reads at this instant so far, and whether the last port
-  // access was one of them: the signs of a polling loop.
+  // Input Status reads since the clock last moved for a wait or work was
+  // done, and whether the last port access was one of them: the signs of a
+  // polling loop.
   uint8_t statusReadsNow = 0;
   bool statusReadLast = false;
   // The time of the work done since the clock last moved, and how much of it

@@ -71,7 +71,8 @@ const PcProfile kProfiles[] = {
      // standard wait states; OUT DX,AL is another 11 clocks (690 ns) of
      // the CPU's own; the VGA adds wait states to memory cycles while it
      // fetches for the display (about 250 ns on average).
-     1440, 1000},
+     1440,
+     1000},
     {"486dx2-66",
      "a 66 MHz 486DX2, VGA on the 16-bit ISA bus",
      66.67,
@@ -81,7 +82,8 @@ const PcProfile kProfiles[] = {
      // A 16-bit ISA cycle at 8.33 MHz: I/O 5 bus clocks with the chipset's
      // recovery time (600 ns) and OUT's 16 clocks in real mode (240 ns);
      // memory 3 bus clocks (360 ns) and the VGA's wait states (about 140 ns).
-     840, 500},
+     840,
+     500},
     {"pentium-100",
      "a 100 MHz Pentium, VGA on the PCI bus",
      100.0,
@@ -92,7 +94,8 @@ const PcProfile kProfiles[] = {
      // PCI at 33 MHz: an I/O cycle about 5 PCI clocks (150 ns) with OUT's
      // 12 clocks (120 ns); video memory writes posted, about 3 PCI clocks
      // (90 ns), reads about 8 (240 ns): 120 ns for the show's mix.
-     270, 120},
+     270,
+     120},
 };
 
 }  // namespace
@@ -118,8 +121,8 @@ std::string PcProfileNames(const char* separator) {
 double WorkCycles(const PcProfile& pc, Work work) {
   const WorkMix& w = kWorkMixes[int(work)];
   const CpuTimings& c = pc.cycles;
-  return w.moves * c.move + w.loads * c.load + w.stores * c.store + w.branches * c.branch +
-         w.multiplies * c.multiply + w.divides * c.divide;
+  return w.moves * c.move + w.loads * c.load + w.stores * c.store + w.branches * c.branch + w.multiplies * c.multiply +
+         w.divides * c.divide;
 }
 
 double WorkNanoseconds(const PcProfile& pc, Work work) {

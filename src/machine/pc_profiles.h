@@ -63,8 +63,8 @@ struct PcProfile {
   const char* description;  // one line for the help and the inspector
   double cpuMegahertz;      // 0: every cost is zero
   CpuTimings cycles;
-  double portAccessNs;      // an IN or OUT with its bus cycle
-  double videoByteNs;       // a video-memory byte read or written by the CPU
+  double portAccessNs;  // an IN or OUT with its bus cycle
+  double videoByteNs;   // a video-memory byte read or written by the CPU
 };
 
 // The profiles, from the default on. Null when none has that name.

@@ -22,8 +22,14 @@ inline void SpendTime(uint64_t fractions) {
   if (clock.owed >= clock.owedLimit) SettleOwedTime();
 }
 
-// A unit of the program's own work (with the video memory it touches).
-inline void SpendWork(Work work) { SpendTime(theMachine.pc.workCost[int(work)]); }
+// A unit of the program's own work (with the video memory it touches). A
+// status read after it is no longer one of a polling loop's.
+inline void SpendWork(Work work) {
+  ClockState& clock = theMachine.clock;
+  clock.statusReadsNow = 0;
+  clock.statusReadLast = false;
+  SpendTime(theMachine.pc.workCost[int(work)]);
+}
 inline void SpendPortAccesses(uint32_t count) { SpendTime(count * theMachine.pc.portAccessCost); }
 inline void SpendVideoBytes(uint32_t count) { SpendTime(count * theMachine.pc.videoByteCost); }
 

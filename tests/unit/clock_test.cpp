@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "machine/adapter.h"
+#include "machine/bios.h"
 #include "machine/ports.h"
 #include "machine/runtime.h"
 #include "support/test_machine.h"
@@ -49,23 +50,27 @@ void PollWithWritesUntil(bool inRetrace) {
 
 const PollCase kPollCases[] = {
     {"a single read", 1000, [] { EXPECT_FALSE(StatusInRetrace()); }, 1000},
-    {"reads with other accesses between them",
-     1000,
+    {"reads with other accesses between them", 1000,
      [] {
        EXPECT_FALSE(StatusInRetrace());
        PortOut(kCrtcIndexPort, 0x09);
        EXPECT_FALSE(StatusInRetrace());
      },
      1000},
-    {"a read repeated: on to the retrace",
-     1000,
+    {"reads with work between them", 1000,
+     [] {
+       EXPECT_FALSE(StatusInRetrace());
+       BiosWriteCharacter('A', 7, 0);
+       EXPECT_FALSE(StatusInRetrace());
+     },
+     1000},
+    {"a read repeated: on to the retrace", 1000,
      [] {
        PortIn(kInputStatusPort);
        EXPECT_TRUE(StatusInRetrace());
      },
      RetraceStart(1)},
-    {"repeated again: on to its end",
-     1000,
+    {"repeated again: on to its end", 1000,
      [] {
        PortIn(kInputStatusPort);
        PortIn(kInputStatusPort);
@@ -77,8 +82,7 @@ const PollCase kPollCases[] = {
      RetraceStart(2) + kRetraceTicks},
     // The stretch and wobble frames: one read to reset the flip-flop, writes,
     // then the retrace wait, whose first read may not move the clock either.
-    {"a flip-flop reset, writes, then the retrace wait",
-     1000,
+    {"a flip-flop reset, writes, then the retrace wait", 1000,
      [] {
        PortIn(kInputStatusPort);
        PortOut(kAttributePort, 0x34);

@@ -48,10 +48,10 @@ void ExpectGraphicsMode(const VgaState& vga, bool keepsMemory) {
   EXPECT_EQ(vga.attribute[kAttributeModeControl], 0x41);
   // The standard palette: 16 CGA colours, 16 greys, the hue blocks, 8 black.
   const std::pair<int, Rgb6> expected[] = {
-      {0, {0, 0, 0}},      {1, {0, 0, 42}},     {6, {42, 21, 0}},    {15, {63, 63, 63}},  {16, {0, 0, 0}},
-      {23, {24, 24, 24}},  {31, {63, 63, 63}},  {32, {0, 0, 63}},    {40, {63, 0, 0}},    {44, {63, 63, 0}},
-      {48, {0, 63, 0}},    {55, {0, 16, 63}},   {56, {31, 31, 63}},  {104, {0, 0, 28}},   {176, {0, 0, 16}},
-      {247, {11, 12, 16}}, {248, {0, 0, 0}},    {255, {0, 0, 0}}};
+      {0, {0, 0, 0}},      {1, {0, 0, 42}},    {6, {42, 21, 0}},   {15, {63, 63, 63}}, {16, {0, 0, 0}},
+      {23, {24, 24, 24}},  {31, {63, 63, 63}}, {32, {0, 0, 63}},   {40, {63, 0, 0}},   {44, {63, 63, 0}},
+      {48, {0, 63, 0}},    {55, {0, 16, 63}},  {56, {31, 31, 63}}, {104, {0, 0, 28}},  {176, {0, 0, 16}},
+      {247, {11, 12, 16}}, {248, {0, 0, 0}},   {255, {0, 0, 0}}};
   for (const auto& [index, colour] : expected) EXPECT_EQ(vga.dac[index], colour) << "entry " << index;
   const uint8_t pixel = keepsMemory ? 0x55 : 0;
   EXPECT_TRUE(std::all_of(vga.graphics.begin(), vga.graphics.end(), [=](uint8_t b) { return b == pixel; }));
@@ -92,18 +92,18 @@ TEST_P(ModeSet, LoadsTheModesRegistersPaletteAndMemory) {
   EXPECT_EQ(machine.Events().back(), call);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, ModeSet,
-    testing::Values(ModeSetCase{"13h clears the screen", 0x03, 0x13, 0x13, false},
-                    ModeSetCase{"03h fills the text buffer", 0x13, 0x03, 0x03, false},
-                    ModeSetCase{"93h keeps the screen and loads the palette", 0x13, 0x93, 0x13, true},
-                    ModeSetCase{"83h keeps the text", 0x03, 0x83, 0x03, true},
-                    ModeSetCase{"00h shown as 03h", 0x13, 0x00, 0x03, false},
-                    ModeSetCase{"01h shown as 03h", 0x13, 0x01, 0x03, false},
-                    ModeSetCase{"04h shown as 03h", 0x13, 0x04, 0x03, false},
-                    ModeSetCase{"07h shown as 03h", 0x13, 0x07, 0x03, false},
-                    ModeSetCase{"0Dh shown as 03h", 0x13, 0x0D, 0x03, false},
-                    ModeSetCase{"12h shown as 03h", 0x13, 0x12, 0x03, false},
-                    ModeSetCase{"6Ah shown as 03h", 0x13, 0x6A, 0x03, false}));
+INSTANTIATE_TEST_SUITE_P(Modes, ModeSet,
+                         testing::Values(ModeSetCase{"13h clears the screen", 0x03, 0x13, 0x13, false},
+                                         ModeSetCase{"03h fills the text buffer", 0x13, 0x03, 0x03, false},
+                                         ModeSetCase{"93h keeps the screen and loads the palette", 0x13, 0x93, 0x13,
+                                                     true},
+                                         ModeSetCase{"83h keeps the text", 0x03, 0x83, 0x03, true},
+                                         ModeSetCase{"00h shown as 03h", 0x13, 0x00, 0x03, false},
+                                         ModeSetCase{"01h shown as 03h", 0x13, 0x01, 0x03, false},
+                                         ModeSetCase{"04h shown as 03h", 0x13, 0x04, 0x03, false},
+                                         ModeSetCase{"07h shown as 03h", 0x13, 0x07, 0x03, false},
+                                         ModeSetCase{"0Dh shown as 03h", 0x13, 0x0D, 0x03, false},
+                                         ModeSetCase{"12h shown as 03h", 0x13, 0x12, 0x03, false},
+                                         ModeSetCase{"6Ah shown as 03h", 0x13, 0x6A, 0x03, false}));
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "machine/bios.h"
 #include "machine/default_palettes.h"
 #include "machine/pc_profiles.h"
+#include "machine/runtime.h"
 #include "machine/scanout.h"
 #include "pictures/show_picture.h"
 #include "show/run_show.h"
@@ -74,8 +75,8 @@ TEST(PeriodPc, ThePlasmaTakesTheTimeOfItsCalls) {
   for (const char* name : kPeriodPcs) {
     const PcProfile& pc = Pc(name);
     // 150,869 DrawPlasma calls, 37,717 of them past the size test; 86,775 PlasmaValue calls.
-    const double expected = 113152 * WorkTicks(pc, Work::kPlasmaRegionStop) + 37717 * WorkTicks(pc, Work::kPlasmaRegion) +
-                            86775 * WorkTicks(pc, Work::kPlasmaValue);
+    const double expected = 113152 * WorkTicks(pc, Work::kPlasmaRegionStop) +
+                            37717 * WorkTicks(pc, Work::kPlasmaRegion) + 86775 * WorkTicks(pc, Work::kPlasmaValue);
     EXPECT_NEAR(TimeOf(pc, [] { DrawPlasma(1, 1, 319, 199); }), expected, kRounding) << name;
   }
   EXPECT_EQ(TimeOf(InstantPc(), [] { DrawPlasma(1, 1, 319, 199); }), 0);
@@ -236,6 +237,31 @@ TEST(PeriodPc, AWipesBandsAreDrawnCharacterByCharacter) {
     partlyBlanked += cells > 0;
   }
   EXPECT_GT(partlyBlanked, 3);
+}
+
+// A retrace-paced loop whose frame's work does not fit in a retrace period
+// misses retraces: on the 386SX a character takes 2 BIOS calls of 12.25 us
+// and a glyph of 117.5 us, 142 us in all, so 100 fit in a frame and 101 not.
+TEST(PeriodPc, AFrameWhoseWorkDoesNotFitMissesRetraces) {
+  struct Case {
+    int characters;
+    uint64_t retracesPerFrame;
+  };
+  for (const Case c : {Case{10, 1}, Case{100, 1}, Case{101, 2}, Case{220, 3}}) {
+    TestMachine machine(1, std::nullopt, &Pc("386sx-16"));
+    SetVideoMode(0x13);
+    WaitForRetrace();
+    for (int frame = 0; frame < 5; ++frame) {
+      const uint64_t before = Machine().clock.retraces;
+      for (int i = 0; i < c.characters; ++i) {
+        BiosSetCursor(0, 0);
+        BiosWriteCharacter('A', 15, 0);
+      }
+      WaitForRetrace();
+      EXPECT_EQ(Machine().clock.retraces - before, c.retracesPerFrame)
+          << c.characters << " characters, frame " << frame;
+    }
+  }
 }
 
 // A palette upload started on a displayed line runs into the lines below: on
@@ -411,10 +437,34 @@ TEST(PeriodPc, TheShowLastsItsTimelineRecomputedAndMakesTheSameEventsAtOtherTime
     EXPECT_NEAR(double(Now()), ShowTimeline(*pc).Play(), kRounding) << pc->name;
     const std::vector<std::string> events = WorkEvents(machine.Events());
     if (pc == &InstantPc()) instantEvents = events;
-    else EXPECT_TRUE(events == instantEvents) << pc->name << ": first difference at event "
-                                              << std::mismatch(events.begin(), events.end(), instantEvents.begin(),
-                                                               instantEvents.end()).first - events.begin();
+    else
+      EXPECT_TRUE(events == instantEvents)
+          << pc->name << ": first difference at event "
+          << std::mismatch(events.begin(), events.end(), instantEvents.begin(), instantEvents.end()).first -
+                 events.begin();
   }
+}
+
+// A seed draws the same cloud, and a break ends the show at the same line of
+// console output, on every PC.
+TEST(PeriodPc, SeedsAndBreaksActAsOnTheDefault) {
+  std::optional<GraphicsMemory> cloud;
+  for (const PcProfile* pc : {&InstantPc(), &Pc("386sx-16"), &Pc("pentium-100")}) {
+    TestMachine machine(7, std::nullopt, pc);
+    SeedRandomFromClock();
+    SetVideoMode(0x13);
+    DrawPlasma(1, 1, 319, 199);
+    if (!cloud) cloud = VideoMemory();
+    EXPECT_TRUE(VideoMemory() == *cloud) << pc->name;
+  }
+  ScratchFolder folder;
+  folder.WriteSamplePictures();
+  TestMachine machine(1, 2000 * kTicksPerMillisecond, &Pc("386sx-16"));  // while the cloud is drawn
+  EXPECT_EQ(EndStatusOf([] { RunShow(); }), 255);
+  EXPECT_EQ(machine.console, "^C\r\n");
+  EXPECT_EQ(Machine().vga.text[80 * 2], '^');  // row 2, after the first empty line
+  const std::vector<std::string> events = machine.Events();
+  EXPECT_EQ(std::count(events.begin(), events.end(), "out 3d4 08"), 0);
 }
 
 // FNV-1a, 64 bits, over 32-bit words.
