@@ -1,17 +1,21 @@
 #!/bin/bash
-# The wall time of `make test` on a clean clone of this checkout's HEAD, the
-# figure a new contributor and CI see. Packages are taken as installed.
+# The wall time of `make test` on a clean clone of this checkout's HEAD, on
+# two cores (the smallest machine the suite is meant for), the figure a new
+# contributor and CI see. Packages are taken as installed.
 # Usage: suite_time.sh [GOAL_SECONDS]
 set -euo pipefail
-goal=${1:-300}
+goal=${1:-600}
 top=$(git rev-parse --show-toplevel)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 git clone -q "$top" "$work/clone"
+# The first two of the cores this process may use.
+cores=$(taskset -pc $$ | sed 's/.*: //' | tr ',' '\n' | awk -F- '{ for (c = $1; c <= ($2 == "" ? $1 : $2); ++c) print c }' |
+  head -n 2 | paste -sd,)
 start=$(date +%s)
-if (cd "$work/clone" && make test) >"$work/log" 2>&1; then result=passed; else result=FAILED; fi
+if (cd "$work/clone" && taskset -c "$cores" make test) >"$work/log" 2>&1; then result=passed; else result=FAILED; fi
 seconds=$(($(date +%s) - start))
-printf '\n%-46s %9d s  %9d s  %6.2fx  %s (%s, %d cores)\n' "make test on a clean clone" "$seconds" "$goal" \
+printf '\n%-46s %9d s  %9d s  %6.2fx  %s (%s, cores %s)\n' "make test on a clean clone, two cores" "$seconds" "$goal" \
   "$(awk -v a="$seconds" -v b="$goal" 'BEGIN { print a / b }')" "$([ "$seconds" -lt "$goal" ] && echo ok || echo MISSED)" \
-  "$result" "$(nproc)"
+  "$result" "$cores"
 [ "$result" = passed ] || { tail -n 30 "$work/log"; exit 1; }

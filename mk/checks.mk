@@ -3,7 +3,7 @@
 # the picture files.
 #
 #   make bench      the benchmarks and the whole-process figures, each beside its limit,
-#                   and the wall time of `make test` on a clean clone
+#                   and the wall time of `make test` on a clean clone on two cores
 #   make sanitize   AddressSanitizer + UBSan build (build-sanitize): unit tests and fault tests
 #   make fuzz       the picture fuzzer (build-fuzz) until stopped; FUZZ_SECONDS=N to bound it
 #   make fuzz-ci    the same for half a minute
