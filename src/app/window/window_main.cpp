@@ -30,7 +30,6 @@ constexpr int kNoDisplay = 1;
 constexpr int kUsageError = 64;
 constexpr int kSoftwareError = 70;
 constexpr int kCannotWrite = 73;
-constexpr int kDosErrorLimit = 255;  // statuses below this, but 0, are the show's run-time errors
 
 void OnInterrupt(int) { RequestBreak(); }
 void OnTerminate(int) { RequestQuit(); }
@@ -85,20 +84,6 @@ std::string CurrentFolder() {
   return ::getcwd(path, sizeof path) ? path : ".";
 }
 
-// After a run-time error, one line on which picture could not be read where.
-void ExplainPictureError() {
-  for (const char* name : {"datas1.dat", "datas2.dat", "datas3.dat"}) {
-    struct stat info;
-    if (::stat(name, &info) == 0 && S_ISREG(info.st_mode) && ::access(name, R_OK) == 0) continue;
-    const std::string installed = InstalledPictures();
-    std::fprintf(stderr,
-                 "mudpinwheel: cannot read the picture %s in %s (make a set with `make-pictures DIR`, or play one "
-                 "with --pictures DIR%s)\n",
-                 name, CurrentFolder().c_str(), installed.empty() ? "" : (", such as " + installed).c_str());
-    return;
-  }
-}
-
 int Run(int argc, char** argv) {
   WindowOptions options;
   std::string error;
@@ -142,7 +127,9 @@ int Run(int argc, char** argv) {
     ViewerSettings settings;
     settings.machine.seed = options.seed;
     settings.machine.startTime = HostTimeOfDay();
-    settings.machine.whileBlocked = EndIfQuitWhileBlocked;
+    const std::string installed = InstalledPictures();
+    settings.pictureHelp = "make a set with `make-pictures DIR`, or play one with --pictures DIR" +
+                           (installed.empty() ? "" : ", such as " + installed);
     settings.paused = options.paused;
     settings.startSeconds = options.startSeconds;
     settings.speed = options.speed;
@@ -153,7 +140,6 @@ int Run(int argc, char** argv) {
     }
   }
   SDL_Quit();
-  if (status > 0 && status < kDosErrorLimit) ExplainPictureError();
   return status;
 }
 
