@@ -1,6 +1,8 @@
 // The window's events as the viewer's input.
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "app/window/window_keys.h"
 #include "app/window/window_screen.h"
 
@@ -17,13 +19,23 @@ void WindowScreen::Translate(const SDL_Event& event, ViewerInputs& inputs) {
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !heldKeysTaken_ && system_) {
         heldKeysTaken_ = true;
         for (const SDL_KeyboardEvent& key : system_->HeldKeys()) {
+          heldSinceOpen_.push_back(key.keysym.sym);
           if (std::optional<ViewerAction> action = ActionForKey(key)) inputs.push_back({*action});
         }
       }
       break;
-    case SDL_KEYDOWN:
+    case SDL_KEYDOWN: {
       heldKeysTaken_ = true;  // from now on SDL sees the keys itself
-      if (std::optional<ViewerAction> action = ActionForKey(event.key)) inputs.push_back({*action});
+      SDL_KeyboardEvent key = event.key;
+      // The first repeat of a key held since the window opened is new to SDL.
+      if (std::find(heldSinceOpen_.begin(), heldSinceOpen_.end(), key.keysym.sym) != heldSinceOpen_.end()) {
+        key.repeat = 1;
+      }
+      if (std::optional<ViewerAction> action = ActionForKey(key)) inputs.push_back({*action});
+      break;
+    }
+    case SDL_KEYUP:
+      std::erase(heldSinceOpen_, event.key.keysym.sym);
       break;
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:

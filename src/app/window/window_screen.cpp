@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <thread>
@@ -121,8 +122,17 @@ ViewerInputs WindowScreen::WaitForInput(std::optional<WallClock::time_point> unt
     Translate(event, inputs);
     got = SDL_PollEvent(&event);
   }
+  if (!heldSinceOpen_.empty()) ForgetReleasedKeys();
   if (Stopped()) inputs.push_back({ViewerAction::kClose});
   return inputs;
+}
+
+// A key held since the window opened and released before it repeated gives
+// SDL no release: the window system says which are still down.
+void WindowScreen::ForgetReleasedKeys() {
+  std::vector<SDL_Keycode> down;
+  for (const SDL_KeyboardEvent& key : system_->HeldKeys()) down.push_back(key.keysym.sym);
+  std::erase_if(heldSinceOpen_, [&](SDL_Keycode key) { return std::find(down.begin(), down.end(), key) == down.end(); });
 }
 
 bool WindowScreen::Fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }

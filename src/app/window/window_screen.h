@@ -3,9 +3,12 @@
 // Drawing starts on the CPU, into the window's surface, at once; when the
 // renderer probe finds a graphics card, drawing moves there.
 #pragma once
+#include <SDL.h>
+
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/viewer/overlay.h"
 #include "app/viewer/viewer_screen.h"
@@ -14,8 +17,6 @@
 #include "app/window/surface_picture.h"
 #include "app/window/window_system.h"
 
-struct SDL_Window;
-union SDL_Event;
 
 class WindowScreen : public ViewerScreen {
  public:
@@ -45,6 +46,7 @@ class WindowScreen : public ViewerScreen {
   void Pointer(const SDL_Event& event, ViewerInputs& inputs);
   // A stop that comes without an event (a signal, the window gone, no way to draw).
   bool Stopped();
+  void ForgetReleasedKeys();
   void Layout();
 
   SDL_Window* window_ = nullptr;
@@ -58,6 +60,7 @@ class WindowScreen : public ViewerScreen {
   bool seekBarShown_ = false;  // in what was presented last
   bool dragging_ = false;      // the seek bar's
   bool heldKeysTaken_ = false;
+  std::vector<SDL_Keycode> heldSinceOpen_;  // and not released since, as far as is known
 };
 
 // Asks the window to end the program (status 255) as soon as it can.
