@@ -9,6 +9,7 @@
 'use strict';
 
 const kSpeeds = {'1/4': 0.25, '0.25': 0.25, '1/2': 0.5, '0.5': 0.5, '1': 1, '2': 2, '4': 4, '8': 8};
+const ignore = (what, why) => console.warn(`mudpinwheel: ignoring ${what}: ${why}`);
 const settings = readSettings();
 
 // A missing or unreadable file stays out of the file system, as on a PC.
@@ -20,8 +21,6 @@ const pictures = Promise.all(['datas1.dat', 'datas2.dat', 'datas3.dat'].map(asyn
     return [name, null];
   }
 }));
-
-const ignore = (what, why) => console.warn(`mudpinwheel: ignoring ${what}: ${why}`);
 
 // The start in #t=SECONDS, or null when there is none or it is no time.
 function readStart() {

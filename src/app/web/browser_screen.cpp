@@ -8,6 +8,7 @@
 
 #include "app/common/scale_frame.h"
 #include "app/viewer/overlay.h"
+#include "app/viewer/viewer.h"
 #include "app/web/page_actions.h"
 
 namespace {
@@ -130,7 +131,8 @@ void BrowserScreen::Publish(const ScreenContent& content, bool ended) {
 
 ViewerInputs BrowserScreen::WaitForInput(std::optional<WallClock::time_point> until) {
   ViewerInputs inputs = TakeInput();
-  if (!inputs.empty()) return inputs;
+  // Late already: the page gets its turn once the show is on time again.
+  if (!inputs.empty() || (until && *until <= WallClock::now())) return inputs;
   double ms = -1;
   if (until) ms = std::max(0.0, std::chrono::duration<double, std::milli>(*until - WallClock::now()).count());
   WaitForPageInput(ms);

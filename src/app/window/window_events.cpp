@@ -62,11 +62,14 @@ void WindowScreen::Pointer(const SDL_Event& event, ViewerInputs& inputs) {
   const bool inside =
       x >= picture_.x && x < picture_.x + picture_.width && y >= picture_.y && y < picture_.y + picture_.height;
   const std::optional<double> onBar = SeekBarFraction(picture_, x, y);
-  if (motion) {
-    if (dragging_) inputs.push_back({ViewerAction::kSeekTo, SeekBarFractionAt(picture_, x)});
-    if (inside || dragging_) inputs.push_back({ViewerAction::kPointer, onBar.value_or(dragging_ ? SeekBarFractionAt(picture_, x) : -1)});
-    return;
+  if (motion && dragging_) {
+    const double at = SeekBarFractionAt(picture_, x);
+    inputs.push_back({ViewerAction::kSeekTo, at});
+    inputs.push_back({ViewerAction::kPointer, at});
+  } else if (motion && inside) {
+    inputs.push_back({ViewerAction::kPointer, onBar.value_or(-1)});
   }
+  if (motion) return;
   if (event.button.button != SDL_BUTTON_LEFT) return;
   if (event.type == SDL_MOUSEBUTTONUP) {
     dragging_ = false;

@@ -65,6 +65,7 @@ std::unique_ptr<WindowScreen> WindowScreen::Open(bool fullscreen, std::string sc
 WindowScreen::~WindowScreen() {
   gpu_.reset();
   if (window_) SDL_DestroyWindow(window_);
+  if (system_) system_->Settle();
 }
 
 void WindowScreen::Layout() {

@@ -91,3 +91,5 @@ bool WindowSystem::Destroyed() {
   }
   return ourWindowGone;
 }
+
+void WindowSystem::Settle() { XSync(static_cast<Display*>(display_), False); }

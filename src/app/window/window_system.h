@@ -17,6 +17,10 @@ class WindowSystem {
   // Whether the window has been destroyed from outside; it asks the server
   // now and then, so that a paused window, which draws nothing, learns it too.
   bool Destroyed();
+  // Once SDL has destroyed the window: waits for the server's answers, so
+  // that their errors for a window that was already gone are taken here and
+  // not after SDL has put the process's default handler back.
+  void Settle();
 
  private:
   WindowSystem(void* display, unsigned long window) : display_(display), window_(window) {}
