@@ -10,7 +10,7 @@
 # for the cases that need pictures, MAKE_PICTURES (and HOLD_TERMINAL for
 # blocked) in the environment.
 # Cases: no-display title close destroyed sigterm quit-keys held-keys esc seek
-# blocked pacing full-show ctrl-break interrupt.
+# blocked mouse pacing full-show ctrl-break interrupt.
 # Exit status 0 passed, 1 failed, 77 skipped (a tool is missing).
 set -u
 
@@ -451,6 +451,57 @@ case_esc() {
   [ "$status" -eq 255 ] || fail "exit status $status after the last Esc, not 255"
 }
 
+# The mouse: a drag along the seek bar scrubs to where it is let go, a
+# click on the picture plays and another pauses, a double-click toggles
+# fullscreen and leaves the show paused.
+case_mouse() {
+  make_pictures "$work/show"
+  reference "$work/show" --seed 1
+  start_display
+  start_show "$work/show" --seed 1 --paused --start 30
+  wait_for_window
+  xdotool windowmove "$window" 0 0
+  sleep 0.5
+  # The seek bar of a 960 x 720 picture: 8 pixels high, 16 from the edges.
+  local y=700 from=$((16 + 927 / 4)) to=$((16 + 927 * 3 / 4)) x
+  xdotool mousemove --window "$window" "$from" "$y" mousedown 1
+  for x in $(seq "$from" 40 "$to") "$to"; do xdotool mousemove --window "$window" "$x" "$y"; done
+  xdotool mouseup 1
+  sleep 0.3
+  shoot
+  local last expected
+  last=$(calc "int($ref_end_ms / $FRAME_MS)")
+  expected=$((last * 3 / 4))
+  [ "$(calc "($shot_retrace - $expected)^2 < ($last / 100)^2")" = 1 ] ||
+    fail "the drag ended at retrace $shot_retrace, not about $expected of $last"
+  local dragged=$shot_retrace
+  xdotool mousemove --window "$window" 480 300 click 1
+  sleep 0.6
+  xdotool click 1
+  sleep 0.3
+  shoot
+  [ "$shot_retrace" -gt $((dragged + 20)) ] || fail "a click did not play on from $dragged: at $shot_retrace"
+  local paused=$shot_retrace
+  sleep 0.3
+  shoot
+  [ "$shot_retrace" -eq "$paused" ] || fail "a second click did not pause: $paused, then $shot_retrace"
+  xdotool click --repeat 2 --delay 80 1  # its first click plays, its second pauses again
+  sleep 0.5
+  shoot
+  paused=$shot_retrace
+  sleep 0.3
+  shoot
+  [ "$shot_retrace" -eq "$paused" ] || fail "a double-click left the show playing: $paused, then $shot_retrace"
+  # Fullscreen (which a server without a window manager does not show): the
+  # first Esc leaves it, the second quits.
+  xdotool key --window "$window" Escape
+  sleep 0.3
+  still_running
+  xdotool key --window "$window" Escape
+  wait_exit 5000
+  [ "$status" -eq 255 ] || fail "exit status $status after Esc, not 255"
+}
+
 # Paused at 30 s, then seeks back and to the next scene: each time the window
 # and F12's screenshot show exactly the recorder's frame.
 case_seek() {
@@ -604,10 +655,11 @@ case "${1:-}" in
   esc) case_esc ;;
   seek) case_seek ;;
   blocked) case_blocked ;;
+  mouse) case_mouse ;;
   pacing) case_pacing ;;
   full-show) case_full_show ;;
   ctrl-break) case_ctrl_break ;;
   interrupt) case_interrupt ;;
-  *) echo "usage: $0 no-display|title|close|destroyed|sigterm|quit-keys|held-keys|esc|seek|blocked|pacing|full-show|ctrl-break|interrupt" >&2; exit 2 ;;
+  *) echo "usage: $0 no-display|title|close|destroyed|sigterm|quit-keys|held-keys|esc|seek|blocked|mouse|pacing|full-show|ctrl-break|interrupt" >&2; exit 2 ;;
 esac
 echo PASS
