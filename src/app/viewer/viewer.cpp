@@ -34,6 +34,10 @@ int SpeedIndex(double speed) {
 }  // namespace
 
 int Viewer::Play(const ViewerSettings& settings) {
+  struct Playing {
+    explicit Playing(Viewer* viewer) { playing = viewer; }
+    ~Playing() { playing = nullptr; }
+  } guard(this);
   MachineConfig config = settings.machine;
   config.whileBlocked = WhileBlockedHook;
   paused_ = settings.paused;
@@ -61,7 +65,6 @@ int Viewer::Play(const ViewerSettings& settings) {
       paused_ = true;  // the end is shown; playing on ends the show
     }
     config.sink = this;
-    playing = this;
     StartMachine(config);
     try {
       RunShow();
