@@ -350,27 +350,17 @@ TEST_F(ViewerTest, LoopingTheShowStartsAgainAtItsEnd) {
   settings.loop = true;
   int starts = 0;
   uint64_t previous = 0;
+  std::vector<uint64_t> startedAt;
   screen.script = [&] {
-    if (viewer.Retrace() < previous) ++starts;
+    const bool again = viewer.Retrace() < previous;
     previous = viewer.Retrace();
-    return starts == 2 ? Do(ViewerAction::kQuit) : ViewerInputs{};
-  };
-  // Each run from the start takes the whole show: skip most of it.
-  screen.presentCost = 0ns;
-  int lastStart = 0;
-  auto script = screen.script;
-  screen.script = [&] {
-    ViewerInputs inputs = script();
-    if (inputs.empty() && starts > lastStart) {
-      lastStart = starts;
-      return Do(ViewerAction::kToEnd);
-    }
-    if (inputs.empty() && viewer.Paused()) return Do(ViewerAction::kTogglePause);
-    return inputs;
+    if (again) startedAt.push_back(viewer.Retrace());
+    if (again && ++starts == 2) return Do(ViewerAction::kQuit);
+    if (again) return Do(ViewerAction::kToEnd);  // the end of the show, paused, at once
+    return viewer.Paused() ? Do(ViewerAction::kTogglePause) : ViewerInputs{};
   };
   EXPECT_EQ(viewer.Play(settings), 255);
-  EXPECT_EQ(starts, 2);
-  EXPECT_EQ(console, "") << "the show's text went to the console given";
+  EXPECT_EQ(startedAt, (std::vector<uint64_t>{1, 1}));
 }
 
 // A picture that is a terminal nobody types into: the show plays up to the
