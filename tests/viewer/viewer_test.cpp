@@ -231,6 +231,25 @@ TEST_F(ViewerTest, EveryWayToTheEndShowsItPausedAndPlayingOnEndsTheShow) {
   }
 }
 
+// A seek bar position past either end goes to that end; one that is no
+// number is ignored.
+TEST_F(ViewerTest, SeekBarPositionsOutsideTheBarAreClampedAndNoNumberIsIgnored) {
+  std::deque<ViewerInputs> script = {Do(ViewerAction::kSeekTo, std::nan("")), Do(ViewerAction::kSeekTo, -5),
+                                     Do(ViewerAction::kSeekTo, 7)};
+  std::vector<uint64_t> shownAtEachInput;
+  screen.script = [&] {
+    if (screen.shown.empty()) return ViewerInputs{};
+    shownAtEachInput.push_back(screen.shown.back().retrace);
+    if (script.empty()) return Do(ViewerAction::kQuit);
+    ViewerInputs next = script.front();
+    script.pop_front();
+    return next;
+  };
+  EXPECT_EQ(Play(true, 20), 255);
+  const uint64_t start = uint64_t(std::llround(20 * kRetracesPerSecond));
+  EXPECT_EQ(shownAtEachInput, (std::vector<uint64_t>{start, start, 1, viewer.Timeline().lastRetrace}));
+}
+
 // Esc closes the help and the inspector first, then leaves fullscreen, and
 // quits only when none of them is open.
 TEST_F(ViewerTest, EscClosesTheOverlaysThenLeavesFullscreenThenQuits) {
