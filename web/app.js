@@ -4,10 +4,12 @@
 // which reads it whenever it waits.
 //
 // The address sets the show up as the window's options do: #t=30.5 begins
-// there, ?seed=N fixes the cloud, ?speed=2 the pace, ?paused=1 starts paused.
+// there (and seeks there when it changes), ?seed=N fixes the cloud, ?speed=2
+// the pace, ?paused=1 starts paused, ?loop=1 starts the show again at its end.
 'use strict';
 
 const kSpeeds = {'1/4': 0.25, '0.25': 0.25, '1/2': 0.5, '0.5': 0.5, '1': 1, '2': 2, '4': 4, '8': 8};
+const ignore = (what, why) => console.warn(`mudpinwheel: ignoring ${what}: ${why}`);
 const settings = readSettings();
 
 // A missing or unreadable file stays out of the file system, as on a PC.
@@ -20,18 +22,32 @@ const pictures = Promise.all(['datas1.dat', 'datas2.dat', 'datas3.dat'].map(asyn
   }
 }));
 
+// The start in #t=SECONDS, or null when there is none or it is no time.
+function readStart() {
+  const start = new URLSearchParams(location.hash.slice(1)).get('t');
+  if (start === null) return null;
+  if (/^\d+(\.\d*)?$/.test(start)) return Number(start);
+  ignore(`t=${start}`, 'the start is in seconds, such as 30 or 12.5');
+  return null;
+}
+
+// ?name=1 or ?name=0; anything else is ignored with a warning.
+function readSwitch(query, name) {
+  const value = query.get(name);
+  if (value === null || value === '0') return false;
+  if (value === '1') return true;
+  ignore(`${name}=${value}`, `${name} is 1 (or 0)`);
+  return false;
+}
+
 function readSettings() {
-  const query = new URLSearchParams(location.search), hash = new URLSearchParams(location.hash.slice(1));
-  const result = {seed: -1, start: 0, speed: 1, paused: query.get('paused') === '1'};
-  const ignore = (what, why) => console.warn(`mudpinwheel: ignoring ${what}: ${why}`);
-  const seed = query.get('seed'), start = hash.get('t'), speed = query.get('speed');
+  const query = new URLSearchParams(location.search);
+  const result = {seed: -1, start: readStart() ?? 0, speed: 1, paused: readSwitch(query, 'paused'),
+                  loop: readSwitch(query, 'loop')};
+  const seed = query.get('seed'), speed = query.get('speed');
   if (seed !== null) {
     if (/^\d{1,10}$/.test(seed) && Number(seed) < 2 ** 32) result.seed = Number(seed);
     else ignore(`seed=${seed}`, 'the seed is a whole number below 2^32');
-  }
-  if (start !== null) {
-    if (/^\d+(\.\d*)?$/.test(start)) result.start = Number(start);
-    else ignore(`t=${start}`, 'the start is in seconds, such as 30 or 12.5');
   }
   if (speed !== null) {
     if (speed in kSpeeds) result.speed = kSpeeds[speed];
@@ -87,8 +103,9 @@ async function play({start = 0, paused = false, speed = settings.speed}) {
   Object.assign(window.mud, {status: null, presents: []});
   let status = null;
   try {
-    status = await Module.ccall('mud_play', 'number', ['number', 'number', 'number', 'number'],
-                                [settings.seed, start, paused ? 1 : 0, speed], {async: true});
+    status = await Module.ccall('mud_play', 'number', ['number', 'number', 'number', 'number', 'number'],
+                                [settings.seed, start, paused ? 1 : 0, speed, settings.loop ? 1 : 0],
+                                {async: true});
   } finally {
     playing = false;
   }
@@ -112,11 +129,12 @@ function seekFraction(event) {
   return Math.min(1, Math.max(0, (event.clientX - box.left) / box.width));
 }
 
-function seek(event) {
-  const at = seekFraction(event);
+// To `at` (0..1) of the show.
+function seekTo(at) {
   if (playing) input.push('seek', at);
   else if (latest) playAgain(at * latest.lastRetrace / kRetraceHz);
 }
+const seek = (event) => seekTo(seekFraction(event));
 
 addEventListener('keydown', (event) => {
   const name = inputForKey(event);
@@ -131,7 +149,18 @@ addEventListener('resize', () => {
   layout();
   if (playing) input.push('redraw');
 });
-canvas.addEventListener('pointermove', () => playing && input.push('pointer'));
+canvas.addEventListener('pointermove', () => playing && input.push('pointer', -1));
+// A click on the picture pauses or resumes; a double-click, whose clicks
+// pause and resume, toggles fullscreen.
+canvas.addEventListener('click', () => {
+  if (playing) input.push('togglePause');
+  else playAgain();
+});
+canvas.addEventListener('dblclick', toggleFullscreen);
+addEventListener('hashchange', () => {
+  const start = readStart();
+  if (start !== null && latest) seekTo(Math.min(1, start * kRetraceHz / latest.lastRetrace));
+});
 const seekbar = document.getElementById('seekbar');
 seekbar.addEventListener('pointerdown', (event) => {
   if (event.button !== 0) return;

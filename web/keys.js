@@ -22,13 +22,15 @@ function inputForKey(event) {
     case 'PageUp': return 'previousScene';
     case 'PageDown': return 'nextScene';
     case 'Home': return 'toStart';
+    case 'End': return 'toEnd';
     case '-': case '_': case '[': return 'slower';
     case '+': case '=': case ']': return 'faster';  // "+" is Shift and "=" on many keyboards
-    case 'Escape': case 'q': case 'Q': return 'quit';
+    case 'Escape': return 'escape';
+    case 'q': case 'Q': return 'quit';
     case 'F12': return 'screenshot';
     case 'Tab': return 'toggleInspector';
     case 'F1': case 'h': case 'H': return 'toggleHelp';
-    case 'F11': return 'toggleFullscreen';
+    case 'f': case 'F': case 'F11': return 'toggleFullscreen';
   }
   return null;
 }

@@ -1,15 +1,20 @@
-// The viewer, driven by a scripted screen on a clock of its own: seeking is
-// exact, pausing shows nothing new, stepping moves one retrace, speed keeps
-// the frames and the end.
+// The viewer, driven by a scripted screen on a clock of its own: input is
+// pushed in, what is presented is checked. Seeking is exact, pausing shows
+// nothing new, stepping moves one retrace, speed keeps the frames and the
+// end, and the show starts whatever its pictures do.
 #include "app/viewer/viewer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <map>
 #include <set>
 
+#include "app/viewer/show_clock.h"
 #include "machine/break_request.h"
 #include "machine/program_end.h"
 #include "show/run_show.h"
@@ -48,55 +53,70 @@ std::map<uint64_t, std::vector<uint32_t>> ReferenceFrames(std::set<uint64_t> ret
   return sink.frames;
 }
 
+ShowTimeline Measured() {
+  MachineConfig config;
+  config.seed = 7;
+  return MeasureShow(config);
+}
+
 struct Shown {
   uint64_t retrace;
   uint64_t serial;
   std::vector<uint32_t> pixels;
+  ScreenContent content;
 };
 
 // Time moves only when the viewer waits (to the moment it waits for) and
-// when a frame is presented (`presentCost`). `script` runs at each wait
-// with the viewer's retrace; it may act on the viewer.
+// when a frame is presented (`presentCost`). `script` gives the input of
+// each wait.
 class ScriptedScreen : public ViewerScreen {
  public:
-  void Present(const Image& frame, const Viewer& viewer) override {
-    shown.push_back({viewer.Retrace(), viewer.FrameSerial(), frame.pixels});
+  void Present(const ScreenContent& content) override {
+    shown.push_back({content.retrace, content.frameSerial, content.frame->pixels, content});
+    shown.back().content.frame = nullptr;
     now_ += presentCost;
   }
-  void WaitForInput(Viewer& viewer, std::optional<WallClock::time_point> until) override {
+  ViewerInputs WaitForInput(std::optional<WallClock::time_point> until) override {
     ++waits;
     if (until) now_ = std::max(now_, *until);
-    if (script) script(viewer);
+    return script ? script() : ViewerInputs{};
   }
-  void ToggleFullscreen() override {}
-  std::string SaveScreenshot(const Image&, uint64_t) override { return ""; }
+  bool Fullscreen() const override { return fullscreen; }
+  void SetFullscreen(bool on) override { fullscreen = on; }
+  std::string SaveScreenshot(const Image& frame, uint64_t retrace) override {
+    shots.push_back(retrace);
+    return frame.pixels.empty() ? "" : "shot-" + std::to_string(retrace);
+  }
   WallClock::time_point Now() const override { return now_; }
 
   std::vector<Shown> shown;
-  std::function<void(Viewer&)> script;
+  std::function<ViewerInputs()> script;
   WallClock::duration presentCost = 0ns;
   int waits = 0;
+  bool fullscreen = false;
+  std::vector<uint64_t> shots;
 
  private:
   WallClock::time_point now_ = WallClock::time_point() + 1h;
 };
 
+ViewerInputs Do(ViewerAction action, double at = -1) { return {{action, at}}; }
+
 class ViewerTest : public testing::Test {
  protected:
   void SetUp() override { folder.WriteSamplePictures(); }
 
-  int Play(bool paused = false, double startSeconds = 0, double speed = 1) {
+  ViewerSettings Settings(bool paused = false, double startSeconds = 0, double speed = 1) {
     ViewerSettings settings;
     settings.machine.seed = 7;
     settings.machine.console = &console;
     settings.paused = paused;
     settings.startSeconds = startSeconds;
     settings.speed = speed;
-    try {
-      return viewer.Play(settings);
-    } catch (const ProgramEnd& end) {
-      return end.status;
-    }
+    return settings;
+  }
+  int Play(bool paused = false, double startSeconds = 0, double speed = 1) {
+    return viewer.Play(Settings(paused, startSeconds, speed));
   }
 
   ScratchFolder folder;
@@ -105,25 +125,23 @@ class ViewerTest : public testing::Test {
   Viewer viewer{screen};
 };
 
-// Acts once the viewer shows `at` (paused), then quits once it shows the frame after.
-std::function<void(Viewer&)> SeekThenQuit(uint64_t at, std::function<void(Viewer&)> seek) {
+double Seconds(uint64_t retrace) { return double(retrace) / kRetracesPerSecond; }
+
+// `input` once the viewer shows `at` (paused), then a quit once it shows the frame after.
+std::function<ViewerInputs()> ThenQuit(const Viewer& viewer, uint64_t at, ViewerInputs input) {
   auto done = std::make_shared<bool>(false);
-  return [=](Viewer& viewer) {
-    if (*done) viewer.Act(ViewerAction::kQuit);
-    if (viewer.Retrace() != at) return;
+  return [=, &viewer] {
+    if (*done) return Do(ViewerAction::kQuit);
+    if (viewer.Retrace() != at) return ViewerInputs{};
     *done = true;
-    seek(viewer);
+    return input;
   };
 }
 
 TEST_F(ViewerTest, ASeekShowsExactlyTheRecordersFrameFromBeforeAndAfter) {
   // Targets across the show: its first frame, scene starts, the middle of a
   // scene, its last frame.
-  const ShowTimeline timeline = [] {
-    MachineConfig config;
-    config.seed = 7;
-    return MeasureShow(config);
-  }();
+  const ShowTimeline timeline = Measured();
   std::set<uint64_t> targets = {1, 2800, timeline.lastRetrace};
   for (const SceneMark& scene : timeline.scenes) targets.insert(scene.retrace);
   const auto reference = ReferenceFrames(targets);
@@ -133,21 +151,8 @@ TEST_F(ViewerTest, ASeekShowsExactlyTheRecordersFrameFromBeforeAndAfter) {
       SCOPED_TRACE("to " + std::to_string(target) + " from " + std::to_string(from));
       ScriptedScreen screen;
       Viewer viewer(screen);
-      screen.script = SeekThenQuit(from, [&](Viewer& v) {
-        v.SeekToFraction(double(target) / double(v.Timeline().lastRetrace));
-      });
-      ViewerSettings settings;
-      settings.machine.seed = 7;
-      settings.machine.console = &console;
-      settings.paused = true;
-      settings.startSeconds = double(from) * kTicksPerFrame / kTicksPerMillisecond / 1000;
-      int status = 0;
-      try {
-        status = viewer.Play(settings);
-      } catch (const ProgramEnd& end) {
-        status = end.status;
-      }
-      EXPECT_EQ(status, 255);
+      screen.script = ThenQuit(viewer, from, Do(ViewerAction::kSeekTo, double(target) / double(timeline.lastRetrace)));
+      EXPECT_EQ(viewer.Play(Settings(true, Seconds(from))), 255);
       ASSERT_FALSE(screen.shown.empty());
       EXPECT_EQ(screen.shown.front().retrace, from);
       EXPECT_EQ(screen.shown.back().retrace, target);
@@ -160,12 +165,12 @@ TEST_F(ViewerTest, PausedNothingNewIsShownAndStepsMoveOneRetrace) {
   std::deque<ViewerAction> actions = {ViewerAction::kStepForward, ViewerAction::kStepForward,
                                       ViewerAction::kStepBack, ViewerAction::kQuit};
   int idleWaits = 0;
-  screen.script = [&](Viewer& v) {
+  screen.script = [&] {
     // Ten waits with nothing to do between the steps.
-    if (++idleWaits % 10 != 0) return;
+    if (++idleWaits % 10 != 0) return ViewerInputs{};
     const ViewerAction next = actions.front();
     actions.pop_front();
-    v.Act(next);
+    return Do(next);
   };
   EXPECT_EQ(Play(true, 20), 255);
   std::vector<uint64_t> retraces;
@@ -173,6 +178,7 @@ TEST_F(ViewerTest, PausedNothingNewIsShownAndStepsMoveOneRetrace) {
   for (const Shown& s : screen.shown) {
     if (retraces.empty() || retraces.back() != s.retrace) retraces.push_back(s.retrace);
     serials.insert(s.serial);
+    EXPECT_TRUE(s.content.paused && s.content.overlays.pausedMark && s.content.overlays.seekBar);
   }
   const uint64_t start = retraces.front();
   EXPECT_EQ(retraces, (std::vector<uint64_t>{start, start + 1, start + 2, start + 1}));
@@ -199,75 +205,217 @@ TEST_F(ViewerTest, AtEightTimesTheFramesShownAreTheShowsInOrderAndItEndsTheSame)
   for (const Shown& s : screen.shown) ASSERT_TRUE(s.pixels == reference.at(s.retrace)) << s.retrace;
 }
 
-TEST_F(ViewerTest, SeekingPastTheEndShowsTheLastFramePausedAndPlayingOnEndsTheShow) {
-  int pausedWaits = 0;
-  screen.script = [&](Viewer& v) {
-    if (!v.Paused()) return v.Act(ViewerAction::kSeekForward);  // again and again, past the end
-    if (++pausedWaits == 3) v.Act(ViewerAction::kTogglePause);
-  };
-  EXPECT_EQ(Play(false, 70), 0);
-  EXPECT_EQ(screen.shown.back().retrace, viewer.Timeline().lastRetrace);
-}
-
-// The end reached by the next-scene key or a click at the seek bar's end is
-// shown paused, as a seek past it is; playing on ends the show.
-TEST_F(ViewerTest, TheLastScenesNextSceneAndTheBarsEndShowTheEndPaused) {
-  for (bool click : {false, true}) {
+// A seek past the end, the next-scene key in the last scene, a click at the
+// seek bar's end and End all show the end paused; playing on ends the show.
+TEST_F(ViewerTest, EveryWayToTheEndShowsItPausedAndPlayingOnEndsTheShow) {
+  const struct {
+    const char* what;
+    ViewerInput input;
+    double start;
+  } cases[] = {{"seek forward", {ViewerAction::kSeekForward}, 70},
+               {"next scene", {ViewerAction::kNextScene}, 75},  // in the end screen, the last scene
+               {"the bar's end", {ViewerAction::kSeekTo, 1.0}, 75},
+               {"End", {ViewerAction::kToEnd}, 10}};
+  for (const auto& c : cases) {
     ScriptedScreen screen;
     Viewer viewer(screen);
     int pausedWaits = 0;
-    screen.script = [&](Viewer& v) {
-      if (!v.Paused()) return click ? v.SeekToFraction(1.0) : v.Act(ViewerAction::kNextScene);
-      if (++pausedWaits == 3) v.Act(ViewerAction::kTogglePause);
+    screen.script = [&] {
+      if (!viewer.Paused()) return ViewerInputs{c.input};  // again and again, past the end
+      return ++pausedWaits == 3 ? Do(ViewerAction::kTogglePause) : ViewerInputs{};
     };
-    ViewerSettings settings;
-    settings.machine.seed = 7;
-    settings.machine.console = &console;
-    settings.startSeconds = 75;  // in the end screen, the last scene
-    int status = -1;
-    try {
-      status = viewer.Play(settings);
-    } catch (const ProgramEnd& end) {
-      status = end.status;
-    }
-    EXPECT_EQ(status, 0) << click;
-    EXPECT_EQ(pausedWaits, 3) << click << ": the end was not held";
-    EXPECT_EQ(screen.shown.back().retrace, viewer.Timeline().lastRetrace) << click;
+    EXPECT_EQ(viewer.Play(Settings(false, c.start)), 0) << c.what;
+    EXPECT_EQ(pausedWaits, 3) << c.what << ": the end was not held";
+    ASSERT_FALSE(screen.shown.empty());
+    EXPECT_EQ(screen.shown.back().retrace, viewer.Timeline().lastRetrace) << c.what;
   }
+}
+
+// A seek bar position past either end goes to that end; one that is no
+// number is ignored.
+TEST_F(ViewerTest, SeekBarPositionsOutsideTheBarAreClampedAndNoNumberIsIgnored) {
+  std::deque<ViewerInputs> script = {Do(ViewerAction::kSeekTo, std::nan("")), Do(ViewerAction::kSeekTo, -5),
+                                     Do(ViewerAction::kSeekTo, 7)};
+  std::vector<uint64_t> shownAtEachInput;
+  screen.script = [&] {
+    if (screen.shown.empty()) return ViewerInputs{};
+    shownAtEachInput.push_back(screen.shown.back().retrace);
+    if (script.empty()) return Do(ViewerAction::kQuit);
+    ViewerInputs next = script.front();
+    script.pop_front();
+    return next;
+  };
+  EXPECT_EQ(Play(true, 20), 255);
+  const uint64_t start = uint64_t(std::llround(20 * kRetracesPerSecond));
+  EXPECT_EQ(shownAtEachInput, (std::vector<uint64_t>{start, start, 1, viewer.Timeline().lastRetrace}));
+}
+
+// Esc closes the help and the inspector first, then leaves fullscreen, and
+// quits only when none of them is open.
+TEST_F(ViewerTest, EscClosesTheOverlaysThenLeavesFullscreenThenQuits) {
+  std::deque<ViewerInputs> script = {Do(ViewerAction::kToggleHelp), Do(ViewerAction::kToggleInspector),
+                                     Do(ViewerAction::kToggleFullscreen), Do(ViewerAction::kEscape),
+                                     Do(ViewerAction::kEscape), Do(ViewerAction::kEscape)};
+  std::vector<std::pair<bool, bool>> overlaysAtEsc;  // help, inspector
+  std::vector<bool> fullscreenAtEsc;
+  screen.script = [&] {
+    if (script.empty()) return Do(ViewerAction::kQuit);  // not reached when Esc quits
+    ViewerInputs next = script.front();
+    script.pop_front();
+    if (next[0].action == ViewerAction::kEscape) {
+      const ViewerOverlays& o = screen.shown.back().content.overlays;
+      overlaysAtEsc.push_back({o.help, !o.inspector.empty()});
+      fullscreenAtEsc.push_back(screen.fullscreen);
+    }
+    return next;
+  };
+  EXPECT_EQ(Play(true, 20), 255);
+  EXPECT_TRUE(script.empty()) << "Esc quit early";
+  using Open = std::pair<bool, bool>;
+  EXPECT_EQ(overlaysAtEsc, (std::vector<Open>{{true, true}, {false, false}, {false, false}}));
+  EXPECT_EQ(fullscreenAtEsc, (std::vector<bool>{true, true, false}));
 }
 
 // A Ctrl-C from the terminal while paused is a break at that moment, even
 // when a seek comes before the next retrace.
 TEST_F(ViewerTest, ABreakWhilePausedSurvivesASeek) {
   int waits = 0;
-  screen.script = [&](Viewer& v) {
+  screen.script = [&] {
     if (++waits == 2) {
       RequestBreak();  // as the SIGINT handler does
-      v.Act(ViewerAction::kSeekForward);
+      return Do(ViewerAction::kSeekForward);
     }
-    if (waits == 4) v.Act(ViewerAction::kTogglePause);
+    return waits == 4 ? Do(ViewerAction::kTogglePause) : ViewerInputs{};
   };
   EXPECT_EQ(Play(true, 10, 8), 255);
   EXPECT_EQ(console, "^C\r\n");
 }
 
-TEST_F(ViewerTest, ABreakKeepsItsVirtualTimeThroughASeekBack) {
+TEST_F(ViewerTest, ABreakKeepsItsVirtualTimeThroughASeekBackAndSaysWhenItActs) {
   // A break at 5 s, then back to the start: the show still ends with the
   // break at its next line of output, the end screen's first.
+  const ShowTimeline timeline = Measured();
   bool broke = false, back = false;
-  screen.script = [&](Viewer& v) {
-    if (!broke && v.Retrace() >= 350) {
+  uint64_t brokeAt = 0;
+  std::string notice;
+  screen.script = [&] {
+    if (!broke && viewer.Retrace() >= 350) {
       broke = true;
-      v.Act(ViewerAction::kBreak);
+      brokeAt = viewer.Retrace();
+      return Do(ViewerAction::kBreak);
     }
     if (broke && !back) {
       back = true;
-      v.Act(ViewerAction::kToStart);
+      notice = viewer.Content().overlays.message;
+      return Do(ViewerAction::kToStart);
     }
+    return ViewerInputs{};
   };
   EXPECT_EQ(Play(false, 0, 8), 255);
   EXPECT_EQ(console, "^C\r\n");
   EXPECT_LT(viewer.Timeline().lastRetrace, 5000u) << "the timeline ends where the break acts";
+  // At 8 times the pace, from the break to the end screen's first line,
+  // which the show without a break writes too.
+  const uint64_t line = viewer.Timeline().lastRetrace;
+  ASSERT_TRUE(timeline.BreakEnd(brokeAt));
+  EXPECT_NEAR(double(*timeline.BreakEnd(brokeAt)), double(line), 1);
+  const long seconds = std::lround(double(*timeline.BreakEnd(brokeAt) - brokeAt) / kRetracesPerSecond / 8);
+  EXPECT_GT(seconds, 5);
+  EXPECT_EQ(notice, "break: the show ends at its next line of console output, in " + std::to_string(seconds) + " s");
+  EXPECT_LT(line, timeline.lastRetrace);
+}
+
+// With a picture missing, the start says which, the seek bar ends where the
+// show will stop, and the end is reached as it would be.
+TEST_F(ViewerTest, AMissingPictureIsAnnouncedAtTheStartAndTheBarEndsWhereTheShowStops) {
+  ASSERT_EQ(::unlink("datas2.dat"), 0);
+  const ShowTimeline timeline = Measured();
+  ASSERT_TRUE(timeline.complete);
+  ASSERT_EQ(timeline.status, 2);
+  ViewerSettings settings = Settings(true);
+  settings.pictureHelp = "make a set";
+  screen.script = [&] { return Do(ViewerAction::kQuit); };
+  EXPECT_EQ(viewer.Play(settings), 255);
+  ASSERT_FALSE(screen.shown.empty());
+  const ScreenContent& first = screen.shown.front().content;
+  EXPECT_EQ(first.overlays.message, "cannot read the picture datas2.dat in " + folder.Path() + " (make a set)");
+  EXPECT_TRUE(first.lengthKnown);
+  EXPECT_EQ(first.lastRetrace, timeline.lastRetrace);
+  EXPECT_EQ(first.overlays.time, "0:00.0 / " + ClockText(timeline.lastRetrace));
+}
+
+// The time under the pointer on the seek bar, and the seek bar shown for it.
+TEST_F(ViewerTest, ThePointerOnTheSeekBarShowsTheTimeThere) {
+  int waits = 0;
+  screen.script = [&] {
+    ++waits;
+    if (waits == 1) return Do(ViewerAction::kPointer, 0.5);
+    if (waits == 2) return Do(ViewerAction::kPointer, -1);
+    return Do(ViewerAction::kQuit);
+  };
+  EXPECT_EQ(Play(false, 10), 255);
+  ASSERT_GE(screen.shown.size(), 2u);
+  const ViewerOverlays& over = screen.shown[screen.shown.size() - 2].content.overlays;
+  EXPECT_TRUE(over.seekBar);
+  EXPECT_EQ(over.hoverTime, ClockText(uint64_t(std::llround(0.5 * double(viewer.Timeline().lastRetrace)))));
+  const ViewerOverlays& off = screen.shown.back().content.overlays;
+  EXPECT_TRUE(off.seekBar);
+  EXPECT_TRUE(off.hoverTime.empty());
+}
+
+// Looping, the show starts again at its end, and again, until it is quit.
+TEST_F(ViewerTest, LoopingTheShowStartsAgainAtItsEnd) {
+  ViewerSettings settings = Settings(false, 78, 8);
+  settings.loop = true;
+  int starts = 0;
+  uint64_t previous = 0;
+  std::vector<uint64_t> startedAt;
+  screen.script = [&] {
+    const bool again = viewer.Retrace() < previous;
+    previous = viewer.Retrace();
+    if (again) startedAt.push_back(viewer.Retrace());
+    if (again && ++starts == 2) return Do(ViewerAction::kQuit);
+    if (again) return Do(ViewerAction::kToEnd);  // the end of the show, paused, at once
+    return viewer.Paused() ? Do(ViewerAction::kTogglePause) : ViewerInputs{};
+  };
+  EXPECT_EQ(viewer.Play(settings), 255);
+  EXPECT_EQ(startedAt, (std::vector<uint64_t>{1, 1}));
+}
+
+// A picture that is a terminal nobody types into: the show plays up to the
+// read that waits, every key works meanwhile, and a quit ends it.
+TEST_F(ViewerTest, APictureThatBlocksLetsTheShowStartAndTheKeysWork) {
+  const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(::grantpt(terminal), 0);
+  ASSERT_EQ(::unlockpt(terminal), 0);
+  ASSERT_EQ(::unlink("datas1.dat"), 0);
+  ASSERT_EQ(::symlink(::ptsname(terminal), "datas1.dat"), 0);
+  const ShowTimeline timeline = Measured();
+  EXPECT_FALSE(timeline.complete);
+  ASSERT_GT(timeline.lastRetrace, 100u) << "measured up to the read";
+
+  // At 8 times the pace to the read; there, a screenshot, back to the start,
+  // and at the read again, a quit.
+  uint64_t blockedAt = 0;
+  int reads = 0;
+  screen.script = [&] {
+    if (viewer.Retrace() < timeline.lastRetrace) return ViewerInputs{};
+    blockedAt = viewer.Retrace();
+    ++reads;
+    if (reads == 1) return ViewerInputs{{ViewerAction::kScreenshot}, {ViewerAction::kToStart}};
+    return Do(ViewerAction::kQuit);
+  };
+  EXPECT_EQ(Play(false, 3, 8), 255);
+  ::close(terminal);
+  EXPECT_EQ(reads, 2);
+  EXPECT_EQ(blockedAt, timeline.lastRetrace);
+  EXPECT_EQ(screen.shots, std::vector<uint64_t>{timeline.lastRetrace});
+  bool restarted = false;
+  for (const Shown& s : screen.shown) restarted |= s.retrace == 1;
+  EXPECT_TRUE(restarted) << "Home while blocked went back to the start";
+  EXPECT_FALSE(screen.shown.back().content.lengthKnown);
+  EXPECT_EQ(screen.shown.back().content.overlays.time, ClockText(screen.shown.back().retrace) + " / ?");
 }
 
 }  // namespace

@@ -392,10 +392,63 @@ test('a missing datas1.dat stops the show with the run-time error report', async
 });
 
 test('bad address settings are ignored with a warning each', async () => {
-  const {page, warnings} = await openPage('/?seed=-3&speed=3#t=soon');
+  const {page, warnings} = await openPage('/?seed=-3&speed=3&paused=yes&loop=always#t=soon');
   await page.waitForFunction(() => window.mud.presents.length > 0);
-  assert.deepStrictEqual(warnings.map((w) => w.match(/ignoring (\w+)=/)?.[1]), ['seed', 't', 'speed']);
-  assert.strictEqual(await page.evaluate(() => window.mud.speed), 1);
+  assert.deepStrictEqual(warnings.map((w) => w.match(/ignoring (\w+)=/)?.[1]).sort(),
+                         ['loop', 'paused', 'seed', 'speed', 't']);
+  assert.deepStrictEqual(await page.evaluate(() => ({speed: window.mud.speed, paused: window.mud.paused})),
+                         {speed: 1, paused: false});
+  await page.close();
+});
+
+test('a new #t= in the address seeks there', async () => {
+  const {page} = await openPage(pausedAt(100));
+  await shownPaused(page, 100);
+  await page.evaluate(() => { location.hash = '#t=30'; });
+  const target = Math.round(30 * kRetraceHz);
+  await shownPaused(page, target);
+  await assertShowsRecorderFrame(page, target);
+  await page.close();
+});
+
+test('End shows the last frame paused; a click on the picture plays on', async () => {
+  const {page} = await openPage(`/?seed=${kSeed}#t=70`);
+  await page.waitForFunction(() => window.mud.presents.length > 0);
+  await page.keyboard.press('End');
+  const last = await page.evaluate(() => window.mud.lastRetrace);
+  await shownPaused(page, last);
+  await page.click('#screen');
+  await page.waitForFunction(() => window.mud.status !== null);
+  assert.strictEqual(await page.evaluate(() => window.mud.status), 0);
+  await page.close();
+});
+
+test('with ?loop=1 the show starts again at its end', async () => {
+  const {page} = await openPage(`/?seed=${kSeed}&speed=8&loop=1#t=79`);
+  await page.waitForFunction(() => window.mud.presents.length > 0);
+  await page.waitForFunction(() => window.mud.presents.some((r, i) => i > 0 && r < window.mud.presents[i - 1]),
+                             null, {timeout: 20000});
+  assert.strictEqual(await page.evaluate(() => window.mud.status), null);
+  await page.close();
+});
+
+test('while playing the buttons show in full and the seek bar keeps its width', async () => {
+  const {page} = await openPage(`/?seed=${kSeed}`);
+  await page.waitForFunction(() => window.mud.presents.length > 0);
+  await page.mouse.move(0, 0);  // not over the controls
+  await page.waitForTimeout(2500);  // the seek bar fades
+  const look = () => page.evaluate(() => ({
+    button: getComputedStyle(document.getElementById('pause')).opacity,
+    controls: getComputedStyle(document.getElementById('controls')).opacity,
+    bar: document.getElementById('seekbar').getBoundingClientRect().width,
+  }));
+  const before = await look();
+  assert.strictEqual(before.button, '1');
+  assert.strictEqual(before.controls, '1');
+  for (const key of ['[', '[']) await page.keyboard.press(key);  // the label grows by the speed
+  await page.waitForFunction(() => window.mud.speed === 0.25);
+  await page.waitForFunction(() => document.getElementById('status').textContent.includes('1/4'));
+  assert.strictEqual((await look()).bar, before.bar);
   await page.close();
 });
 

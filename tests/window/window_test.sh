@@ -7,9 +7,11 @@
 # eight times its pace, and frames are reached by seeking.
 #
 # Usage: window_test.sh CASE, with WINDOW_PROGRAM, RECORDER, CLOSE_WINDOW and,
-# for the cases that need pictures, MAKE_PICTURES in the environment.
-# Cases: command-line no-display installed-pictures title close sigterm
-# sighup interrupt quit-keys seek pacing full-show ctrl-break.
+# for the cases that need pictures, MAKE_PICTURES (and HOLD_TERMINAL for
+# blocked) in the environment.
+# Cases: command-line no-display installed-pictures title close destroyed
+# sigterm sighup interrupt quit-keys held-keys esc seek blocked mouse pacing
+# full-show ctrl-break.
 # Exit status 0 passed, 1 failed, 77 skipped (a tool is missing).
 set -u
 . "$(dirname "$0")/../support/xvfb.sh"
@@ -462,6 +464,12 @@ case_sigterm() { expect_immediate_end SIGTERM 'kill -TERM "$show_pid"'; }
 case_sighup() { expect_immediate_end SIGHUP 'kill -HUP "$show_pid"'; }
 case_interrupt() { expect_immediate_end SIGINT 'kill -INT "$show_pid"' 130; }
 
+# A window destroyed by another program is a close: 255, and no X error.
+case_destroyed() {
+  expect_immediate_end "destroying the window" 'xdotool windowclose "$window"'
+  ! grep -q -e 'X Error' -e 'BadWindow' "$work/show.err" || fail "an X error: $(cat "$work/show.err")"
+}
+
 # Esc and Q quit at once with 255, as closing the window does.
 case_quit_keys() {
   local key
@@ -479,6 +487,103 @@ case_quit_keys() {
     [ "$status" -eq 255 ] || fail "exit status $status after $key, not 255"
     [ $((end_ms - asked)) -lt 100 ] || fail "took $((end_ms - asked)) ms to quit on $key"
   done
+}
+
+# A key held down since before the window opened is a press: Q quits at
+# once, and F12 takes one screenshot however long it is held. (The X server
+# lets go of xdotool's keys when it ends, so it sleeps while they are held.)
+case_held_keys() {
+  mkdir "$work/empty"
+  start_display
+  xdotool keydown q sleep 4 keyup q &
+  local holder=$!
+  sleep 0.3
+  start_show "$work/empty"
+  wait_exit 5000
+  echo "q held: status $status after $end_ms ms"
+  [ "$status" -eq 255 ] || fail "exit status $status with q held, not 255"
+  [ "$end_ms" -lt 2000 ] || fail "took $end_ms ms to quit with q held"
+  wait "$holder"
+  xdotool keydown F12 sleep 2 keyup F12 &
+  holder=$!
+  sleep 0.3
+  start_show "$work/empty"
+  wait_for_window
+  wait "$holder"
+  sleep 0.3
+  kill -TERM "$show_pid"
+  wait_exit 5000
+  [ "$(grep -c 'screenshot: ' "$work/show.err")" -eq 1 ] || fail "not one screenshot with F12 held: $(cat "$work/show.err")"
+  [ "$(ls "$work/empty" | grep -c '^mudpinwheel-.*\.png$')" -eq 1 ] || fail "not one screenshot file: $(ls "$work/empty")"
+}
+
+# Esc closes the help first and leaves fullscreen next; it quits only when
+# neither is open.
+case_esc() {
+  mkdir "$work/empty"
+  start_display
+  start_show "$work/empty" --paused
+  wait_for_window
+  local key
+  for key in F1 Escape F Escape; do
+    xdotool key --window "$window" "$key" 2>/dev/null
+    sleep 0.3
+    still_running
+  done
+  xdotool key --window "$window" Escape 2>/dev/null
+  wait_exit 5000
+  [ "$status" -eq 255 ] || fail "exit status $status after the last Esc, not 255"
+}
+
+# The mouse: a drag along the seek bar scrubs to where it is let go, a
+# click on the picture plays and another pauses, a double-click toggles
+# fullscreen and leaves the show paused.
+case_mouse() {
+  make_pictures "$work/show"
+  reference "$work/show" --seed 1
+  start_display
+  start_show "$work/show" --seed 1 --paused --start 30
+  wait_for_window
+  xdotool windowmove "$window" 0 0
+  sleep 0.5
+  # The seek bar of a 960 x 720 picture: 8 pixels high, 16 from the edges.
+  local y=700 from=$((16 + 927 / 4)) to=$((16 + 927 * 3 / 4)) x
+  xdotool mousemove --window "$window" "$from" "$y" mousedown 1
+  for x in $(seq "$from" 40 "$to") "$to"; do xdotool mousemove --window "$window" "$x" "$y"; done
+  xdotool mouseup 1
+  sleep 0.3
+  shoot
+  local last expected
+  last=$(calc "int($ref_end_ms / $FRAME_MS)")
+  expected=$((last * 3 / 4))
+  [ "$(calc "($shot_retrace - $expected)^2 < ($last / 100)^2")" = 1 ] ||
+    fail "the drag ended at retrace $shot_retrace, not about $expected of $last"
+  local dragged=$shot_retrace
+  xdotool mousemove --window "$window" 480 300 click 1
+  sleep 0.6
+  xdotool click 1
+  sleep 0.3
+  shoot
+  [ "$shot_retrace" -gt $((dragged + 20)) ] || fail "a click did not play on from $dragged: at $shot_retrace"
+  local paused=$shot_retrace
+  sleep 0.3
+  shoot
+  [ "$shot_retrace" -eq "$paused" ] || fail "a second click did not pause: $paused, then $shot_retrace"
+  xdotool click --repeat 2 --delay 80 1  # its first click plays, its second pauses again
+  sleep 0.5
+  shoot
+  paused=$shot_retrace
+  sleep 0.3
+  shoot
+  [ "$shot_retrace" -eq "$paused" ] || fail "a double-click left the show playing: $paused, then $shot_retrace"
+  # Fullscreen (which a server without a window manager does not show): the
+  # first Esc leaves it, the second quits.
+  xdotool key --window "$window" Escape
+  sleep 0.3
+  still_running
+  xdotool key --window "$window" Escape
+  wait_exit 5000
+  [ "$status" -eq 255 ] || fail "exit status $status after Esc, not 255"
 }
 
 # Paused at 30 s, then seeks back and to the next scene: each time the window
@@ -508,6 +613,37 @@ case_seek() {
   [ "$shot_retrace" -eq $((scene + 1)) ] || fail "a frame step went from $scene to $shot_retrace"
   xdotool key --window "$window" q
   wait_exit 5000
+}
+
+# The first picture a terminal nobody types into: the show plays up to its
+# read and shows the frame it reached, whose screenshot is the recorder's;
+# Home plays it again from the start, and Q quits.
+case_blocked() {
+  [ -n "${HOLD_TERMINAL:-}" ] || skip "no terminal holder"
+  SPEED=8
+  make_pictures "$work/show"
+  mkdir "$work/blocked"
+  cp "$work/show"/datas?.dat "$work/blocked/"
+  "$HOLD_TERMINAL" >"$work/tty" &
+  local holder=$!
+  for _ in $(seq 100); do [ -s "$work/tty" ] && break; sleep 0.05; done
+  ln -sf "$(cat "$work/tty")" "$work/blocked/datas1.dat"
+  start_display
+  start_show "$work/blocked" --seed 1
+  wait_for_window
+  xdotool windowmove "$window" 0 0
+  wait_until 3000  # the read comes 6 s into the show, under a second here
+  check_paused_frame "$work/show"
+  local blocked=$shot_retrace
+  [ "$blocked" -gt 400 ] || fail "the show stopped at retrace $blocked, before the read"
+  xdotool key --window "$window" Home
+  sleep 0.3
+  shoot
+  [ "$shot_retrace" -lt "$blocked" ] || fail "Home went to retrace $shot_retrace, not back from $blocked"
+  xdotool key --window "$window" q
+  wait_exit 5000
+  kill "$holder"
+  [ "$status" -eq 255 ] || fail "exit status $status after Q, not 255"
 }
 
 # Real time for 10 s: the show keeps the VGA's pace, the window a small
@@ -591,16 +727,21 @@ case "${1:-}" in
   installed-pictures) case_installed_pictures ;;
   title) case_title ;;
   close) case_close ;;
+  destroyed) case_destroyed ;;
   sigterm) case_sigterm ;;
   sighup) case_sighup ;;
   quit-keys) case_quit_keys ;;
+  held-keys) case_held_keys ;;
+  esc) case_esc ;;
   seek) case_seek ;;
+  blocked) case_blocked ;;
+  mouse) case_mouse ;;
   pacing) case_pacing ;;
   full-show) case_full_show ;;
   ctrl-break) case_ctrl_break ;;
   interrupt) case_interrupt ;;
   *)
-    echo "usage: $0 command-line|no-display|installed-pictures|title|close|sigterm|sighup|interrupt|quit-keys|seek|pacing|full-show|ctrl-break" >&2
+    echo "usage: $0 command-line|no-display|installed-pictures|title|close|destroyed|sigterm|sighup|interrupt|quit-keys|held-keys|esc|seek|blocked|mouse|pacing|full-show|ctrl-break" >&2
     exit 2
     ;;
 esac

@@ -19,7 +19,7 @@ std::optional<ShownPicture> ShowPictureFile(const std::string& path, std::option
     error = console.substr(0, console.find_first_of("\r\n"));
     return std::nullopt;
   }
-  const VgaState& vga = Machine().vga;
+  const VgaState& vga = MachineView().vga;
   ShownPicture shown;
   std::copy_n(vga.graphics.begin(), shown.screen.pixels.size(), shown.screen.pixels.begin());
   for (int i = 0; i < 256; ++i) {

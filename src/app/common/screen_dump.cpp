@@ -9,7 +9,7 @@
 #include "machine/scanout.h"
 
 std::string TextScreenDump() {
-  const MachineState& m = Machine();
+  const MachineState& m = MachineView();
   std::string out;
   for (int pass = 0; pass < 2; ++pass) {
     for (int row = 0; row < 25; ++row) {
@@ -31,7 +31,7 @@ std::string TextScreenDump() {
 }
 
 void WriteScreenDump(const std::string& pathWithoutExtension, const OutputRules& rules) {
-  const VgaState& vga = Machine().vga;
+  const VgaState& vga = MachineView().vga;
   if (IsTextMode(vga.mode)) {
     const std::string text = TextScreenDump();
     WriteOutputFile(pathWithoutExtension + ".txt", std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()),

@@ -1,20 +1,14 @@
 #include "app/viewer/overlay.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "machine/fonts.h"
-#include "machine/machine.h"
-#include "machine/scanout.h"
-#include "machine/vga_registers.h"
-#include "show/show_state.h"
 
 namespace {
 
-constexpr uint32_t kText = 0xFFF0F0F0, kDim = 0xFFA0A0A0, kPanel = 0xC0101018;
+constexpr uint32_t kText = 0xFFF0F0F0, kDim = 0xFFA0A0A0, kPanel = 0xE0101018;
 constexpr uint32_t kBarBack = 0xA0303030, kBarPlayed = 0xFFE0A030, kMark = 0xFFFFFFFF;
 
 // Over `under`, `colour` (0xAARRGGBB) at its alpha.
@@ -40,93 +34,62 @@ class Painter {
     }
   }
 
-  // Text in the text mode's 8x16 font, each dot `scale` pixels square.
-  void Text(int x, int y, const std::string& text, uint32_t colour, int scale) {
+  void Text(int x, int y, const std::string& text, uint32_t colour, const TextFont& font) {
+    const int s = font.scale;
     for (unsigned char c : text) {
-      for (int row = 0; row < 16; ++row) {
-        const uint8_t bits = kFont8x16[c][row];
+      for (int row = 0; row < font.rows; ++row) {
+        const uint8_t bits = font.rows == 16 ? kFont8x16[c][row] : kFont8x8[c][row];
         for (int d = 0; d < 8; ++d) {
-          if (bits & (0x80 >> d)) Fill({x + d * scale, y + row * scale, scale, scale}, colour);
+          if (bits & (0x80 >> d)) Fill({x + d * s, y + row * s, s, s}, colour);
         }
       }
-      x += 8 * scale;
+      x += font.Advance();
     }
+  }
+
+  // Text on a panel of its own, `pad` around it.
+  void Label(int x, int y, const std::string& text, const TextFont& font, int pad) {
+    Fill({x, y, int(text.size()) * font.Advance() + 2 * pad, font.rows * font.scale + 2 * pad}, kPanel);
+    Text(x + pad, y + pad, text, kText, font);
   }
 
  private:
   const Canvas& canvas_;
 };
 
-int TextScale(const Rect& picture) { return std::max(1, picture.height / 600); }
-
-Rect SeekBar(const Rect& picture) {
-  const int height = std::max(4, picture.height / 90);
-  const int margin = std::max(4, picture.width / 60);
-  return {picture.x + margin, picture.y + picture.height - margin - height, picture.width - 2 * margin, height};
-}
-
-std::string Hex(unsigned value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02Xh", value);
-  return text;
-}
-
-std::vector<std::string> InspectorLines(const Viewer& viewer) {
-  const VgaState& vga = Machine().vga;
-  char time[32];
-  std::snprintf(time, sizeof time, "%.3f s", double(TicksToMicroseconds(Now())) / 1e6);
-  return {
-      std::string("scene     ") + ShowStepName(CurrentStep),
-      "retrace   " + std::to_string(viewer.Retrace()) + "  " + time,
-      "mode      " + Hex(vga.mode),
-      "DAC start " + Hex(vga.dacStartIndex),
-      "CRTC 08h  " + Hex(vga.crtc[kCrtcPresetRowScan]) + "  09h " + Hex(vga.crtc[kCrtcMaximumScanLine]),
-      "attr 13h  " + Hex(vga.attribute[kAttributePelPanning]),
-      std::string("display   ") + (vga.paletteAddressSource ? "on (bit 5 set)" : "blanked (bit 5 clear)"),
-  };
-}
-
-void PaintInspector(Painter& paint, const Canvas& canvas, const Rect& picture, const Viewer& viewer) {
-  const int scale = TextScale(picture), line = 18 * scale, pad = 8 * scale;
-  const std::vector<std::string> lines = InspectorLines(viewer);
-  const int swatch = 8 * scale;  // one DAC colour
-  const int width = std::max(30 * 8 * scale, 16 * swatch) + 2 * pad;
-  const int height = int(lines.size()) * line + 16 * swatch + 3 * pad;
-  // In the bar beside the picture when it is wide enough, else over its top left.
-  const bool beside = picture.x >= width;
-  Rect panel{beside ? (picture.x - width) / 2 : picture.x + pad, picture.y + pad, width, height};
-  panel.height = std::min(panel.height, canvas.height - panel.y);
-  paint.Fill(panel, kPanel);
-  int y = panel.y + pad;
-  for (const std::string& text : lines) {
-    paint.Text(panel.x + pad, y, text, kText, scale);
-    y += line;
+void PaintInspector(Painter& paint, const Canvas& canvas, const Rect& picture, const ViewerOverlays& o) {
+  const InspectorLayout l = LayOutInspector({0, 0, canvas.width, canvas.height}, picture, o.inspector);
+  paint.Fill(l.panel, kPanel);
+  int y = l.panel.y + l.pad;
+  for (const std::string& text : o.inspector) {
+    paint.Text(l.panel.x + l.pad, y, text, kText, l.font);
+    y += l.font.Line();
   }
-  y += pad;
-  const VgaState& vga = Machine().vga;
+  y += l.pad;
   for (int i = 0; i < 256; ++i) {
-    const auto& c = vga.dac[i];
-    const uint32_t colour = 0xFF000000u | uint32_t(ExpandDacComponent(c[0])) << 16 |
-                            uint32_t(ExpandDacComponent(c[1])) << 8 | ExpandDacComponent(c[2]);
-    paint.Fill({panel.x + pad + (i % 16) * swatch, y + (i / 16) * swatch, swatch, swatch}, colour);
+    paint.Fill({l.panel.x + l.pad + (i % 16) * l.swatch, y + (i / 16) * l.swatch, l.swatch, l.swatch},
+               0xFF000000u | o.colours[size_t(i)]);
   }
 }
 
 void PaintHelp(Painter& paint, const Rect& picture) {
-  const int scale = TextScale(picture), line = 18 * scale, pad = 12 * scale;
-  size_t longest = 0;
-  for (int i = 0; i < kViewerKeyCount; ++i) longest = std::max(longest, std::strlen(kViewerKeys[i].what));
-  const int width = int(16 + longest) * 8 * scale + 2 * pad, height = (kViewerKeyCount + 2) * line + 2 * pad;
-  Rect panel{picture.x + (picture.width - width) / 2, picture.y + (picture.height - height) / 2, width, height};
-  paint.Fill(panel, kPanel);
-  paint.Text(panel.x + pad, panel.y + pad, "Keys", kText, scale);
-  for (int i = 0; i < kViewerKeyCount; ++i) {
-    const int y = panel.y + pad + (i + 2) * line;
-    paint.Text(panel.x + pad, y, kViewerKeys[i].keys, kDim, scale);
-    paint.Text(panel.x + pad + 16 * 8 * scale, y, kViewerKeys[i].what, kText, scale);
+  const HelpLayout help = LayOutHelp(picture);
+  const TextFont& font = help.font;
+  paint.Fill(help.panel, kPanel);
+  int y = help.panel.y + help.pad;
+  if (help.title) {
+    paint.Text(help.panel.x + help.pad, y, "Keys", kText, font);
+    y += 2 * font.Line();
+  }
+  for (const HelpRow& row : help.rows) {
+    paint.Text(help.panel.x + help.pad, y, row.keys, kDim, font);
+    paint.Text(help.panel.x + help.pad + help.keyColumns * font.Advance(), y, row.what, kText, font);
+    y += font.Line();
   }
 }
 
+// The bar, its scene marks, the time over its left end with the paused mark
+// before it, and the time under the pointer over the pointer.
 void PaintSeekBar(Painter& paint, const Rect& picture, const ViewerOverlays& o) {
   const Rect bar = SeekBar(picture);
   paint.Fill(bar, kBarBack);
@@ -134,23 +97,54 @@ void PaintSeekBar(Painter& paint, const Rect& picture, const ViewerOverlays& o) 
   for (double mark : o.marks) {
     paint.Fill({bar.x + int(bar.width * mark), bar.y - bar.height / 2, std::max(2, bar.height / 3), bar.height * 2}, kMark);
   }
+  const TextFont font = FontFor(picture);
+  const int pad = 2 * font.scale, labelHeight = font.rows * font.scale + 2 * pad;
+  const int y = bar.y - bar.height - labelHeight;
+  int x = bar.x;
+  if (o.pausedMark) {
+    const int h = labelHeight, w = std::max(2, h / 4);
+    paint.Fill({x, y, 3 * w + 2 * pad, h}, kPanel);
+    paint.Fill({x + pad, y + pad, w, h - 2 * pad}, kText);
+    paint.Fill({x + pad + 2 * w, y + pad, w, h - 2 * pad}, kText);
+    x += 3 * w + 2 * pad + font.Advance();
+  }
+  paint.Label(x, y, o.time, font, pad);
+  if (o.hover >= 0 && !o.hoverTime.empty()) {
+    const int width = int(o.hoverTime.size()) * font.Advance() + 2 * pad;
+    const int at = std::clamp(bar.x + int(bar.width * o.hover) - width / 2, bar.x, bar.x + bar.width - width);
+    paint.Label(at, y - labelHeight - pad, o.hoverTime, font, pad);
+  }
 }
 
-void PaintMessage(Painter& paint, const Rect& picture, const std::string& message) {
-  const int scale = TextScale(picture), pad = 6 * scale;
-  const int width = int(message.size()) * 8 * scale + 2 * pad;
-  const Rect panel{picture.x + pad, picture.y + picture.height - 3 * 16 * scale - pad, width, 16 * scale + 2 * pad};
+// On the row of the seek bar's time, at its right end, when it fits there
+// beside the time; else wrapped to the bar's width, above that row.
+void PaintMessage(Painter& paint, const Rect& picture, const ViewerOverlays& o) {
+  const TextFont font = FontFor(picture);
+  const Rect bar = SeekBar(picture);
+  const int pad = 2 * font.scale, rowBottom = bar.y - bar.height;
+  const int timeWidth = (int(o.time.size()) + 4) * font.Advance() + 4 * pad + (o.pausedMark ? 2 * font.Advance() : 0);
+  const int besideTime = (bar.width - timeWidth - 2 * pad) / font.Advance();
+  const bool oneRow = int(o.message.size()) <= besideTime;
+  const std::vector<std::string> lines =
+      oneRow ? std::vector<std::string>{o.message} : Wrap(o.message, (bar.width - 2 * pad) / font.Advance());
+  size_t longest = 0;
+  for (const std::string& line : lines) longest = std::max(longest, line.size());
+  const int width = int(longest) * font.Advance() + 2 * pad, height = int(lines.size()) * font.Line() + 2 * pad;
+  const int bottom = oneRow ? rowBottom : rowBottom - font.rows * font.scale - 3 * pad;
+  const Rect panel{bar.x + bar.width - width, std::max(picture.y, bottom - height), width, height};
   paint.Fill(panel, kPanel);
-  paint.Text(panel.x + pad, panel.y + pad, message, kText, scale);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    paint.Text(panel.x + pad, panel.y + pad + int(i) * font.Line(), lines[i], kText, font);
+  }
 }
 
 }  // namespace
 
-void PaintOverlays(const Canvas& canvas, const Rect& picture, const ViewerOverlays& overlays, const Viewer& viewer) {
+void PaintOverlays(const Canvas& canvas, const Rect& picture, const ViewerOverlays& overlays) {
   Painter paint(canvas);
   if (overlays.seekBar) PaintSeekBar(paint, picture, overlays);
-  if (!overlays.message.empty()) PaintMessage(paint, picture, overlays.message);
-  if (overlays.inspector) PaintInspector(paint, canvas, picture, viewer);
+  if (!overlays.message.empty()) PaintMessage(paint, picture, overlays);
+  if (!overlays.inspector.empty()) PaintInspector(paint, canvas, picture, overlays);
   if (overlays.help) PaintHelp(paint, picture);
 }
 
@@ -160,5 +154,10 @@ std::optional<double> SeekBarFraction(const Rect& picture, int x, int y) {
   if (x < bar.x || x >= bar.x + bar.width || y < bar.y - 2 * bar.height || y >= bar.y + 3 * bar.height) {
     return std::nullopt;
   }
-  return double(x - bar.x) / double(std::max(1, bar.width - 1));
+  return SeekBarFractionAt(picture, x);
+}
+
+double SeekBarFractionAt(const Rect& picture, int x) {
+  const Rect bar = SeekBar(picture);
+  return std::clamp(double(x - bar.x) / double(std::max(1, bar.width - 1)), 0.0, 1.0);
 }

@@ -1,8 +1,8 @@
 #include "app/viewer/timeline.h"
 
-#include <exception>
 #include <string>
 
+#include "machine/bios.h"
 #include "machine/program_end.h"
 #include "show/run_show.h"
 
@@ -12,39 +12,38 @@ namespace {
 // scene before: about a second.
 constexpr uint64_t kSceneRestartFrames = 70;
 
+// Console output in text mode is what moves the BIOS cursor there.
 class StepRecorder : public FrameSink {
  public:
   explicit StepRecorder(ShowTimeline& timeline) : timeline_(timeline) {}
   bool WantsFrame(uint64_t) const override { return false; }
   void OnRetrace(uint64_t retrace, Ticks, const Image*) override {
-    timeline_.lastRetrace = retrace;
-    // Steps that run between two retraces leave no frame of their own.
-    if (CurrentStep == last_) return;
-    last_ = CurrentStep;
-    if (CurrentStep != ShowStep::kWipe) timeline_.scenes.push_back({retrace, CurrentStep});
+    timeline_.Reach(retrace, CurrentStep);
+    const BiosState& bios = MachineView().bios;
+    const bool moved = bios.cursorRow != cursor_.cursorRow || bios.cursorColumn != cursor_.cursorColumn;
+    if (moved && IsTextMode(MachineView().vga.mode)) timeline_.consoleLines.push_back(retrace);
+    cursor_ = bios;
   }
 
  private:
   ShowTimeline& timeline_;
-  ShowStep last_ = ShowStep::kStartUp;
+  BiosState cursor_;
 };
 
-struct HostStop {
-  std::exception_ptr reason;
-};
-
-// The host's callback for waits (the context), while measuring: whatever it
-// throws to end the program (a quit, a stop signal) is carried past the
-// show's own end.
-void WhileMeasuring(void* host) {
-  try {
-    (*static_cast<const HostCallback*>(host))();
-  } catch (...) {
-    throw HostStop{std::current_exception()};
-  }
-}
+// Thrown to stop measuring where the show would wait for a picture's data.
+struct Blocked {};
+void StopMeasuring(void*) { throw Blocked{}; }
 
 }  // namespace
+
+void ShowTimeline::Reach(uint64_t retrace, ShowStep step) {
+  if (retrace <= lastRetrace) return;
+  lastRetrace = retrace;
+  // Steps that run between two retraces leave no frame of their own.
+  if (step == lastStep_) return;
+  lastStep_ = step;
+  if (step != ShowStep::kWipe) scenes.push_back({retrace, step});
+}
 
 uint64_t ShowTimeline::PreviousSceneStart(uint64_t retrace) const {
   uint64_t target = 1;
@@ -62,22 +61,29 @@ uint64_t ShowTimeline::NextSceneStart(uint64_t retrace) const {
   return lastRetrace;
 }
 
+std::optional<uint64_t> ShowTimeline::BreakEnd(uint64_t retrace) const {
+  for (uint64_t line : consoleLines) {
+    if (line > retrace) return line;
+  }
+  if (complete) return lastRetrace;
+  return std::nullopt;
+}
+
 ShowTimeline MeasureShow(MachineConfig config) {
   ShowTimeline timeline;
-  StepRecorder recorder(timeline);
   std::string console;
+  StepRecorder recorder(timeline);
   config.sink = &recorder;
   config.trace = nullptr;
   config.console = &console;
-  HostCallback host = config.whileBlocked;
-  if (host) config.whileBlocked = {WhileMeasuring, &host};
+  config.whileBlocked = {StopMeasuring, nullptr};
   StartMachine(config);
   try {
     RunShow();
   } catch (const ProgramEnd& end) {
     timeline.status = end.status;
-  } catch (const HostStop& stop) {
-    std::rethrow_exception(stop.reason);
+    timeline.complete = true;
+  } catch (const Blocked&) {
   }
   return timeline;
 }

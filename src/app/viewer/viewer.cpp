@@ -1,28 +1,26 @@
 #include "app/viewer/viewer.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "app/common/output_failure.h"
+#include "app/viewer/picture_notice.h"
+#include "app/viewer/show_clock.h"
 #include "machine/break_request.h"
 #include "machine/program_end.h"
 #include "show/run_show.h"
 
 namespace {
 
-constexpr int kQuitStatus = 255;
-constexpr double kRetracesPerSecond = double(kTicksPerMillisecond) * 1000 / double(kTicksPerFrame);
-constexpr double kSeekSeconds = 5;
-constexpr auto kSeekBarTime = std::chrono::seconds(2);
-constexpr auto kMessageTime = std::chrono::seconds(3);
+constexpr auto kNoticeTime = std::chrono::seconds(8);
 // While paused the viewer still looks now and then for a stop that comes
 // without input (a signal).
 constexpr auto kPausedPoll = std::chrono::milliseconds(250);
+// While the show waits for a picture's data, input is looked for this long
+// between the machine's own looks at the file.
+constexpr auto kBlockedPoll = std::chrono::milliseconds(50);
 
-constexpr const char* kSpeedNames[] = {"1/4", "1/2", "1", "2", "4", "8"};
-static_assert(std::size(kSpeedNames) == std::size(kSpeeds));
-
+// The viewer whose show is running, for the machine's wait callback, which
+// carries no context.
 int SpeedIndex(double speed) {
   for (int i = 0; i < int(std::size(kSpeeds)); ++i) {
     if (kSpeeds[i] == speed) return i;
@@ -34,18 +32,28 @@ int SpeedIndex(double speed) {
 
 int Viewer::Play(const ViewerSettings& settings) {
   MachineConfig config = settings.machine;
+  config.whileBlocked = {WhileBlockedHook, this};
   paused_ = settings.paused;
   speedIndex_ = SpeedIndex(settings.speed);
   constexpr double kLongest = 24 * 3600;  // any start past the end is the end
   const double start = std::isfinite(settings.startSeconds) ? std::clamp(settings.startSeconds, 0.0, kLongest) : 0;
   target_ = std::max<uint64_t>(1, uint64_t(std::llround(start * kRetracesPerSecond)));
+  bool announced = false;
   for (;;) {
     config.breakAt = breakAt_ ? breakAt_ : settings.machine.breakAt;
     if (timelineStale_) {
       timeline_ = MeasureShow(config);
       timelineStale_ = false;
     }
-    if (target_ >= LastRetrace()) {
+    if (!announced) {
+      announced = true;
+      const std::string notice = MissingPictureNotice(timeline_, settings.pictureHelp);
+      if (!notice.empty()) {
+        std::fprintf(stderr, "mudpinwheel: %s\n", notice.c_str());
+        Notify(notice, kNoticeTime);
+      }
+    }
+    if (timeline_.complete && target_ >= LastRetrace()) {
       target_ = LastRetrace();
       paused_ = true;  // the end is shown; playing on ends the show
     }
@@ -54,15 +62,23 @@ int Viewer::Play(const ViewerSettings& settings) {
     try {
       RunShow();
     } catch (const ProgramEnd& end) {
-      return end.status;
+      if (!timeline_.complete) {
+        timeline_.complete = true;  // learnt by playing: the measuring run could not read on
+        timeline_.status = end.status;
+      }
+      if (!settings.loop || breakAt_ || BreakRequested()) return end.status;
+      target_ = 1;
     } catch (const Seek& seek) {
       target_ = seek.retrace;
       dirty_ = true;
+    } catch (const Quit& quit) {
+      return quit.status;
     }
   }
 }
 
 void Viewer::OnRetrace(uint64_t retrace, Ticks time, const Image* frame) {
+  if (!timeline_.complete) timeline_.Reach(retrace, CurrentStep);
   if (retrace < target_) return;  // on the way to a seek's frame
   retrace_ = retrace;
   time_ = time;
@@ -78,14 +94,23 @@ void Viewer::OnRetrace(uint64_t retrace, Ticks time, const Image* frame) {
     step_ = false;
     paused_ = true;
   }
+  bool waited = false;
   for (;;) {
     if (paused_) return HoldWhilePaused(time);
     const WallClock::time_point now = screen_.Now();
     const WallClock::time_point due = pacer_.Due(time, now);
     if (due <= now) break;
-    screen_.WaitForInput(*this, due);
+    Take(screen_.WaitForInput(due));
+    waited = true;
   }
+  // Late for every frame: the input is still looked at once a frame.
+  if (!waited) Take(screen_.WaitForInput(screen_.Now()));
   PresentIfDue(time);
+}
+
+void Viewer::Present() {
+  screen_.Present(Content());
+  dirty_ = false;
 }
 
 void Viewer::PresentIfDue(Ticks time) {
@@ -93,20 +118,27 @@ void Viewer::PresentIfDue(Ticks time) {
   if (OverlayTimeOver(now)) dirty_ = true;
   // Faster than the display: a frame whose successor is due already is skipped.
   if (!dirty_ || pacer_.IsPast(time + kTicksPerFrame, now)) return;
-  screen_.Present(frame_, *this);
-  dirty_ = false;
+  Present();
 }
 
 void Viewer::HoldWhilePaused(Ticks time) {
   while (paused_) {
     if (OverlayTimeOver(screen_.Now())) dirty_ = true;
-    if (dirty_) {
-      screen_.Present(frame_, *this);
-      dirty_ = false;
-    }
-    screen_.WaitForInput(*this, screen_.Now() + kPausedPoll);
+    if (dirty_) Present();
+    Take(screen_.WaitForInput(screen_.Now() + kPausedPoll));
   }
   pacer_.Anchor(time, screen_.Now(), Speed());  // the show goes on from here
+}
+
+void Viewer::WhileBlockedHook(void* viewer) { static_cast<Viewer*>(viewer)->WhileBlocked(); }
+
+// The show stands still in a read: the frame it reached stays on the
+// screen and every key works, as while paused.
+void Viewer::WhileBlocked() {
+  if (BreakRequested() && !breakAt_) NoteBreak();
+  if (OverlayTimeOver(screen_.Now())) dirty_ = true;
+  if (dirty_ && !frame_.pixels.empty()) Present();
+  Take(screen_.WaitForInput(screen_.Now() + kBlockedPoll));
 }
 
 bool Viewer::OverlayTimeOver(WallClock::time_point now) {
@@ -116,90 +148,14 @@ bool Viewer::OverlayTimeOver(WallClock::time_point now) {
   return over;
 }
 
-void Viewer::Act(ViewerAction action) {
-  switch (action) {
-    case ViewerAction::kTogglePause: paused_ = !paused_; break;
-    case ViewerAction::kSeekBack: SeekBy(-kSeekSeconds); break;
-    case ViewerAction::kSeekForward: SeekBy(kSeekSeconds); break;
-    case ViewerAction::kPreviousScene: SeekTo(int64_t(timeline_.PreviousSceneStart(retrace_))); break;
-    case ViewerAction::kNextScene: SeekTo(int64_t(timeline_.NextSceneStart(retrace_))); break;
-    case ViewerAction::kToStart: SeekTo(1); break;
-    case ViewerAction::kStepBack:
-      if (paused_) SeekTo(int64_t(retrace_) - 1);
-      break;
-    case ViewerAction::kStepForward:
-      if (paused_) {
-        step_ = true;
-        paused_ = false;
-      }
-      break;
-    case ViewerAction::kSlower: SetSpeed(speedIndex_ - 1); break;
-    case ViewerAction::kFaster: SetSpeed(speedIndex_ + 1); break;
-    case ViewerAction::kQuit: throw ProgramEnd{kQuitStatus};
-    case ViewerAction::kScreenshot: {
-      try {
-        std::string path = screen_.SaveScreenshot(frame_, retrace_);
-        message_ = path.empty() ? "the screenshot could not be saved" : "screenshot: " + path;
-      } catch (const OutputFailure& failure) {
-        message_ = "the screenshot could not be saved: " + failure.message;
-      }
-      std::fprintf(stderr, "mudpinwheel: %s\n", message_.c_str());
-      messageUntil_ = screen_.Now() + kMessageTime;
-      break;
-    }
-    case ViewerAction::kToggleInspector: inspector_ = !inspector_; break;
-    case ViewerAction::kToggleHelp: help_ = !help_; break;
-    case ViewerAction::kToggleFullscreen: screen_.ToggleFullscreen(); break;
-    case ViewerAction::kBreak:
-      RequestBreak();
-      NoteBreak();
-      break;
+void Viewer::Take(const ViewerInputs& inputs) {
+  for (const ViewerInput& input : inputs) {
+    Act(input);
+    if (quitStatus_) throw Quit{quitStatus_};
   }
-  dirty_ = true;
-}
-
-void Viewer::SeekToFraction(double fraction) {
-  SeekTo(int64_t(std::llround(std::clamp(fraction, 0.0, 1.0) * double(LastRetrace()))));
-}
-
-void Viewer::PointerMoved() {
-  seekBarUntil_ = screen_.Now() + kSeekBarTime;
-  dirty_ = true;
-}
-
-void Viewer::SeekTo(int64_t retrace) {
-  if (BreakRequested() && !breakAt_) NoteBreak();  // a terminal's Ctrl-C since the last retrace: kept
-  const int64_t last = int64_t(LastRetrace());
-  // At or past the end: the end is shown, and playing on from there ends the show.
-  if (retrace >= last) paused_ = true;
-  seekBarUntil_ = screen_.Now() + kSeekBarTime;
-  throw Seek{uint64_t(std::clamp<int64_t>(retrace, 1, last))};
-}
-
-void Viewer::SeekBy(double seconds) { SeekTo(int64_t(retrace_) + std::llround(seconds * kRetracesPerSecond)); }
-
-void Viewer::SetSpeed(int index) {
-  speedIndex_ = std::clamp(index, 0, int(std::size(kSpeeds)) - 1);
-  pacer_.Anchor(time_, screen_.Now(), Speed());
-  message_ = std::string("speed ") + kSpeedNames[speedIndex_];
-  messageUntil_ = screen_.Now() + kMessageTime;
-}
-
-// A break keeps its virtual time: every replay from now on requests it there.
-void Viewer::NoteBreak() {
-  breakAt_ = time_;
-  timelineStale_ = true;
-}
-
-ViewerOverlays Viewer::Overlays() const {
-  const WallClock::time_point now = screen_.Now();
-  ViewerOverlays o;
-  o.seekBar = paused_ || now < seekBarUntil_;
-  const double last = double(LastRetrace());
-  o.position = double(retrace_) / last;
-  for (const SceneMark& scene : timeline_.scenes) o.marks.push_back(double(scene.retrace) / last);
-  o.help = help_;
-  o.inspector = inspector_;
-  if (now < messageUntil_) o.message = message_;
-  return o;
+  if (seek_) {
+    const uint64_t retrace = *seek_;
+    seek_.reset();
+    throw Seek{retrace};
+  }
 }

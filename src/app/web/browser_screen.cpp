@@ -8,6 +8,7 @@
 
 #include "app/common/scale_frame.h"
 #include "app/viewer/overlay.h"
+#include "app/viewer/viewer.h"
 #include "app/web/page_actions.h"
 
 namespace {
@@ -19,8 +20,8 @@ uint32_t ArgbToRgba(uint32_t p) { return (p & 0xFF00FF00u) | (p & 0xFF) << 16 | 
 
 // The page's side: Module.page, in web/app.js and web/screen.js.
 
-// The next queued input: its name (an action of page_actions.cpp, or "seek",
-// "pointer", "redraw") and value; false when the queue is empty.
+// The next queued input: its name (one of page_actions.cpp) and value; false
+// when the queue is empty.
 EM_JS(bool, NextPageInput, (char* name, int size, double* value), {
   const next = Module.page.input.queue.shift();
   if (!next) return false;
@@ -55,27 +56,28 @@ EM_JS(void, PageDownloadPng, (const char* name, const uint32_t* rgba, int width,
       { Module.page.downloadPng(UTF8ToString(name), rgba, width, height); });
 
 EM_JS(void, PageToggleFullscreen, (), { Module.page.toggleFullscreen(); });
+EM_JS(bool, PageFullscreen, (), { return Boolean(document.fullscreenElement); });
 
 }  // namespace
 
-void BrowserScreen::Present(const Image& frame, const Viewer& viewer) {
-  if (viewer.FrameSerial() != composed_) {
-    Compose(frame);
-    composed_ = viewer.FrameSerial();
+void BrowserScreen::Present(const ScreenContent& content) {
+  if (content.frameSerial != composed_) {
+    Compose(*content.frame);
+    composed_ = content.frameSerial;
   }
-  const ViewerOverlays overlays = viewer.Overlays();
-  PaintOverlay(overlays, viewer);
-  Publish(viewer, overlays, false);
+  PaintOverlay(content.overlays);
+  Publish(content, false);
 }
 
-void BrowserScreen::ShowEnd(const Image& screen, const Viewer& viewer) {
+void BrowserScreen::ShowEnd(const Image& screen, ScreenContent content) {
   Compose(screen);
   composed_ = UINT64_MAX;
-  ViewerOverlays overlays = viewer.Overlays();
-  overlays.help = overlays.inspector = false;
+  ViewerOverlays& overlays = content.overlays;
+  overlays.help = false;
+  overlays.inspector.clear();
   overlays.message.clear();
-  PaintOverlay(overlays, viewer);
-  Publish(viewer, overlays, true);
+  PaintOverlay(overlays);
+  Publish(content, true);
 }
 
 void BrowserScreen::Compose(const Image& frame) {
@@ -90,9 +92,9 @@ void BrowserScreen::Compose(const Image& frame) {
 // The seek bar is the page's own, under the picture; the rest is painted as
 // in the window, over the whole stage so that the inspector may sit beside
 // the picture.
-void BrowserScreen::PaintOverlay(ViewerOverlays overlays, const Viewer& viewer) {
-  overlays.seekBar = false;
-  const bool any = overlays.help || overlays.inspector || !overlays.message.empty();
+void BrowserScreen::PaintOverlay(ViewerOverlays overlays) {
+  overlays.seekBar = overlays.pausedMark = false;
+  const bool any = overlays.Any();
   if (!any) {
     if (overlay_.shown) ++overlay_.serial;
     overlay_.shown = false;
@@ -102,60 +104,60 @@ void BrowserScreen::PaintOverlay(ViewerOverlays overlays, const Viewer& viewer) 
   std::array<int, 6> layout;
   ReadPageLayout(layout.data());
   Painted now{overlays.help, overlays.message, layout};
-  if (!overlays.inspector && painted_ == now) return;  // the overlay on the page is still right
+  const bool inspector = !overlays.inspector.empty();
+  if (!inspector && painted_ == now) return;  // the overlay on the page is still right
   Image& canvas = overlay_.image;
   canvas.width = std::max(1, layout[0]);
   canvas.height = std::max(1, layout[1]);
   canvas.pixels.assign(size_t(canvas.width) * canvas.height, 0);
   PaintOverlays({canvas.pixels.data(), canvas.width, canvas.height, size_t(canvas.width), false},
-                Rect{layout[2], layout[3], layout[4], layout[5]}, overlays, viewer);
+                Rect{layout[2], layout[3], layout[4], layout[5]}, overlays);
   for (uint32_t& p : canvas.pixels) p = ArgbToRgba(p);
   overlay_.shown = true;
   ++overlay_.serial;
-  painted_ = overlays.inspector ? std::nullopt : std::optional<Painted>(now);
+  painted_ = inspector ? std::nullopt : std::optional<Painted>(now);
 }
 
-void BrowserScreen::Publish(const Viewer& viewer, const ViewerOverlays& overlays, bool ended) {
+void BrowserScreen::Publish(const ScreenContent& content, bool ended) {
   const Image& picture = picture_.image;
   const Image& overlay = overlay_.image;
+  const ViewerOverlays& overlays = content.overlays;
   PagePresent(picture.pixels.data(), picture.width, picture.height, picture_.serial,
               overlay_.shown ? overlay.pixels.data() : nullptr, overlay.width, overlay.height, overlay_.serial,
-              double(viewer.Retrace()), double(viewer.Timeline().lastRetrace), overlays.position,
-              overlays.marks.data(), int(overlays.marks.size()), viewer.Paused(), viewer.Speed(), overlays.seekBar,
+              double(content.retrace), double(content.lastRetrace), overlays.position,
+              overlays.marks.data(), int(overlays.marks.size()), content.paused, content.speed, overlays.seekBar,
               ended);
 }
 
-void BrowserScreen::WaitForInput(Viewer& viewer, std::optional<WallClock::time_point> until) {
-  if (HandleInput(viewer)) return;
+ViewerInputs BrowserScreen::WaitForInput(std::optional<WallClock::time_point> until) {
+  ViewerInputs inputs = TakeInput();
+  // Late already: the page gets its turn once the show is on time again.
+  if (!inputs.empty() || (until && *until <= WallClock::now())) return inputs;
   double ms = -1;
   if (until) ms = std::max(0.0, std::chrono::duration<double, std::milli>(*until - WallClock::now()).count());
   WaitForPageInput(ms);
-  HandleInput(viewer);
+  return TakeInput();
 }
 
-bool BrowserScreen::HandleInput(Viewer& viewer) {
+ViewerInputs BrowserScreen::TakeInput() {
   char name[32];
   double value = 0;
-  bool any = false;
+  ViewerInputs inputs;
   while (NextPageInput(name, sizeof name, &value)) {
-    any = true;
-    const std::string_view input = name;
-    if (input == "seek") {
-      viewer.SeekToFraction(value);
-    } else if (input == "pointer") {
-      viewer.PointerMoved();
-    } else if (input == "redraw") {
-      Present(viewer.Frame(), viewer);  // laid out anew: the overlays at their new size
-    } else if (std::optional<ViewerAction> action = PageAction(input)) {
-      viewer.Act(*action);
+    if (std::optional<ViewerAction> action = PageAction(name)) {
+      inputs.push_back({*action, value});
     } else {
       std::fprintf(stderr, "mudpinwheel: the page sent an unknown input '%s'\n", name);
     }
   }
-  return any;
+  return inputs;
 }
 
-void BrowserScreen::ToggleFullscreen() { PageToggleFullscreen(); }
+bool BrowserScreen::Fullscreen() const { return PageFullscreen(); }
+
+void BrowserScreen::SetFullscreen(bool on) {
+  if (on != PageFullscreen()) PageToggleFullscreen();
+}
 
 std::string BrowserScreen::SaveScreenshot(const Image& frame, uint64_t retrace) {
   if (frame.pixels.empty()) return "";

@@ -1,9 +1,9 @@
 // The viewer's screen on the web page (web/app.js, web/screen.js). Frames
 // and overlays are composed here as RGBA and handed to the page, which draws
 // the newest on its own animation frames; the page queues its input (keys,
-// clicks, the pointer) and wakes the show, which reads the queue whenever it
-// waits. Nothing calls into the show while it sleeps, so Asyncify never has
-// to unwind twice.
+// clicks, the pointer) and wakes the show, which takes the queue whenever
+// it waits. Nothing calls into the show while it sleeps, so Asyncify never
+// has to unwind twice.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -11,18 +11,20 @@
 #include <string>
 #include <vector>
 
-#include "app/viewer/viewer.h"
+#include "app/viewer/viewer_screen.h"
 
 class BrowserScreen : public ViewerScreen {
  public:
-  void Present(const Image& frame, const Viewer& viewer) override;
-  void WaitForInput(Viewer& viewer, std::optional<WallClock::time_point> until) override;
-  void ToggleFullscreen() override;
+  void Present(const ScreenContent& content) override;
+  ViewerInputs WaitForInput(std::optional<WallClock::time_point> until) override;
+  bool Fullscreen() const override;
+  void SetFullscreen(bool on) override;
   // Offers the frame, scaled as the window's screenshots are, as a PNG download.
   std::string SaveScreenshot(const Image& frame, uint64_t retrace) override;
 
-  // The screen as the program left it, without overlays, once the show has ended.
-  void ShowEnd(const Image& screen, const Viewer& viewer);
+  // The screen as the program left it, without overlays, once the show has
+  // ended; `content` is the viewer's last.
+  void ShowEnd(const Image& screen, ScreenContent content);
 
  private:
   // A picture for one of the page's canvases: its pixels hold the bytes R,
@@ -33,11 +35,11 @@ class BrowserScreen : public ViewerScreen {
     bool shown = false;
   };
 
-  // Hands the queued input to the viewer; returns whether there was any.
-  bool HandleInput(Viewer& viewer);
+  // The queued input, as the viewer's.
+  ViewerInputs TakeInput();
   void Compose(const Image& frame);
-  void PaintOverlay(ViewerOverlays overlays, const Viewer& viewer);
-  void Publish(const Viewer& viewer, const ViewerOverlays& overlays, bool ended);
+  void PaintOverlay(ViewerOverlays overlays);
+  void Publish(const ScreenContent& content, bool ended);
 
   // What the overlay shows when the inspector, which changes with every
   // frame, is off: it is painted again only when this changes.

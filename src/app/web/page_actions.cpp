@@ -14,16 +14,21 @@ constexpr NamedAction kPageActions[] = {
     {"previousScene", ViewerAction::kPreviousScene},
     {"nextScene", ViewerAction::kNextScene},
     {"toStart", ViewerAction::kToStart},
+    {"toEnd", ViewerAction::kToEnd},
     {"stepBack", ViewerAction::kStepBack},
     {"stepForward", ViewerAction::kStepForward},
     {"slower", ViewerAction::kSlower},
     {"faster", ViewerAction::kFaster},
+    {"escape", ViewerAction::kEscape},
     {"quit", ViewerAction::kQuit},
     {"screenshot", ViewerAction::kScreenshot},
     {"toggleInspector", ViewerAction::kToggleInspector},
     {"toggleHelp", ViewerAction::kToggleHelp},
     {"toggleFullscreen", ViewerAction::kToggleFullscreen},
     {"break", ViewerAction::kBreak},
+    {"seek", ViewerAction::kSeekTo},
+    {"pointer", ViewerAction::kPointer},
+    {"redraw", ViewerAction::kRedraw},
 };
 
 }  // namespace

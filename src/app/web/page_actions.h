@@ -1,4 +1,4 @@
-// The names the page (web/keys.js) gives the viewer's actions in its input.
+// The names the page (web/keys.js, web/app.js) gives the viewer's actions in its input.
 #pragma once
 #include <optional>
 #include <string_view>

@@ -21,19 +21,21 @@ extern "C" {
 // Plays the show once on a fresh machine and returns its exit status (255
 // when the viewer quit). seed: the random generator's start state, or
 // negative for the time of day; startSeconds: where to begin; speed: one of
-// the viewer's speeds.
-EMSCRIPTEN_KEEPALIVE int mud_play(double seed, double startSeconds, int paused, double speed) {
+// the viewer's speeds; loop: start again at the end.
+EMSCRIPTEN_KEEPALIVE int mud_play(double seed, double startSeconds, int paused, double speed, int loop) {
   ViewerSettings settings;
   if (seed >= 0) settings.machine.seed = uint32_t(seed);
   settings.machine.startTime = HostTimeOfDay();
   settings.startSeconds = startSeconds;
   settings.paused = paused != 0;
   settings.speed = speed;
+  settings.loop = loop != 0;
+  settings.pictureHelp = "the page plays the datas1.dat, datas2.dat and datas3.dat beside it";
   Viewer viewer(screen);
   const int status = viewer.Play(settings);
   Image end;
   ScanOutNow(end);
-  screen.ShowEnd(end, viewer);
+  screen.ShowEnd(end, viewer.Content());
   return status;
 }
 

@@ -51,7 +51,8 @@ void GpuPicture::DropTextures() {
   uploaded_ = UINT64_MAX;
 }
 
-void GpuPicture::Present(const Image& frame, uint64_t serial, const Rect& picture, const Viewer& viewer) {
+void GpuPicture::Present(const ScreenContent& content, const Rect& picture) {
+  const Image& frame = *content.frame;
   int width = 0, height = 0;
   if (!OutputSize(width, height)) return;
   if (width != outWidth_ || height != outHeight_) {
@@ -59,9 +60,9 @@ void GpuPicture::Present(const Image& frame, uint64_t serial, const Rect& pictur
     outWidth_ = width;
     outHeight_ = height;
   }
-  if (serial != uploaded_ && !frame.pixels.empty()) {
+  if (content.frameSerial != uploaded_ && !frame.pixels.empty()) {
     Upload(frame);
-    uploaded_ = serial;
+    uploaded_ = content.frameSerial;
   }
   SDL_SetRenderTarget(renderer_, nullptr);
   for (const Rect& bar : BarsAround(picture, outWidth_, outHeight_)) {
@@ -88,7 +89,7 @@ void GpuPicture::Present(const Image& frame, uint64_t serial, const Rect& pictur
     const SDL_Rect to{picture.x, picture.y, picture.width, picture.height};
     SDL_RenderCopy(renderer_, source, nullptr, &to);
   }
-  DrawOverlays(picture, viewer);
+  DrawOverlays(picture, content.overlays);
   SDL_RenderPresent(renderer_);
 }
 
@@ -107,8 +108,7 @@ void GpuPicture::Upload(const Image& frame) {
   SDL_UpdateTexture(frame_, nullptr, source.pixels.data(), source.width * int(sizeof(uint32_t)));
 }
 
-void GpuPicture::DrawOverlays(const Rect& picture, const Viewer& viewer) {
-  const ViewerOverlays overlays = viewer.Overlays();
+void GpuPicture::DrawOverlays(const Rect& picture, const ViewerOverlays& overlays) {
   if (!overlays.Any()) return;
   if (!overlay_) {
     overlay_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, outWidth_, outHeight_);
@@ -116,7 +116,7 @@ void GpuPicture::DrawOverlays(const Rect& picture, const Viewer& viewer) {
     SDL_SetTextureBlendMode(overlay_, SDL_BLENDMODE_BLEND);
   }
   canvas_.pixels.assign(size_t(outWidth_) * outHeight_, 0);
-  PaintOverlays({canvas_.pixels.data(), outWidth_, outHeight_, size_t(outWidth_), false}, picture, overlays, viewer);
+  PaintOverlays({canvas_.pixels.data(), outWidth_, outHeight_, size_t(outWidth_), false}, picture, overlays);
   SDL_UpdateTexture(overlay_, nullptr, canvas_.pixels.data(), outWidth_ * int(sizeof(uint32_t)));
   SDL_RenderCopy(renderer_, overlay_, nullptr, nullptr);
 }

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/viewer/overlay.h"
-#include "app/viewer/viewer.h"
+#include "app/viewer/viewer_screen.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -21,14 +21,14 @@ class GpuPicture {
 
   bool OutputSize(int& width, int& height) const;
   // `serial` tells a new frame from the one uploaded already.
-  void Present(const Image& frame, uint64_t serial, const Rect& picture, const Viewer& viewer);
+  void Present(const ScreenContent& content, const Rect& picture);
   // The textures went with the device, or the window's size changed.
   void DropTextures();
 
  private:
   explicit GpuPicture(SDL_Renderer* renderer);
   void Upload(const Image& frame);
-  void DrawOverlays(const Rect& picture, const Viewer& viewer);
+  void DrawOverlays(const Rect& picture, const ViewerOverlays& overlays);
 
   SDL_Renderer* renderer_;
   bool targets_ = false;            // the renderer draws into textures, for the sharp stage

@@ -25,7 +25,8 @@ bool SurfacePicture::OutputSize(int& width, int& height) const {
   return width > 0 && height > 0;
 }
 
-void SurfacePicture::Present(const Image& frame, const Rect& picture, const Viewer& viewer) {
+void SurfacePicture::Present(const ScreenContent& content, const Rect& picture) {
+  const Image& frame = *content.frame;
   SDL_Surface* surface = WindowSurface(window_);  // a new one after a resize
   if (!surface || picture.width <= 0 || picture.height <= 0 || picture.x + picture.width > surface->w ||
       picture.y + picture.height > surface->h) {
@@ -42,7 +43,7 @@ void SurfacePicture::Present(const Image& frame, const Rect& picture, const View
     scaled_ = picture;
   }
   if (!frame.pixels.empty()) scaler_->Scale(frame, pixels + size_t(picture.y) * pitch + picture.x, pitch);
-  const ViewerOverlays overlays = viewer.Overlays();
-  if (overlays.Any()) PaintOverlays({pixels, surface->w, surface->h, pitch, true}, picture, overlays, viewer);
+  const ViewerOverlays& overlays = content.overlays;
+  if (overlays.Any()) PaintOverlays({pixels, surface->w, surface->h, pitch, true}, picture, overlays);
   SDL_UpdateWindowSurface(window_);
 }

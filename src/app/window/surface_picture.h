@@ -9,7 +9,7 @@
 
 #include "app/common/scale_frame.h"
 #include "app/viewer/overlay.h"
-#include "app/viewer/viewer.h"
+#include "app/viewer/viewer_screen.h"
 
 struct SDL_Window;
 
@@ -19,7 +19,7 @@ class SurfacePicture {
   static std::unique_ptr<SurfacePicture> Create(SDL_Window* window);
 
   bool OutputSize(int& width, int& height) const;
-  void Present(const Image& frame, const Rect& picture, const Viewer& viewer);
+  void Present(const ScreenContent& content, const Rect& picture);
 
  private:
   explicit SurfacePicture(SDL_Window* window) : window_(window) {}

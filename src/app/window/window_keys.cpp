@@ -18,6 +18,7 @@ std::optional<ViewerAction> ActionForKey(const SDL_KeyboardEvent& key) {
     case SDLK_PAGEUP: return ViewerAction::kPreviousScene;
     case SDLK_PAGEDOWN: return ViewerAction::kNextScene;
     case SDLK_HOME: return ViewerAction::kToStart;
+    case SDLK_END: return ViewerAction::kToEnd;
     case SDLK_MINUS:
     case SDLK_KP_MINUS:
     case SDLK_LEFTBRACKET: return ViewerAction::kSlower;
@@ -25,12 +26,13 @@ std::optional<ViewerAction> ActionForKey(const SDL_KeyboardEvent& key) {
     case SDLK_EQUALS:  // "+" on keyboards where it is Shift and "="
     case SDLK_KP_PLUS:
     case SDLK_RIGHTBRACKET: return ViewerAction::kFaster;
-    case SDLK_ESCAPE:
+    case SDLK_ESCAPE: return ViewerAction::kEscape;
     case SDLK_q: return ViewerAction::kQuit;
     case SDLK_F12: return ViewerAction::kScreenshot;
     case SDLK_TAB: return ViewerAction::kToggleInspector;
     case SDLK_F1:
     case SDLK_h: return ViewerAction::kToggleHelp;
+    case SDLK_f:
     case SDLK_F11: return ViewerAction::kToggleFullscreen;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
@@ -38,6 +40,9 @@ std::optional<ViewerAction> ActionForKey(const SDL_KeyboardEvent& key) {
       break;
     case SDLK_PAUSE:
       if (ctrl) return ViewerAction::kBreak;  // a plain Pause is not a break
+      break;
+    case SDLK_c:
+      if (ctrl) return ViewerAction::kBreak;  // as in a DOS box
       break;
     default:
       // Some keyboards send Ctrl+Break as a scan code of its own.

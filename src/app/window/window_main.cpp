@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int kDosErrorLimit = 255;  // statuses below this, but 0, are the show's run-time errors
 constexpr const char* kPictureNames[] = {"datas1.dat", "datas2.dat", "datas3.dat"};
 
 // A terminal's Ctrl-C quits at once, as it stops the recorder (the show's
@@ -90,19 +89,6 @@ bool HoldsNoPicture() {
   return true;
 }
 
-// After a run-time error, one line on which picture could not be read where.
-void ExplainPictureError() {
-  for (const char* name : kPictureNames) {
-    struct stat info;
-    if (::stat(name, &info) == 0 && S_ISREG(info.st_mode) && ::access(name, R_OK) == 0) continue;
-    const std::string installed = InstalledPictures();
-    Report("cannot read the picture " + std::string(name) + " in " + CurrentFolder() +
-           " (make a set with `make-pictures DIR`, or play one with --pictures DIR" +
-           (installed.empty() ? "" : ", such as " + installed) + ")");
-    return;
-  }
-}
-
 int Run(int argc, char** argv) {
   WindowOptions options;
   std::string error;
@@ -143,7 +129,9 @@ int Run(int argc, char** argv) {
     ViewerSettings settings;
     settings.machine.seed = options.seed;
     settings.machine.startTime = HostTimeOfDay();
-    settings.machine.whileBlocked = {[](void*) { EndIfQuitWhileBlocked(); }, nullptr};
+    const std::string installed = InstalledPictures();
+    settings.pictureHelp = "make a set with `make-pictures DIR`, or play one with --pictures DIR" +
+                           (installed.empty() ? "" : ", such as " + installed);
     settings.paused = options.paused;
     settings.startSeconds = options.startSeconds;
     settings.speed = options.speed;
@@ -155,7 +143,6 @@ int Run(int argc, char** argv) {
     }
   }
   SDL_Quit();
-  if (status > 0 && status < kDosErrorLimit && status != ExitForSignal(SIGINT)) ExplainPictureError();
   return status;
 }
 

@@ -5,19 +5,15 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <thread>
 #include <vector>
 
 #include "app/window/screenshot.h"
 #include "app/window/window_icon.h"
-#include "app/window/window_keys.h"
 #include "app/window/window_layout.h"
-#include "machine/program_end.h"
 
 namespace {
 
-constexpr int kClosedStatus = 255;
 // Waits at least this long sleep in SDL's event wait, so that input ends them.
 constexpr auto kLongWait = std::chrono::milliseconds(100);
 
@@ -26,21 +22,6 @@ volatile std::sig_atomic_t quitStatus = 0;  // a quit asked for, with its status
 }  // namespace
 
 void RequestQuit(int status) { quitStatus = status; }
-
-void EndIfQuitWhileBlocked() {
-  if (quitStatus) throw ProgramEnd{quitStatus};
-  std::vector<SDL_Event> later;
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) {
-    const bool closed = event.type == SDL_QUIT ||
-                        (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
-    const std::optional<ViewerAction> action =
-        event.type == SDL_KEYDOWN ? ActionForKey(event.key) : std::optional<ViewerAction>();
-    if (closed || action == ViewerAction::kQuit) throw ProgramEnd{kClosedStatus};
-    later.push_back(event);
-  }
-  for (SDL_Event& kept : later) SDL_PushEvent(&kept);  // for the viewer, once the show goes on
-}
 
 std::unique_ptr<WindowScreen> WindowScreen::Open(bool fullscreen, std::string screenshotDir,
                                                  std::optional<RendererProbe> probe, std::string& error) {
@@ -53,6 +34,7 @@ std::unique_ptr<WindowScreen> WindowScreen::Open(bool fullscreen, std::string sc
     error = SDL_GetError();
     return nullptr;
   }
+  screen->system_ = WindowSystem::For(screen->window_);
   SDL_SetWindowMinimumSize(screen->window_, 320, 240);
   std::vector<uint32_t> icon = WindowIconPixels();
   if (SDL_Surface* surface = icon.empty() ? nullptr
@@ -83,6 +65,7 @@ std::unique_ptr<WindowScreen> WindowScreen::Open(bool fullscreen, std::string sc
 WindowScreen::~WindowScreen() {
   gpu_.reset();
   if (window_) SDL_DestroyWindow(window_);
+  if (system_) system_->Settle();
 }
 
 void WindowScreen::Layout() {
@@ -93,15 +76,16 @@ void WindowScreen::Layout() {
   picture_ = FitPicture(width, height);
 }
 
-void WindowScreen::Present(const Image& frame, const Viewer& viewer) {
-  CheckStops();
+void WindowScreen::Present(const ScreenContent& content) {
+  if (!gpu_ && !surface_) return;  // no way to draw: the next wait says so
   Layout();
-  if (gpu_) gpu_->Present(frame, viewer.FrameSerial(), picture_, viewer);
-  else surface_->Present(frame, picture_, viewer);
+  seekBarShown_ = content.overlays.seekBar;
+  if (gpu_) gpu_->Present(content, picture_);
+  else surface_->Present(content, picture_);
 }
 
-void WindowScreen::CheckStops() {
-  if (quitStatus) throw ProgramEnd{quitStatus};
+bool WindowScreen::Stopped() {
+  if (quitStatus || (system_ && system_->Destroyed())) return true;
   if (probe_ && probe_->Poll()) {
     const bool graphicsCard = *probe_->Poll();
     probe_.reset();
@@ -112,17 +96,16 @@ void WindowScreen::CheckStops() {
 #endif
       gpu_ = GpuPicture::Create(window_);
       if (!gpu_) surface_ = SurfacePicture::Create(window_);
-      if (!gpu_ && !surface_) {
-        std::fprintf(stderr, "mudpinwheel: cannot draw in the window (SDL: %s)\n", SDL_GetError());
-        throw ProgramEnd{kClosedStatus};
-      }
+      if (!gpu_ && !surface_) std::fprintf(stderr, "mudpinwheel: cannot draw in the window (SDL: %s)\n", SDL_GetError());
     }
   }
+  return !gpu_ && !surface_;
 }
 
-void WindowScreen::WaitForInput(Viewer& viewer, std::optional<WallClock::time_point> until) {
+ViewerInputs WindowScreen::WaitForInput(std::optional<WallClock::time_point> until) {
   using std::chrono::milliseconds;
-  CheckStops();
+  ViewerInputs inputs;
+  if (Stopped()) return {{ViewerAction::kClose, -1, quitStatus}};
   SDL_Event event;
   const WallClock::time_point end = until ? *until : WallClock::now() + kLongWait;
   const auto rest = std::chrono::duration_cast<milliseconds>(end - WallClock::now());
@@ -137,53 +120,27 @@ void WindowScreen::WaitForInput(Viewer& viewer, std::optional<WallClock::time_po
     got = SDL_PollEvent(&event);
   }
   while (got) {
-    Handle(event, viewer);
+    Translate(event, inputs);
     got = SDL_PollEvent(&event);
   }
-  CheckStops();
+  if (!heldSinceOpen_.empty()) ForgetReleasedKeys();
+  if (Stopped()) inputs.push_back({ViewerAction::kClose, -1, quitStatus});
+  return inputs;
 }
 
-void WindowScreen::Handle(const SDL_Event& event, Viewer& viewer) {
-  switch (event.type) {
-    case SDL_QUIT: throw ProgramEnd{kClosedStatus};
-    case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw ProgramEnd{kClosedStatus};
-      // Shown again or resized: the frame on the screen, at once.
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        Present(viewer.Frame(), viewer);
-      }
-      break;
-    case SDL_KEYDOWN:
-      if (std::optional<ViewerAction> action = ActionForKey(event.key)) viewer.Act(*action);
-      break;
-    case SDL_MOUSEMOTION:
-    case SDL_MOUSEBUTTONDOWN: {
-      // Mouse positions are in window points; the picture is laid out in pixels.
-      int w = 1, h = 1;
-      SDL_GetWindowSize(window_, &w, &h);
-      const bool motion = event.type == SDL_MOUSEMOTION;
-      const int x = (motion ? event.motion.x : event.button.x) * outWidth_ / std::max(1, w);
-      const int y = (motion ? event.motion.y : event.button.y) * outHeight_ / std::max(1, h);
-      const bool inside = x >= picture_.x && x < picture_.x + picture_.width && y >= picture_.y &&
-                          y < picture_.y + picture_.height;
-      if (motion && inside) viewer.PointerMoved();
-      if (!motion && event.button.button == SDL_BUTTON_LEFT && viewer.Overlays().seekBar) {
-        if (std::optional<double> at = SeekBarFraction(picture_, x, y)) viewer.SeekToFraction(*at);
-      }
-      break;
-    }
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-      if (gpu_) gpu_->DropTextures();  // lost with the device; made again for the next frame
-      break;
-    default: break;
-  }
+// A key held since the window opened and released before it repeated gives
+// SDL no release: the window system says which are still down.
+void WindowScreen::ForgetReleasedKeys() {
+  std::vector<SDL_Keycode> down;
+  for (const SDL_KeyboardEvent& key : system_->HeldKeys()) down.push_back(key.keysym.sym);
+  std::erase_if(heldSinceOpen_, [&](SDL_Keycode key) { return std::find(down.begin(), down.end(), key) == down.end(); });
 }
 
-void WindowScreen::ToggleFullscreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+bool WindowScreen::Fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void WindowScreen::SetFullscreen(bool on) {
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
 }
 
 std::string WindowScreen::SaveScreenshot(const Image& frame, uint64_t retrace) {

@@ -1,20 +1,22 @@
 // The viewer's screen in an SDL window: presents frames, sharp and in 4:3,
-// with the overlays, and turns the window's input into viewer actions.
+// with the overlays, and gathers the window's input for the viewer.
 // Drawing starts on the CPU, into the window's surface, at once; when the
 // renderer probe finds a graphics card, drawing moves there.
 #pragma once
+#include <SDL.h>
+
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/viewer/overlay.h"
-#include "app/viewer/viewer.h"
+#include "app/viewer/viewer_screen.h"
 #include "app/window/gpu_picture.h"
 #include "app/window/renderer_probe.h"
 #include "app/window/surface_picture.h"
+#include "app/window/window_system.h"
 
-struct SDL_Window;
-union SDL_Event;
 
 class WindowScreen : public ViewerScreen {
  public:
@@ -31,31 +33,36 @@ class WindowScreen : public ViewerScreen {
   WindowScreen(const WindowScreen&) = delete;
   WindowScreen& operator=(const WindowScreen&) = delete;
 
-  void Present(const Image& frame, const Viewer& viewer) override;
-  void WaitForInput(Viewer& viewer, std::optional<WallClock::time_point> until) override;
-  void ToggleFullscreen() override;
+  void Present(const ScreenContent& content) override;
+  ViewerInputs WaitForInput(std::optional<WallClock::time_point> until) override;
+  bool Fullscreen() const override;
+  void SetFullscreen(bool on) override;
   std::string SaveScreenshot(const Image& frame, uint64_t retrace) override;
 
  private:
   WindowScreen() = default;
-  void Handle(const SDL_Event& event, Viewer& viewer);
-  void CheckStops();
+  // What the event asks of the viewer, added to `inputs`.
+  void Translate(const SDL_Event& event, ViewerInputs& inputs);
+  void Pointer(const SDL_Event& event, ViewerInputs& inputs);
+  // A stop that comes without an event (a signal, the window gone, no way to draw).
+  bool Stopped();
+  void ForgetReleasedKeys();
   void Layout();
 
   SDL_Window* window_ = nullptr;
   std::unique_ptr<GpuPicture> gpu_;          // with a graphics card
   std::unique_ptr<SurfacePicture> surface_;  // else
   std::optional<RendererProbe> probe_;
+  std::optional<WindowSystem> system_;  // what SDL does not tell of the window
   std::string screenshotDir_;
   int outWidth_ = 0, outHeight_ = 0;
   Rect picture_;
+  bool seekBarShown_ = false;  // in what was presented last
+  bool dragging_ = false;      // the seek bar's
+  bool heldKeysTaken_ = false;
+  std::vector<SDL_Keycode> heldSinceOpen_;  // and not released since, as far as is known
 };
 
 // Asks the window to end the program with `status` (not 0) as soon as it
-// can. Async-signal-safe: for the handlers of SIGTERM and SIGINT.
+// can. Async-signal-safe: for the handlers of SIGTERM, SIGHUP and SIGINT.
 void RequestQuit(int status);
-
-// For the machine's waits on the host (a picture file that blocks when read):
-// a quit request (with its status), the window closed, Esc or Q (255) end it;
-// other input is kept for when the show goes on.
-void EndIfQuitWhileBlocked();

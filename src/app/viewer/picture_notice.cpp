@@ -1,0 +1,32 @@
+#include "app/viewer/picture_notice.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/viewer/show_clock.h"
+
+namespace {
+
+constexpr int kQuitStatus = 255;  // a break; run-time errors are the statuses below it
+
+std::string CurrentFolder() {
+  char path[4096];
+  return ::getcwd(path, sizeof path) ? path : ".";
+}
+
+bool Readable(const char* name) {
+  struct stat info;
+  return ::stat(name, &info) == 0 && S_ISREG(info.st_mode) && ::access(name, R_OK) == 0;
+}
+
+}  // namespace
+
+std::string MissingPictureNotice(const ShowTimeline& timeline, const std::string& help) {
+  if (!timeline.complete || timeline.status <= 0 || timeline.status >= kQuitStatus) return "";
+  const std::string advice = help.empty() ? "" : " (" + help + ")";
+  for (const char* name : {"datas1.dat", "datas2.dat", "datas3.dat"}) {
+    if (!Readable(name)) return std::string("cannot read the picture ") + name + " in " + CurrentFolder() + advice;
+  }
+  return "a picture in " + CurrentFolder() + " cannot be read: the show stops at " +
+         ClockText(timeline.lastRetrace) + advice;
+}

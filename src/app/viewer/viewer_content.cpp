@@ -1,0 +1,35 @@
+// What the viewer asks its screen to show, composed from its own state and
+// the machine's.
+#include "app/viewer/inspector.h"
+#include "app/viewer/show_clock.h"
+#include "app/viewer/viewer.h"
+
+ScreenContent Viewer::Content() const {
+  const WallClock::time_point now = screen_.Now();
+  ScreenContent c;
+  c.frame = &frame_;
+  c.frameSerial = serial_;
+  c.retrace = retrace_;
+  c.lastRetrace = timeline_.lastRetrace;
+  c.lengthKnown = timeline_.complete;
+  c.paused = paused_;
+  c.speed = Speed();
+  ViewerOverlays& o = c.overlays;
+  o.seekBar = paused_ || now < seekBarUntil_;
+  const double last = double(LastRetrace());
+  o.position = double(retrace_) / last;
+  for (const SceneMark& scene : timeline_.scenes) o.marks.push_back(double(scene.retrace) / last);
+  o.time = ClockText(retrace_) + " / " + (timeline_.complete ? ClockText(LastRetrace()) : "?");
+  if (o.seekBar && hover_ >= 0) {
+    o.hover = std::min(hover_, 1.0);
+    o.hoverTime = ClockText(uint64_t(o.hover * last + 0.5));
+  }
+  o.pausedMark = paused_;
+  o.help = help_;
+  if (inspector_) {
+    o.inspector = InspectorLines(retrace_);
+    o.colours = DacColours();
+  }
+  if (now < messageUntil_) o.message = message_;
+  return c;
+}

@@ -1,0 +1,118 @@
+// The viewer's answer to each input: the transport, the overlays, and the
+// requests it passes on to the screen (fullscreen, a screenshot).
+#include <cmath>
+#include <cstdio>
+
+#include "app/viewer/show_clock.h"
+#include "app/viewer/viewer.h"
+#include "machine/break_request.h"
+
+namespace {
+
+constexpr double kSeekSeconds = 5;
+constexpr auto kSeekBarTime = std::chrono::seconds(2);
+constexpr auto kMessageTime = std::chrono::seconds(3);
+
+constexpr const char* kSpeedNames[] = {"1/4", "1/2", "1", "2", "4", "8"};
+static_assert(std::size(kSpeedNames) == std::size(kSpeeds));
+
+}  // namespace
+
+void Viewer::Act(const ViewerInput& input) {
+  dirty_ = true;
+  switch (input.action) {
+    case ViewerAction::kTogglePause: paused_ = !paused_; break;
+    case ViewerAction::kSeekBack: SeekBy(-kSeekSeconds); break;
+    case ViewerAction::kSeekForward: SeekBy(kSeekSeconds); break;
+    case ViewerAction::kPreviousScene: SeekTo(int64_t(timeline_.PreviousSceneStart(retrace_))); break;
+    case ViewerAction::kNextScene: SeekTo(int64_t(timeline_.NextSceneStart(retrace_))); break;
+    case ViewerAction::kToStart: SeekTo(1); break;
+    case ViewerAction::kToEnd: SeekTo(int64_t(LastRetrace())); break;
+    case ViewerAction::kStepBack:
+      if (paused_) SeekTo(int64_t(retrace_) - 1);
+      break;
+    case ViewerAction::kStepForward:
+      if (paused_) {
+        step_ = true;
+        paused_ = false;
+      }
+      break;
+    case ViewerAction::kSlower: SetSpeed(speedIndex_ - 1); break;
+    case ViewerAction::kFaster: SetSpeed(speedIndex_ + 1); break;
+    case ViewerAction::kEscape: Escape(); break;
+    case ViewerAction::kQuit: quitStatus_ = kQuitStatus; break;
+    case ViewerAction::kClose: quitStatus_ = input.status ? input.status : kQuitStatus; break;
+    case ViewerAction::kScreenshot: Screenshot(); break;
+    case ViewerAction::kToggleInspector: inspector_ = !inspector_; break;
+    case ViewerAction::kToggleHelp: help_ = !help_; break;
+    case ViewerAction::kToggleFullscreen: screen_.SetFullscreen(!screen_.Fullscreen()); break;
+    case ViewerAction::kBreak:
+      RequestBreak();
+      NoteBreak();
+      break;
+    case ViewerAction::kSeekTo:
+      if (std::isfinite(input.at)) SeekTo(int64_t(std::llround(std::clamp(input.at, 0.0, 1.0) * double(LastRetrace()))));
+      break;
+    case ViewerAction::kPointer:
+      seekBarUntil_ = screen_.Now() + kSeekBarTime;
+      hover_ = input.at;
+      break;
+    case ViewerAction::kRedraw: break;
+  }
+}
+
+// An overlay open is closed first, then fullscreen left; only then is Esc a quit.
+void Viewer::Escape() {
+  if (help_ || inspector_) {
+    help_ = inspector_ = false;
+  } else if (screen_.Fullscreen()) {
+    screen_.SetFullscreen(false);
+  } else {
+    quitStatus_ = kQuitStatus;
+  }
+}
+
+void Viewer::Screenshot() {
+  const std::string path = screen_.SaveScreenshot(frame_, retrace_);
+  const std::string message = path.empty() ? "the screenshot could not be saved" : "screenshot: " + path;
+  std::fprintf(stderr, "mudpinwheel: %s\n", message.c_str());
+  Notify(message, kMessageTime);
+}
+
+void Viewer::SeekTo(int64_t retrace) {
+  if (BreakRequested() && !breakAt_) NoteBreak();  // a terminal's Ctrl-C since the last retrace: kept
+  const int64_t last = int64_t(LastRetrace());
+  // At or past the end: the end is shown, and playing on from there ends the show.
+  if (retrace >= last && timeline_.complete) paused_ = true;
+  seekBarUntil_ = screen_.Now() + kSeekBarTime;
+  seek_ = uint64_t(std::clamp<int64_t>(retrace, 1, last));
+}
+
+void Viewer::SeekBy(double seconds) {
+  const int64_t from = seek_ ? int64_t(*seek_) : int64_t(retrace_);  // several keys at once add up
+  SeekTo(from + std::llround(seconds * kRetracesPerSecond));
+}
+
+void Viewer::SetSpeed(int index) {
+  speedIndex_ = std::clamp(index, 0, int(std::size(kSpeeds)) - 1);
+  pacer_.Anchor(time_, screen_.Now(), Speed());
+  Notify(std::string("speed ") + kSpeedNames[speedIndex_], kMessageTime);
+}
+
+// A break keeps its virtual time: every replay from now on requests it there.
+void Viewer::NoteBreak() {
+  breakAt_ = time_;
+  timelineStale_ = true;
+  std::string message = "break: the show ends at its next line of console output";
+  if (std::optional<uint64_t> end = timeline_.BreakEnd(retrace_)) {
+    const double seconds = double(*end - std::min(*end, retrace_)) / kRetracesPerSecond / Speed();
+    message += ", in " + std::to_string(std::llround(seconds)) + " s";
+  }
+  Notify(message, kMessageTime);
+}
+
+void Viewer::Notify(std::string message, WallClock::duration shown) {
+  message_ = std::move(message);
+  messageUntil_ = screen_.Now() + shown;
+  dirty_ = true;
+}

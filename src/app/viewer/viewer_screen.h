@@ -1,0 +1,60 @@
+// The one way between the viewer and a front end: a screen hands over the
+// input it gathered and shows what it is given, a frame and a plain
+// description of the overlays. It never calls into the viewer or throws;
+// only the viewer ends or rewinds the show.
+#pragma once
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/viewer/actions.h"
+#include "machine/image.h"
+
+using WallClock = std::chrono::steady_clock;
+
+// What to draw over the picture.
+struct ViewerOverlays {
+  bool seekBar = false;
+  double position = 0;        // 0..1 along the seek bar
+  std::vector<double> marks;  // scene starts, 0..1
+  std::string time;           // the time and the show's length, "0:24.9 / 1:20.5"
+  double hover = -1;          // where the pointer is along the seek bar (0..1), below 0 off it
+  std::string hoverTime;      // the time there
+  bool pausedMark = false;
+  bool help = false;
+  std::vector<std::string> inspector;   // its lines; none: it is off
+  std::array<uint32_t, 256> colours{};  // with the inspector: the DAC's, 0x00RRGGBB
+  std::string message;                  // a notice for a few seconds, e.g. a screenshot's path
+
+  bool Any() const { return seekBar || pausedMark || help || !inspector.empty() || !message.empty(); }
+};
+
+// What a screen shows.
+struct ScreenContent {
+  const Image* frame = nullptr;  // never null when presented
+  uint64_t frameSerial = 0;      // changes whenever the frame does
+  uint64_t retrace = 0;          // the frame's retrace
+  uint64_t lastRetrace = 0;      // the show's last frame, as far as it is known
+  bool lengthKnown = false;      // whether lastRetrace is where the show ends
+  bool paused = false;
+  double speed = 1;
+  ViewerOverlays overlays;
+};
+
+class ViewerScreen {
+ public:
+  virtual ~ViewerScreen() = default;
+  virtual void Present(const ScreenContent& content) = 0;
+  // The input that came until `until`, or in a short while without one, in
+  // order; it may return early once there is some.
+  virtual ViewerInputs WaitForInput(std::optional<WallClock::time_point> until) = 0;
+  virtual bool Fullscreen() const = 0;
+  virtual void SetFullscreen(bool on) = 0;
+  // Saves the frame as a screenshot; returns where, or an empty string.
+  virtual std::string SaveScreenshot(const Image& frame, uint64_t retrace) = 0;
+  // The wall clock the viewer paces by.
+  virtual WallClock::time_point Now() const { return WallClock::now(); }
+};

@@ -1,0 +1,95 @@
+#include "app/window/window_system.h"
+
+#include <SDL_syswm.h>
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kAskEveryMs = 250;
+
+// One window a process: the X error handler has no context.
+Window ourWindow = 0;
+bool ourWindowGone = false;
+int (*previousHandler)(Display*, XErrorEvent*) = nullptr;
+
+// An error about our window means it is gone; from then on the requests SDL
+// still makes for it fail, harmlessly. Other errors are handled as before.
+int OnXError(Display* display, XErrorEvent* error) {
+  if (error->resourceid == ourWindow && (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+    ourWindowGone = true;
+  }
+  if (ourWindowGone) return 0;
+  return previousHandler ? previousHandler(display, error) : 0;
+}
+
+// SDL's key for an X key symbol: the character's for the printable ones,
+// else by name, where SDL and X name a few keys differently.
+SDL_Keycode KeyFor(KeySym symbol) {
+  if (symbol >= 0x20 && symbol < 0x7F) return SDL_Keycode(std::tolower(int(symbol)));
+  const char* name = XKeysymToString(symbol);
+  if (!name) return SDLK_UNKNOWN;
+  const struct {
+    const char *x, *sdl;
+  } renamed[] = {{"Prior", "PageUp"}, {"Next", "PageDown"}, {"KP_Enter", "Keypad Enter"},
+                 {"KP_Add", "Keypad +"}, {"KP_Subtract", "Keypad -"}};
+  for (const auto& r : renamed) {
+    if (std::strcmp(name, r.x) == 0) name = r.sdl;
+  }
+  return SDL_GetKeyFromName(name);
+}
+
+bool IsModifier(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LALT: case SDLK_RALT:
+    case SDLK_LGUI: case SDLK_RGUI: case SDLK_MODE: case SDLK_CAPSLOCK: case SDLK_NUMLOCKCLEAR:
+    case SDLK_SCROLLLOCK: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+std::optional<WindowSystem> WindowSystem::For(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
+  ourWindow = info.info.x11.window;
+  ourWindowGone = false;
+  previousHandler = XSetErrorHandler(OnXError);
+  return WindowSystem(info.info.x11.display, info.info.x11.window);
+}
+
+std::vector<SDL_KeyboardEvent> WindowSystem::HeldKeys() const {
+  Display* display = static_cast<Display*>(display_);
+  char keys[32];
+  XQueryKeymap(display, keys);
+  std::vector<SDL_KeyboardEvent> held;
+  for (int code = 8; code < 256; ++code) {
+    if (!(keys[code / 8] & (1 << (code % 8)))) continue;
+    const SDL_Keycode key = KeyFor(XkbKeycodeToKeysym(display, KeyCode(code), 0, 0));
+    if (key == SDLK_UNKNOWN || IsModifier(key)) continue;
+    SDL_KeyboardEvent event{};
+    event.type = SDL_KEYDOWN;
+    event.state = SDL_PRESSED;
+    event.keysym.sym = key;
+    event.keysym.scancode = SDL_GetScancodeFromKey(key);
+    event.keysym.mod = Uint16(SDL_GetModState());
+    held.push_back(event);
+  }
+  return held;
+}
+
+bool WindowSystem::Destroyed() {
+  if (!ourWindowGone && SDL_GetTicks() - askedAt_ >= kAskEveryMs) {
+    askedAt_ = SDL_GetTicks();
+    XWindowAttributes attributes;
+    XGetWindowAttributes(static_cast<Display*>(display_), window_, &attributes);  // fails once it is gone
+  }
+  return ourWindowGone;
+}
+
+void WindowSystem::Settle() { XSync(static_cast<Display*>(display_), False); }

@@ -1,0 +1,31 @@
+// What the X window system knows of the window that SDL does not pass on:
+// the keys already held down when it opened, and the window destroyed by
+// another program (which SDL would meet as an X error that ends the process).
+#pragma once
+#include <SDL.h>
+
+#include <optional>
+#include <vector>
+
+class WindowSystem {
+ public:
+  // Nothing when the window is not on X.
+  static std::optional<WindowSystem> For(SDL_Window* window);
+
+  // The keys held down now, as SDL's key presses (modifiers in SDL's state).
+  std::vector<SDL_KeyboardEvent> HeldKeys() const;
+  // Whether the window has been destroyed from outside; it asks the server
+  // now and then, so that a paused window, which draws nothing, learns it too.
+  bool Destroyed();
+  // Once SDL has destroyed the window: waits for the server's answers, so
+  // that their errors for a window that was already gone are taken here and
+  // not after SDL has put the process's default handler back.
+  void Settle();
+
+ private:
+  WindowSystem(void* display, unsigned long window) : display_(display), window_(window) {}
+
+  void* display_;
+  unsigned long window_;
+  uint32_t askedAt_ = 0;
+};
