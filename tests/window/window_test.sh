@@ -464,10 +464,26 @@ case_sigterm() { expect_immediate_end SIGTERM 'kill -TERM "$show_pid"'; }
 case_sighup() { expect_immediate_end SIGHUP 'kill -HUP "$show_pid"'; }
 case_interrupt() { expect_immediate_end SIGINT 'kill -INT "$show_pid"' 130; }
 
-# A window destroyed by another program is a close: 255, and no X error.
+# A window destroyed by another program is a close: 255, and no X error,
+# whether the window's surface or SDL's renderer draws.
 case_destroyed() {
-  expect_immediate_end "destroying the window" 'xdotool windowclose "$window"'
-  ! grep -q -e 'X Error' -e 'BadWindow' "$work/show.err" || fail "an X error: $(cat "$work/show.err")"
+  local renderer
+  mkdir "$work/empty"
+  start_display
+  for renderer in surface software; do
+    local driver=(-u SDL_RENDER_DRIVER)
+    [ "$renderer" = surface ] || driver=("SDL_RENDER_DRIVER=$renderer")
+    (cd "$work/empty" && exec env "${driver[@]}" "$WINDOW_PROGRAM") </dev/null >"$work/show.out" 2>"$work/show.err" &
+    show_pid=$!
+    show_start=$(ms)
+    wait_for_window
+    sleep 0.5
+    xdotool windowclose "$window" 2>/dev/null
+    wait_exit 5000
+    echo "$renderer: status $status"
+    [ "$status" -eq 255 ] || fail "exit status $status after the window was destroyed ($renderer), not 255"
+    ! grep -q -e 'X Error' -e 'BadWindow' "$work/show.err" || fail "an X error: $(cat "$work/show.err")"
+  done
 }
 
 # Esc and Q quit at once with 255, as closing the window does.

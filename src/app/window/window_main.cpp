@@ -119,6 +119,7 @@ int Run(int argc, char** argv) {
   }
   std::optional<RendererProbe> probe;
   if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER)) probe = RendererProbe::Start();  // before SDL starts threads
+  WatchWindowErrors();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return NoDisplay(SDL_GetError());
 
   int status = 0;

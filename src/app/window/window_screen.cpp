@@ -34,7 +34,6 @@ std::unique_ptr<WindowScreen> WindowScreen::Open(bool fullscreen, std::string sc
     error = SDL_GetError();
     return nullptr;
   }
-  screen->system_ = WindowSystem::For(screen->window_);
   SDL_SetWindowMinimumSize(screen->window_, 320, 240);
   std::vector<uint32_t> icon = WindowIconPixels();
   if (SDL_Surface* surface = icon.empty() ? nullptr
@@ -58,6 +57,7 @@ std::unique_ptr<WindowScreen> WindowScreen::Open(bool fullscreen, std::string sc
     error = SDL_GetError();
     return nullptr;
   }
+  screen->system_ = WindowSystem::For(screen->window_);  // once SDL has made the window it draws in
   screen->Layout();
   return screen;
 }
@@ -65,7 +65,6 @@ std::unique_ptr<WindowScreen> WindowScreen::Open(bool fullscreen, std::string sc
 WindowScreen::~WindowScreen() {
   gpu_.reset();
   if (window_) SDL_DestroyWindow(window_);
-  if (system_) system_->Settle();
 }
 
 void WindowScreen::Layout() {
@@ -96,6 +95,7 @@ bool WindowScreen::Stopped() {
 #endif
       gpu_ = GpuPicture::Create(window_);
       if (!gpu_) surface_ = SurfacePicture::Create(window_);
+      system_ = WindowSystem::For(window_);  // OpenGL may have made the window anew
       if (!gpu_ && !surface_) std::fprintf(stderr, "mudpinwheel: cannot draw in the window (SDL: %s)\n", SDL_GetError());
     }
   }

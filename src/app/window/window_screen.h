@@ -59,8 +59,8 @@ class WindowScreen : public ViewerScreen {
   Rect picture_;
   bool seekBarShown_ = false;  // in what was presented last
   bool dragging_ = false;      // the seek bar's
-  bool heldKeysTaken_ = false;
-  std::vector<SDL_Keycode> heldSinceOpen_;  // and not released since, as far as is known
+  bool heldKeysTaken_ = false;              // the keys down when the window opened were looked at
+  std::vector<SDL_Keycode> heldSinceOpen_;  // those, while not released, as far as is known
 };
 
 // Asks the window to end the program with `status` (not 0) as soon as it

@@ -17,9 +17,11 @@ bool ourWindowGone = false;
 int (*previousHandler)(Display*, XErrorEvent*) = nullptr;
 
 // An error about our window means it is gone; from then on the requests SDL
-// still makes for it fail, harmlessly. Other errors are handled as before.
+// still makes for it fail, harmlessly, up to its last connection's close.
+// Other errors are handled as before.
 int OnXError(Display* display, XErrorEvent* error) {
-  if (error->resourceid == ourWindow && (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+  if (ourWindow && error->resourceid == ourWindow &&
+      (error->error_code == BadWindow || error->error_code == BadDrawable)) {
     ourWindowGone = true;
   }
   if (ourWindowGone) return 0;
@@ -53,13 +55,16 @@ bool IsModifier(SDL_Keycode key) {
 
 }  // namespace
 
+void WatchWindowErrors() {
+  if (!previousHandler) previousHandler = XSetErrorHandler(OnXError);
+}
+
 std::optional<WindowSystem> WindowSystem::For(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
   ourWindow = info.info.x11.window;
   ourWindowGone = false;
-  previousHandler = XSetErrorHandler(OnXError);
   return WindowSystem(info.info.x11.display, info.info.x11.window);
 }
 
@@ -91,5 +96,3 @@ bool WindowSystem::Destroyed() {
   }
   return ourWindowGone;
 }
-
-void WindowSystem::Settle() { XSync(static_cast<Display*>(display_), False); }

@@ -7,6 +7,11 @@
 #include <optional>
 #include <vector>
 
+// To be called before SDL starts, which keeps the error handler it finds and
+// puts it back when it quits: from then on, X errors about the window once
+// it has been destroyed from outside are not the end of the process.
+void WatchWindowErrors();
+
 class WindowSystem {
  public:
   // Nothing when the window is not on X.
@@ -17,10 +22,6 @@ class WindowSystem {
   // Whether the window has been destroyed from outside; it asks the server
   // now and then, so that a paused window, which draws nothing, learns it too.
   bool Destroyed();
-  // Once SDL has destroyed the window: waits for the server's answers, so
-  // that their errors for a window that was already gone are taken here and
-  // not after SDL has put the process's default handler back.
-  void Settle();
 
  private:
   WindowSystem(void* display, unsigned long window) : display_(display), window_(window) {}
