@@ -242,9 +242,10 @@ whole_lines() {
 # said MESSAGE: the one line on standard error is this.
 said() { [ "$(cat "$scratch/err")" = "mudpinwheel-record: $1" ]; }
 # read_pipe PIPE OUT: a program reading the named pipe PIPE into OUT, once
-# it has it open; ended after the cases if it is still there.
+# it has it open (for reading and writing, which does not wait for a writer,
+# so it reads on until it is ended after the cases).
 read_pipe() {
-  (exec cat "$1" >"$2") &
+  (exec cat 0<>"$1" >"$2") &
   echo $! >>"$scratch/readers"
   await "ls -l /proc/$!/fd 2>/dev/null | grep -q -- '-> $PWD/$1\$'"
 }
