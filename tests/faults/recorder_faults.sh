@@ -1,7 +1,9 @@
 #!/bin/bash
 # The recorder stopped or failing while it writes, at 320x240: signals at a
 # moment of the recording, an output that fills up or whose reader is gone;
-# then names that clash, names that look like its own, and other failures.
+# then names that clash, names that look like its own, names of every kind
+# (links, named pipes, standard output, folders), two writers at once, a
+# disk that fills up, and other failures.
 # Judged by exit status, the one line on standard error, what is left in the
 # folder and whether the video left plays (ffprobe, ffmpeg). The cases run
 # at once, each in its own folder.
@@ -217,8 +219,10 @@ done
 echo "name|output|moment|fault|status|left|frames that play"
 cat "$scratch"/*.log | grep '^[a-z0-9-]*|' | sort
 
-# --- names: clashing outputs, names like the partial file's, two recordings
-# of one name, and what fails before the show. name | set-up | command |
+# --- names: clashing outputs, also onto a picture through a link, names like
+# the partial file's, links, named pipes and standard output as outputs, two
+# recordings of one name, files grown too large, and what fails before the
+# show. name | set-up | command |
 # standard output: file, full, closed, pipe | exit status | what the folder
 # holds afterwards ("same": what it held before)
 small="--seed 1 --video show.mp4 --size 320x240"
@@ -242,9 +246,10 @@ whole_lines() {
 # said MESSAGE: the one line on standard error is this.
 said() { [ "$(cat "$scratch/err")" = "mudpinwheel-record: $1" ]; }
 # read_pipe PIPE OUT: a program reading the named pipe PIPE into OUT, once
-# it has it open; ended after the cases if it is still there.
+# it has it open (for reading and writing, which does not wait for a writer,
+# so it reads on until it is ended after the cases).
 read_pipe() {
-  (exec cat "$1" >"$2") &
+  (exec cat 0<>"$1" >"$2") &
   echo $! >>"$scratch/readers"
   await "ls -l /proc/$!/fd 2>/dev/null | grep -q -- '-> $PWD/$1\$'"
 }

@@ -100,12 +100,11 @@ void OutputFile::Fail(const std::string& why) const { throw OutputFailure{"canno
 void OutputFile::OpenInPlace(OutputTarget::Kind kind) {
   path_ = name_;
   done_ = true;  // nothing of ours to remove
-  int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
+  // A named pipe nobody reads, or a device that is not ready, is refused at
+  // once rather than waited for, also one put there since it was looked at.
+  int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
   if (kind == OutputTarget::Kind::kFree) flags |= O_CREAT | O_EXCL | O_NOFOLLOW;
   if (kind == OutputTarget::Kind::kFile) flags |= O_TRUNC | (rules_.refuseLinks ? O_NOFOLLOW : 0);
-  // A named pipe nobody reads, or a device that is not ready, is refused at
-  // once rather than waited for.
-  if (kind == OutputTarget::Kind::kStream) flags |= O_NONBLOCK;
   const int own = kind == OutputTarget::Kind::kStream ? OwnDescriptor(name_) : -1;
   if (own >= 0) {
     fd_.value = ::fcntl(own, F_DUPFD_CLOEXEC, 3);
@@ -117,14 +116,11 @@ void OutputFile::OpenInPlace(OutputTarget::Kind kind) {
                                                                           : Reason(errno));
   struct stat info;
   bool ok = ::fstat(fd_.value, &info) == 0;
-  if (ok && kind == OutputTarget::Kind::kStream) {
-    // /dev/stdout may be a file: emptied, as the shell's ">" does.
-    if (S_ISREG(info.st_mode)) ok = ::ftruncate(fd_.value, 0) == 0;
-    // Writes may wait for a slow reader, as with any program's output.
-    ok = ok && ::fcntl(fd_.value, F_SETFL, ::fcntl(fd_.value, F_GETFL) & ~O_NONBLOCK) == 0;
-  } else if (ok && !S_ISREG(info.st_mode)) {
-    Fail("it is not a file");
-  }
+  if (ok && kind != OutputTarget::Kind::kStream && !S_ISREG(info.st_mode)) Fail("it is not a file");
+  // A file in /dev or /proc is emptied, as the shell's ">" does.
+  if (ok && kind == OutputTarget::Kind::kStream && S_ISREG(info.st_mode)) ok = ::ftruncate(fd_.value, 0) == 0;
+  // Writes may wait for a slow reader, as with any program's output.
+  ok = ok && ::fcntl(fd_.value, F_SETFL, ::fcntl(fd_.value, F_GETFL) & ~O_NONBLOCK) == 0;
   if (!ok) Fail(Reason(errno));
 }
 
@@ -218,6 +214,7 @@ void OutputFile::Swap() {
 }
 
 void OutputFile::Undo() {
+  if (InPlace()) return;
   if (exchanged_) {
     ::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, name_.c_str(), RENAME_EXCHANGE);
     exchanged_ = false;
