@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/common/output_failure.h"
 #include "app/viewer/show_clock.h"
 #include "app/viewer/viewer.h"
 #include "machine/break_request.h"
@@ -73,8 +74,13 @@ void Viewer::Escape() {
 }
 
 void Viewer::Screenshot() {
-  const std::string path = screen_.SaveScreenshot(frame_, retrace_);
-  const std::string message = path.empty() ? "the screenshot could not be saved" : "screenshot: " + path;
+  std::string message;
+  try {
+    const std::string path = screen_.SaveScreenshot(frame_, retrace_);
+    message = path.empty() ? "the screenshot could not be saved" : "screenshot: " + path;
+  } catch (const OutputFailure& failure) {
+    message = "the screenshot could not be saved: " + failure.message;
+  }
   std::fprintf(stderr, "mudpinwheel: %s\n", message.c_str());
   Notify(message, kMessageTime);
 }

@@ -54,6 +54,7 @@ class ViewerScreen {
   virtual bool Fullscreen() const = 0;
   virtual void SetFullscreen(bool on) = 0;
   // Saves the frame as a screenshot; returns where, or an empty string.
+  // Throws OutputFailure with the reason it cannot.
   virtual std::string SaveScreenshot(const Image& frame, uint64_t retrace) = 0;
   // The wall clock the viewer paces by.
   virtual WallClock::time_point Now() const { return WallClock::now(); }
