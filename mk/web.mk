@@ -1,10 +1,11 @@
 # The show in a web browser: build/web/ holds the page, its wasm module and
 # the picture files, built by the same CMake project under emscripten
-# (build/web-build). `make serve` serves it on 127.0.0.1; `make test-web`
+# (build/emscripten). `make serve` serves it on 127.0.0.1; `make test-web`
 # plays it in headless Chromium against the native recorder.
 
 PACKAGES_WEB := emscripten nodejs chromium $(if $(shell command -v npm),,npm)
-WEB_BUILD_DIR := $(BUILD_DIR)/web-build
+# Not web-build, which held the browser build when it was a project of its own.
+WEB_BUILD_DIR := $(BUILD_DIR)/emscripten
 WEB_DIR := $(BUILD_DIR)/web
 WEB_TEST_DIR := $(BUILD_DIR)/web-test
 WEB_PORT ?= 8000

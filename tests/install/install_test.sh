@@ -215,6 +215,14 @@ case_window() {
   wait "$tracer"
   local status=$?
   [ "$status" -eq 255 ] || fail "the window ended with status $status after SIGTERM, not 255"
+  # Without a render device there is no graphics card to ask about: no
+  # process of the window's loads an OpenGL driver, which on the CPU takes
+  # some 50 MB.
+  if ! compgen -G '/dev/dri/renderD*' >/dev/null; then
+    local driver
+    driver=$(grep -oE '"[^"]*/dri/[^"]*_dri\.so", [^)]*\) = [0-9]+$' "$work/opens" | head -n 1)
+    [ -z "$driver" ] || fail "without a render device the window loaded an OpenGL driver: ${driver%%,*}"
+  fi
   finish
 }
 
