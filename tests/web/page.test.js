@@ -43,6 +43,8 @@ function record(name, first, last, {cwd = webDir, args = []} = {}) {
   return run.status;
 }
 
+const kPastTheEnd = 99999;  // no retrace of the show
+
 const frameName = (retrace) => `${String(retrace).padStart(6, '0')}.png`;
 
 // The recorder's frame K, as a URL of the test server.
@@ -64,8 +66,9 @@ before(async () => {
   for (const name of ['datas2.dat', 'datas3.dat']) {
     fs.copyFileSync(path.join(webDir, name), path.join(missingDir, name));
   }
-  assert.strictEqual(record('missing', 1, 0, {cwd: missingDir}), 2);
-  assert.strictEqual(record('whole', 1, 0), 0);
+  // Only the end: a retrace past the show's last.
+  assert.strictEqual(record('missing', kPastTheEnd, kPastTheEnd, {cwd: missingDir}), 2);
+  assert.strictEqual(record('whole', kPastTheEnd, kPastTheEnd), 0);
 
   server = await serve([
     {prefix: '/missing/', dir: webDir, hide: ['datas1.dat']},
@@ -324,7 +327,7 @@ for (const key of ['Escape', 'q']) {
 }
 
 test('Ctrl+Break is a break for the show, which acts on it as in the recorder', async () => {
-  assert.strictEqual(record('break', 99999, 99999, {args: ['--break-at', '70000']}), 255);
+  assert.strictEqual(record('break', kPastTheEnd, kPastTheEnd, {args: ['--break-at', '70000']}), 255);
   const {page, console} = await openPage(`/?seed=${kSeed}&speed=8#t=70`);
   await page.waitForFunction(() => window.mud.presents.length > 0);
   await page.keyboard.press('Control+Pause');
