@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 
+#include "app/common/output_failure.h"
 #include "app/viewer/show_clock.h"
 #include "machine/break_request.h"
 #include "machine/program_end.h"
@@ -85,6 +86,7 @@ class ScriptedScreen : public ViewerScreen {
   void SetFullscreen(bool on) override { fullscreen = on; }
   std::string SaveScreenshot(const Image& frame, uint64_t retrace) override {
     shots.push_back(retrace);
+    if (!shotFailure.empty()) throw OutputFailure{shotFailure};
     return frame.pixels.empty() ? "" : "shot-" + std::to_string(retrace);
   }
   WallClock::time_point Now() const override { return now_; }
@@ -95,6 +97,7 @@ class ScriptedScreen : public ViewerScreen {
   int waits = 0;
   bool fullscreen = false;
   std::vector<uint64_t> shots;
+  std::string shotFailure;  // what saving a screenshot fails with; empty: it works
 
  private:
   WallClock::time_point now_ = WallClock::time_point() + 1h;
@@ -252,6 +255,26 @@ TEST_F(ViewerTest, SeekBarPositionsOutsideTheBarAreClampedAndNoNumberIsIgnored) 
 
 // Esc closes the help and the inspector first, then leaves fullscreen, and
 // quits only when none of them is open.
+// A close ends the program with the status the screen was told to end
+// with (a terminal's Ctrl-C: 130), or 255 when it was just closed.
+TEST_F(ViewerTest, ACloseEndsWithTheStatusItCarries) {
+  for (int status : {0, 130, 143}) {
+    ScriptedScreen closing;
+    closing.script = [status] { return ViewerInputs{{ViewerAction::kClose, -1, status}}; };
+    Viewer playing(closing);
+    EXPECT_EQ(playing.Play(Settings(true, 1)), status ? status : 255) << status;
+  }
+}
+
+TEST_F(ViewerTest, AScreenshotThatCannotBeSavedSaysWhy) {
+  screen.shotFailure = "cannot write shots/mudpinwheel-000070.png: Permission denied";
+  screen.script = ThenQuit(viewer, 70, Do(ViewerAction::kScreenshot));
+  EXPECT_EQ(Play(true, Seconds(70)), 255);
+  ASSERT_EQ(screen.shots, (std::vector<uint64_t>{70}));
+  EXPECT_EQ(screen.shown.back().content.overlays.message,
+            "the screenshot could not be saved: cannot write shots/mudpinwheel-000070.png: Permission denied");
+}
+
 TEST_F(ViewerTest, EscClosesTheOverlaysThenLeavesFullscreenThenQuits) {
   std::deque<ViewerInputs> script = {Do(ViewerAction::kToggleHelp), Do(ViewerAction::kToggleInspector),
                                      Do(ViewerAction::kToggleFullscreen), Do(ViewerAction::kEscape),
