@@ -138,7 +138,7 @@ TEST_F(RecorderCli, TraceDashIsStandardOutput) {
   EXPECT_FALSE(FileExists("-"));
   ProgramResult full = RunProgram({"sh", "-c", "exec \"$0\" --seed 1 --trace - >/dev/full", Recorder({})[0]});
   EXPECT_EQ(full.status, 73);
-  EXPECT_EQ(full.err, "mudpinwheel-record: cannot write the trace to standard output\n");
+  EXPECT_EQ(full.err, "mudpinwheel-record: cannot write the trace to standard output: No space left on device\n");
 }
 
 TEST_F(RecorderCli, MissingPictureIsTheRunTimeError) {

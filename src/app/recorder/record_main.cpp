@@ -59,13 +59,19 @@ bool EnsureDirectory(const std::string& dir) {
   return false;
 }
 
+// Why the trace stopped reaching standard output, or empty.
+std::string traceOutputFailure;
+
 // The trace on standard output, beside the show's own text there.
 bool WriteTraceToStandardOutput(const std::string& lines) {
   std::string_view rest = lines;
   while (!rest.empty()) {
     const ssize_t n = ::write(STDOUT_FILENO, rest.data(), rest.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n <= 0) {
+      traceOutputFailure = std::string("cannot write the trace to standard output: ") + std::strerror(n == 0 ? ENOSPC : errno);
+      return false;
+    }
     rest.remove_prefix(size_t(n));
   }
   return true;
@@ -178,7 +184,7 @@ int Record(int argc, char** argv) {
   progress.End();
   trace.Flush();
   if (!trace.Ok()) {
-    return Fail(kExitCantCreate, traceFile ? traceFile->Failure() : "cannot write the trace to standard output");
+    return Fail(kExitCantCreate, traceFile ? traceFile->Failure() : traceOutputFailure);
   }
   return status;
 }
