@@ -149,6 +149,7 @@ int Record(int argc, char** argv) {
   config.sink = writesOutput ? &sink : nullptr;
   config.trace = traces ? &trace : nullptr;
   config.seed = options.seed;
+  config.pc = options.pc;
   if (options.breakAtMs) config.breakAt = *options.breakAtMs * kTicksPerMillisecond;
   config.startTime = HostTimeOfDay();
   if (writesOutput) config.whileBlocked = {[](void*) { StopIfAsked(); }, nullptr};

@@ -14,6 +14,8 @@ const char kRecordUsage[] =
     "  --first K       write frames and screens from retrace K on\n"
     "  --last K        write frames and screens up to retrace K\n"
     "  --break-at MS   a break request at that virtual time, in milliseconds\n"
+    "  --pc NAME       the PC whose speed the work has: instant (no time, the\n"
+    "                  default), 386sx-16, 486dx2-66 or pentium-100\n"
     "  --video FILE    the whole show as a video, FILE.mp4 or FILE.mkv: one frame\n"
     "                  a retrace at the VGA's 125875/1796 (about 70.086) frames a\n"
     "                  second; H.264 yuv420p, x264 preset veryfast, CRF 18\n"
@@ -52,6 +54,11 @@ bool ParseRecordOptions(int argc, const char* const* argv, RecordOptions& option
       .Number("--first", UINT64_MAX, options.first)
       .Number("--last", UINT64_MAX, options.last)
       .Number("--break-at", kLastBreakMs, options.breakAtMs)
+      .Value("--pc", "one of " + PcProfileNames(),
+             [&](const std::string& name) {
+               options.pc = FindPcProfile(name);
+               return options.pc != nullptr;
+             })
       .Value("--video", "a file name ending in .mp4 or .mkv",
              [&](const std::string& name) {
                options.videoFile = name;

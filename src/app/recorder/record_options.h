@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/common/option_values.h"
+#include "machine/pc_profiles.h"
 
 struct RecordOptions {
   std::optional<uint32_t> seed;
@@ -18,6 +19,7 @@ struct RecordOptions {
   uint64_t first = 1;
   uint64_t last = UINT64_MAX;
   std::optional<uint64_t> breakAtMs;
+  const PcProfile* pc = nullptr;  // none: instant
   bool help = false;
   bool version = false;
 };

@@ -129,6 +129,7 @@ int Run(int argc, char** argv) {
     Viewer viewer(*screen);
     ViewerSettings settings;
     settings.machine.seed = options.seed;
+    settings.machine.pc = options.pc;
     settings.machine.startTime = HostTimeOfDay();
     const std::string installed = InstalledPictures();
     settings.pictureHelp = "make a set with `make-pictures DIR`, or play one with --pictures DIR" +

@@ -41,7 +41,11 @@ bool ParseWindowOptions(int argc, const char* const* argv, WindowOptions& option
       .Value("--start", "seconds, such as 30 or 12.5",
              [&](const std::string& text) { return ParseSeconds(text, options.startSeconds); })
       .Value("--speed", "1/4, 1/2, 1, 2, 4 or 8",
-             [&](const std::string& text) { return ParseSpeed(text, options.speed); });
+             [&](const std::string& text) { return ParseSpeed(text, options.speed); })
+      .Value("--pc", "one of " + PcProfileNames(), [&](const std::string& name) {
+        options.pc = FindPcProfile(name);
+        return options.pc != nullptr;
+      });
   if (!line.Parse(argc, argv, error)) return false;
   options.help = line.Help();
   options.version = line.Version();
@@ -61,6 +65,8 @@ std::string WindowUsage() {
       "  --seed N        start the random generator at N instead of the clock\n"
       "  --start SECONDS begin that far into the show\n"
       "  --speed S       play at 1/4, 1/2, 1, 2, 4 or 8 times the VGA's pace\n"
+      "  --pc NAME       the PC whose speed the work has: instant (no time, the\n"
+      "                  default), 386sx-16, 486dx2-66 or pentium-100\n"
       "  --paused        start paused on the first frame\n"
       "  --loop          start the show again at its end; the status is the\n"
       "                  last run's\n"

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "machine/pc_profiles.h"
+
 struct WindowOptions {
   bool help = false, version = false;
   bool fullscreen = false;
@@ -15,6 +17,7 @@ struct WindowOptions {
   std::string picturesDir;   // empty: the current folder
   double startSeconds = 0;
   double speed = 1;
+  const PcProfile* pc = nullptr;  // none: instant
   std::vector<std::string> ignored;  // arguments that are no option, ignored as the show always did
 };
 
