@@ -30,6 +30,7 @@ std::vector<std::string> InspectorLines(uint64_t retrace) {
       "CRTC 08h  " + Hex(vga.crtc[kCrtcPresetRowScan]) + "  09h " + Hex(vga.crtc[kCrtcMaximumScanLine]),
       "attr 13h  " + Hex(vga.attribute[kAttributePelPanning]),
       std::string("display   ") + (vga.paletteAddressSource ? "on (bit 5 set)" : "blanked (bit 5 clear)"),
+      std::string("PC        ") + (MachineView().pc.profile ? MachineView().pc.profile->name : InstantPc().name),
   };
 }
 
