@@ -5,7 +5,8 @@
 //
 // The address sets the show up as the window's options do: #t=30.5 begins
 // there (and seeks there when it changes), ?seed=N fixes the cloud, ?speed=2
-// the pace, ?paused=1 starts paused, ?loop=1 starts the show again at its end.
+// the pace, ?paused=1 starts paused, ?loop=1 starts the show again at its end,
+// ?pc=386sx-16 gives the work that PC's speed.
 'use strict';
 
 const kSpeeds = {'1/4': 0.25, '0.25': 0.25, '1/2': 0.5, '0.5': 0.5, '1': 1, '2': 2, '4': 4, '8': 8};
@@ -43,7 +44,7 @@ function readSwitch(query, name) {
 function readSettings() {
   const query = new URLSearchParams(location.search);
   const result = {seed: -1, start: readStart() ?? 0, speed: 1, paused: readSwitch(query, 'paused'),
-                  loop: readSwitch(query, 'loop')};
+                  loop: readSwitch(query, 'loop'), pc: query.get('pc') ?? 'instant'};
   const seed = query.get('seed'), speed = query.get('speed');
   if (seed !== null) {
     if (/^\d{1,10}$/.test(seed) && Number(seed) < 2 ** 32) result.seed = Number(seed);
@@ -103,8 +104,8 @@ async function play({start = 0, paused = false, speed = settings.speed}) {
   Object.assign(window.mud, {status: null, presents: []});
   let status = null;
   try {
-    status = await Module.ccall('mud_play', 'number', ['number', 'number', 'number', 'number', 'number'],
-                                [settings.seed, start, paused ? 1 : 0, speed, settings.loop ? 1 : 0],
+    status = await Module.ccall('mud_play', 'number', ['number', 'number', 'number', 'number', 'number', 'string'],
+                                [settings.seed, start, paused ? 1 : 0, speed, settings.loop ? 1 : 0, settings.pc],
                                 {async: true});
   } finally {
     playing = false;

@@ -3,6 +3,8 @@
 // the viewer is paused, until the program ends.
 #include <emscripten.h>
 
+#include <cstdio>
+
 #include "app/common/host_clock.h"
 #include "app/viewer/viewer.h"
 #include "app/web/browser_screen.h"
@@ -21,10 +23,16 @@ extern "C" {
 // Plays the show once on a fresh machine and returns its exit status (255
 // when the viewer quit). seed: the random generator's start state, or
 // negative for the time of day; startSeconds: where to begin; speed: one of
-// the viewer's speeds; loop: start again at the end.
-EMSCRIPTEN_KEEPALIVE int mud_play(double seed, double startSeconds, int paused, double speed, int loop) {
+// the viewer's speeds; loop: start again at the end; pc: the PC's name, an
+// unknown one ignored with a warning.
+EMSCRIPTEN_KEEPALIVE int mud_play(double seed, double startSeconds, int paused, double speed, int loop,
+                                  const char* pc) {
   ViewerSettings settings;
   if (seed >= 0) settings.machine.seed = uint32_t(seed);
+  settings.machine.pc = FindPcProfile(pc);
+  if (!settings.machine.pc) {
+    std::fprintf(stderr, "mudpinwheel: ignoring pc=%s: the PC is one of %s\n", pc, PcProfileNames().c_str());
+  }
   settings.machine.startTime = HostTimeOfDay();
   settings.startSeconds = startSeconds;
   settings.paused = paused != 0;
