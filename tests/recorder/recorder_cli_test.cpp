@@ -63,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<std::string>{"--video", "show"}, std::vector<std::string>{"--video", "dir.mp4/show"},
                     std::vector<std::string>{"--lossless"}, std::vector<std::string>{"--lossless=yes", "--video=a.mp4"},
                     std::vector<std::string>{"--seed=x"}, std::vector<std::string>{"-x"},
-                    std::vector<std::string>{"picture.dat"},
+                    std::vector<std::string>{"picture.dat"}, std::vector<std::string>{"--pc", "386SX-16"},
+                    std::vector<std::string>{"--pc="},
                     // A second value would silently win over the first.
                     std::vector<std::string>{"--video", "a.mp4", "--video", "b.mp4"},
                     std::vector<std::string>{"--trace=a.txt", "--trace", "b.txt"},
@@ -75,7 +76,7 @@ TEST_F(RecorderCli, HelpDescribesTheOptions) {
   ProgramResult run = RunProgram(Recorder({"--help"}));
   EXPECT_EQ(run.status, 0);
   for (const char* option : {"--seed", "--trace", "--frames", "--screens", "--first", "--last", "--break-at",
-                             "--video", "--lossless", "--size", "--version"}) {
+                             "--pc", "--video", "--lossless", "--size", "--version"}) {
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
   }
 }
@@ -112,6 +113,22 @@ TEST_F(RecorderCli, TraceGoesFromTheGraphicsModeToTextModeToTheExit) {
   EXPECT_EQ(modes, (std::vector<std::string>{"0013", "0003"}));
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back().substr(lines.back().find(' ') + 1), "exit 0");
+}
+
+// On a period PC the work takes time: the show ends later, with the same
+// mode sets and its exit.
+TEST_F(RecorderCli, APeriodPcLengthensTheShow) {
+  auto lastLine = [](const std::vector<std::string>& pc) {
+    std::vector<std::string> args = {"--seed", "1", "--trace", "trace.txt"};
+    args.insert(args.end(), pc.begin(), pc.end());
+    EXPECT_EQ(RunProgram(Recorder(args)).status, 0);
+    const std::vector<std::string> lines = Lines(ReadFile("trace.txt"));
+    return lines.empty() ? std::string() : lines.back();
+  };
+  const std::string instant = lastLine({}), slow = lastLine({"--pc", "386sx-16"});
+  EXPECT_EQ(instant, lastLine({"--pc=instant"}));
+  EXPECT_EQ(slow.substr(slow.find(' ')), " exit 0");
+  EXPECT_GT(std::stoull(slow), std::stoull(instant) + 5000000) << "more than 5 s longer";
 }
 
 TEST_F(RecorderCli, TheSeedFixesThePlasma) {
