@@ -72,13 +72,15 @@ void PaintInspector(Painter& paint, const Canvas& canvas, const Rect& picture, c
   }
 }
 
-void PaintHelp(Painter& paint, const Rect& picture) {
-  const HelpLayout help = LayOutHelp(picture);
+// The keys, under a title that names the PC the show plays on.
+void PaintHelp(Painter& paint, const Rect& picture, const std::string& pc) {
+  const std::string title = "Keys" + (pc.empty() ? "" : "   on the PC " + pc + " (--pc NAME)");
+  const HelpLayout help = LayOutHelp(picture, title);
   const TextFont& font = help.font;
   paint.Fill(help.panel, kPanel);
   int y = help.panel.y + help.pad;
   if (help.title) {
-    paint.Text(help.panel.x + help.pad, y, "Keys", kText, font);
+    paint.Text(help.panel.x + help.pad, y, title, kText, font);
     y += 2 * font.Line();
   }
   for (const HelpRow& row : help.rows) {
@@ -145,7 +147,7 @@ void PaintOverlays(const Canvas& canvas, const Rect& picture, const ViewerOverla
   if (overlays.seekBar) PaintSeekBar(paint, picture, overlays);
   if (!overlays.message.empty()) PaintMessage(paint, picture, overlays);
   if (!overlays.inspector.empty()) PaintInspector(paint, canvas, picture, overlays);
-  if (overlays.help) PaintHelp(paint, picture);
+  if (overlays.help) PaintHelp(paint, picture, overlays.pc);
 }
 
 std::optional<double> SeekBarFraction(const Rect& picture, int x, int y) {

@@ -44,10 +44,10 @@ Rect SeekBar(const Rect& picture) {
 
 namespace {
 
-HelpLayout HelpIn(const Rect& picture, TextFont font, bool title) {
+HelpLayout HelpIn(const Rect& picture, TextFont font, const std::string* title) {
   HelpLayout help;
   help.font = font;
-  help.title = title;
+  help.title = title != nullptr;
   help.pad = 6 * font.scale;
   const int columns = (picture.width - 2 * help.pad) / font.Advance();
   size_t longestKeys = 0, longestWhat = 0;
@@ -65,7 +65,8 @@ HelpLayout HelpIn(const Rect& picture, TextFont font, bool title) {
       help.rows.push_back({row < keys.size() ? keys[row] : "", row < what.size() ? what[row] : ""});
     }
   }
-  const int width = (help.keyColumns + whatColumns) * font.Advance() + 2 * help.pad;
+  const int titleColumns = title ? int(title->size()) : 0;
+  const int width = std::max(help.keyColumns + whatColumns, titleColumns) * font.Advance() + 2 * help.pad;
   const int height = (int(help.rows.size()) + (title ? 2 : 0)) * font.Line() + 2 * help.pad;
   help.panel = {picture.x + (picture.width - width) / 2, picture.y + (picture.height - height) / 2, width, height};
   return help;
@@ -73,11 +74,11 @@ HelpLayout HelpIn(const Rect& picture, TextFont font, bool title) {
 
 }  // namespace
 
-HelpLayout LayOutHelp(const Rect& picture) {
+HelpLayout LayOutHelp(const Rect& picture, const std::string& title) {
   const TextFont font = FontFor(picture);
   // From the most generous to the most compact; the first that fits.
-  const HelpLayout tries[] = {HelpIn(picture, font, true), HelpIn(picture, {8, 1, 2}, true),
-                              HelpIn(picture, {8, 1, 1}, false)};
+  const HelpLayout tries[] = {HelpIn(picture, font, &title), HelpIn(picture, {8, 1, 2}, &title),
+                              HelpIn(picture, {8, 1, 1}, nullptr)};
   for (const HelpLayout& help : tries) {
     if (picture.Contains(help.panel)) return help;
   }

@@ -38,11 +38,11 @@ struct HelpLayout {
   Rect panel;
   TextFont font;
   int pad = 0;
-  bool title = true;  // "Keys" above the list
+  bool title = true;  // the title above the list
   int keyColumns = 0;  // the width of the keys' column, in characters
   std::vector<HelpRow> rows;
 };
-HelpLayout LayOutHelp(const Rect& picture);
+HelpLayout LayOutHelp(const Rect& picture, const std::string& title);
 
 // The inspector's panel for its lines and the 16 x 16 DAC swatches: beside
 // the picture when there is room, else over its top left, in a font and

@@ -26,6 +26,7 @@ ScreenContent Viewer::Content() const {
   }
   o.pausedMark = paused_;
   o.help = help_;
+  if (help_) o.pc = MachineView().pc.profile ? MachineView().pc.profile->name : InstantPc().name;
   if (inspector_) {
     o.inspector = InspectorLines(retrace_);
     o.colours = DacColours();

@@ -25,6 +25,7 @@ struct ViewerOverlays {
   std::string hoverTime;      // the time there
   bool pausedMark = false;
   bool help = false;
+  std::string pc;                       // with the help: the name of the PC the show plays on
   std::vector<std::string> inspector;   // its lines; none: it is off
   std::array<uint32_t, 256> colours{};  // with the inspector: the DAC's, 0x00RRGGBB
   std::string message;                  // a notice for a few seconds, e.g. a screenshot's path
