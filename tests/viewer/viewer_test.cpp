@@ -17,6 +17,7 @@
 #include "app/common/output_failure.h"
 #include "app/viewer/show_clock.h"
 #include "machine/break_request.h"
+#include "machine/pc_profiles.h"
 #include "machine/program_end.h"
 #include "show/run_show.h"
 #include "support/picture_files.h"
@@ -273,6 +274,20 @@ TEST_F(ViewerTest, AScreenshotThatCannotBeSavedSaysWhy) {
   ASSERT_EQ(screen.shots, (std::vector<uint64_t>{70}));
   EXPECT_EQ(screen.shown.back().content.overlays.message,
             "the screenshot could not be saved: cannot write shots/mudpinwheel-000070.png: Permission denied");
+}
+
+TEST_F(ViewerTest, TheHelpNamesThePcTheShowPlaysOn) {
+  for (const char* pc : {"instant", "486dx2-66"}) {
+    ScriptedScreen helped;
+    helped.script = [&helped] {
+      return helped.shown.back().content.overlays.help ? Do(ViewerAction::kQuit) : Do(ViewerAction::kToggleHelp);
+    };
+    Viewer playing(helped);
+    ViewerSettings settings = Settings(true, 1);
+    settings.machine.pc = FindPcProfile(pc);
+    EXPECT_EQ(playing.Play(settings), 255);
+    EXPECT_EQ(helped.shown.back().content.overlays.pc, pc);
+  }
 }
 
 TEST_F(ViewerTest, EscClosesTheOverlaysThenLeavesFullscreenThenQuits) {
