@@ -10,10 +10,10 @@ namespace {
 
 struct Goal {
   const char* what;
-  const char* figure;     // benchmark name
-  const char* limit;      // benchmark name, or nullptr for limitMs
+  const char* figure;  // benchmark name
+  const char* limit;   // benchmark name, or nullptr for limitMs
   double limitMs;
-  double maxRatio;        // the goal: figure < maxRatio * limit
+  double maxRatio;  // the goal: figure < maxRatio * limit
 };
 
 constexpr Goal kGoals[] = {

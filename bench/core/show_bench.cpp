@@ -39,7 +39,8 @@ void ShowHeadlessOnPc(benchmark::State& state) {
   const PcProfile* pc = FindPcProfile(names[state.range(0)]);
   state.SetLabel(pc->name);
   for (auto _ : state) {
-    if (PlayShow(nullptr, 1, pc) != 0) state.SkipWithError("the show failed: are the picture files in the current folder?");
+    if (PlayShow(nullptr, 1, pc) != 0)
+      state.SkipWithError("the show failed: are the picture files in the current folder?");
   }
 }
 

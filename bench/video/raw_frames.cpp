@@ -17,8 +17,9 @@ namespace {
 class RawFrameSink : public FrameSink {
  public:
   RawFrameSink(int width, int height)
-      : scaler_(width, height), yuv_(size_t(width) * height * 3 / 2), planes_{yuv_.data(), planes_[0] + width * height,
-                                                                              planes_[1] + width * height / 4},
+      : scaler_(width, height),
+        yuv_(size_t(width) * height * 3 / 2),
+        planes_{yuv_.data(), planes_[0] + width * height, planes_[1] + width * height / 4},
         strides_{width, width / 2, width / 2} {}
 
   void OnRetrace(uint64_t, Ticks, const Image* frame) override {

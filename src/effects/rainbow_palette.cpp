@@ -20,7 +20,8 @@ uint8_t Hump(int16_t i) {
 // written twice; the 258 bytes no pass reaches keep the zero of program start.
 void BuildRainbowPalette() {
   for (PhaseCounter = 1; PhaseCounter <= 170; ++PhaseCounter) RainbowPalette[3 * PhaseCounter] = Hump(PhaseCounter);
-  for (PhaseCounter = 1; PhaseCounter <= 170; ++PhaseCounter) RainbowPalette[3 * PhaseCounter + 256] = Hump(PhaseCounter);
+  for (PhaseCounter = 1; PhaseCounter <= 170; ++PhaseCounter)
+    RainbowPalette[3 * PhaseCounter + 256] = Hump(PhaseCounter);
   for (PhaseCounter = 1; PhaseCounter <= 170; ++PhaseCounter) {
     RainbowPalette[(3 * PhaseCounter + 512) % 768] = Hump(PhaseCounter);
   }

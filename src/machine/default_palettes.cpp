@@ -9,15 +9,15 @@ constexpr uint8_t kGreys[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45,
 
 // Each hue block runs blue, magenta, red, yellow, green, cyan and back, in
 // five levels from the block's low to its high component value.
-constexpr uint8_t kBlockLevels[9][5] = {{0, 16, 31, 47, 63},  {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
-                                        {0, 7, 14, 21, 28},   {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
-                                        {0, 4, 8, 12, 16},    {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16}};
+constexpr uint8_t kBlockLevels[9][5] = {{0, 16, 31, 47, 63}, {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
+                                        {0, 7, 14, 21, 28},  {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
+                                        {0, 4, 8, 12, 16},   {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16}};
 
 // Level of one component at step h (0..23) of the hue circle: rising, high, falling, low.
 uint8_t HueLevel(int h, int rampStart) {
   int s = ((h - rampStart) % 24 + 24) % 24;
-  if (s < 4) return uint8_t(s);  // rising 0..3
-  if (s < 12) return 4;          // high
+  if (s < 4) return uint8_t(s);        // rising 0..3
+  if (s < 12) return 4;                // high
   if (s < 16) return uint8_t(16 - s);  // falling 4..1
   return 0;
 }
@@ -41,7 +41,9 @@ DacTable DefaultPalette256() {
 DacTable EgaPalette() {
   DacTable dac{};
   for (int i = 0; i < 64; ++i) {
-    auto component = [i](int primary, int secondary) { return uint8_t(42 * ((i >> primary) & 1) + 21 * ((i >> secondary) & 1)); };
+    auto component = [i](int primary, int secondary) {
+      return uint8_t(42 * ((i >> primary) & 1) + 21 * ((i >> secondary) & 1));
+    };
     dac[i] = {component(2, 5), component(1, 4), component(0, 3)};
   }
   return dac;

@@ -21,8 +21,8 @@ uint8_t AttributeToDac(const VgaState& vga, uint8_t colour) {
   uint8_t palette = vga.attribute[colour & 0x0F] & 0x3F;
   uint8_t select = vga.attribute[kAttributeColorSelect];
   uint8_t high = (select & kColorSelectBits76) << 4;
-  uint8_t middle =
-      (vga.attribute[kAttributeModeControl] & kPaletteBits54Select) ? (select & kColorSelectBits54) << 4 : palette & 0x30;
+  uint8_t middle = (vga.attribute[kAttributeModeControl] & kPaletteBits54Select) ? (select & kColorSelectBits54) << 4
+                                                                                 : palette & 0x30;
   return high | middle | (palette & 0x0F);
 }
 
@@ -60,7 +60,7 @@ inline void DrawCellDots(uint32_t* __restrict out, unsigned bits, Dots bg, Dots 
 // lines.
 template <bool kLineCharacter>
 void DrawGlyphColumn(uint32_t* __restrict out, int stride, const TextLines::Cell& cell, int glyphRow, int glyphLines,
-                    int lines) {
+                     int lines) {
   const Dots bg = cell.bg, fgXorBg = cell.fgXorBg;
   int i = 0;
   for (; i < glyphLines; ++i, out += stride) DrawCellDots<kLineCharacter>(out, cell.glyph[glyphRow + i], bg, fgXorBg);
@@ -74,8 +74,7 @@ void DrawCellColumn(uint32_t* out, int stride, const TextLines::Cell& cell, int 
 
 // The same for a cell partly off the picture, its dots from x (negative: some
 // left of it).
-void DrawClippedCellColumn(uint32_t* out, int x, const TextLines::Cell& cell, int glyphRow, int glyphLines,
-                           int lines) {
+void DrawClippedCellColumn(uint32_t* out, int x, const TextLines::Cell& cell, int glyphRow, int glyphLines, int lines) {
   uint32_t dots[32][9];
   DrawCellColumn(dots[0], 9, cell, glyphRow, glyphLines, lines);
   for (int i = 0; i < lines; ++i, out += kTextImageWidth) {

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "frame_timing.h"
 #include "frame_sink.h"
+#include "frame_timing.h"
 #include "pc_profiles.h"
 #include "trace.h"
 #include "vga_registers.h"
@@ -30,12 +30,12 @@ struct HostCallback {
 
 // What a front end hands the machine for one run.
 struct MachineConfig {
-  FrameSink* sink = nullptr;     // receives every retrace; none: frames are not drawn
-  TraceLog* trace = nullptr;     // the machine trace; none: nothing is traced
-  std::optional<uint32_t> seed;  // fixed random state instead of the time of day
-  std::optional<Ticks> breakAt;  // a break request at this virtual time
-  const PcProfile* pc = nullptr;  // the PC whose speed the work has; none: instant
-  TimeOfDay startTime;           // time of day when the program starts
+  FrameSink* sink = nullptr;       // receives every retrace; none: frames are not drawn
+  TraceLog* trace = nullptr;       // the machine trace; none: nothing is traced
+  std::optional<uint32_t> seed;    // fixed random state instead of the time of day
+  std::optional<Ticks> breakAt;    // a break request at this virtual time
+  const PcProfile* pc = nullptr;   // the PC whose speed the work has; none: instant
+  TimeOfDay startTime;             // time of day when the program starts
   std::string* console = nullptr;  // standard output goes here; none: file descriptor 1
   HostCallback whileBlocked;       // see MachineHost::whileBlocked
 };
@@ -48,7 +48,7 @@ struct VgaState {
   std::array<std::array<uint8_t, 3>, 256> dac{};
   uint8_t dacWriteIndex = 0;
   uint8_t dacStartIndex = 0;  // the last index written to 3C8h, as an inspector shows it
-  uint8_t dacComponent = 0;  // 0 red, 1 green, 2 blue: the next data byte's place
+  uint8_t dacComponent = 0;   // 0 red, 1 green, 2 blue: the next data byte's place
   uint8_t crtcIndex = 0;
   std::array<uint8_t, kCrtcRegisterCount> crtc{};
   uint8_t attributeIndex = 0;
@@ -69,7 +69,7 @@ struct BiosState {
 constexpr uint64_t kTickFractions = 1 << 16;
 
 struct ClockState {
-  Ticks now = 0;  // the clock, without the work owed
+  Ticks now = 0;          // the clock, without the work owed
   uint64_t retraces = 0;  // retraces begun so far
   // Input Status reads since the clock last moved for a wait or work was
   // done, and whether the last port access was one of them: the signs of a

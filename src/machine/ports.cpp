@@ -14,7 +14,8 @@ void WriteAttribute(VgaState& vga, uint8_t value) {
   } else if (vga.attributeIndex < vga.attribute.size()) {
     // The sixteen palette registers can be written only while the display
     // does not use them, that is with the palette address source bit clear.
-    if (vga.attributeIndex >= kAttributeModeControl || !vga.paletteAddressSource) vga.attribute[vga.attributeIndex] = value;
+    if (vga.attributeIndex >= kAttributeModeControl || !vga.paletteAddressSource)
+      vga.attribute[vga.attributeIndex] = value;
   }
   vga.attributeExpectsIndex = !vga.attributeExpectsIndex;
 }

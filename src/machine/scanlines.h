@@ -44,10 +44,10 @@ class LineDrawer {
 
   uint64_t frameNumber_;
   int line_ = 0;
-  bool text_ = false;         // the frame's picture format, now
-  bool mixed_ = false;        // it changed: the image is 720 dots wide
-  int panShift_ = 0;          // text mode: dots the picture moves left
-  uint32_t rowAddress_ = 0;   // the row's first word (text) or double word (13h)
-  uint8_t rowScan_ = 0;       // the row-scan counter, 5 bits
+  bool text_ = false;          // the frame's picture format, now
+  bool mixed_ = false;         // it changed: the image is 720 dots wide
+  int panShift_ = 0;           // text mode: dots the picture moves left
+  uint32_t rowAddress_ = 0;    // the row's first word (text) or double word (13h)
+  uint8_t rowScan_ = 0;        // the row-scan counter, 5 bits
   bool secondOfPair_ = false;  // double scan: the line repeats the one above
 };

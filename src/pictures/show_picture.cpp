@@ -58,7 +58,8 @@ void FlipPicture() {
 }
 
 void UploadPicturePalette() {
-  for (int i = 0; i < 256; ++i) SetDacEntry(uint8_t(i), PicturePalette[3 * i], PicturePalette[3 * i + 1], PicturePalette[3 * i + 2]);
+  for (int i = 0; i < 256; ++i)
+    SetDacEntry(uint8_t(i), PicturePalette[3 * i], PicturePalette[3 * i + 1], PicturePalette[3 * i + 2]);
 }
 
 void ShowPicture(const std::string& name) {

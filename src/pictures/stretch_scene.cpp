@@ -5,8 +5,8 @@
 
 #include "machine/adapter.h"
 #include "machine/ports.h"
-#include "machine/vga_registers.h"
 #include "machine/runtime.h"
+#include "machine/vga_registers.h"
 #include "machine/work_time.h"
 #include "pictures/show_picture.h"
 #include "show/show_state.h"
@@ -18,7 +18,7 @@ void StretchFrame() {
   PortOut(kCrtcDataPort, uint8_t(RoundHalfAway(std::sin(angle) * 8) + 9));
   PortIn(kInputStatusPort);
   PortOut(kAttributePort, kAttributeColorSelect | kPaletteAddressSource);  // display kept on
-  SpendWork(Work::kRealValue);  // the arctangent
+  SpendWork(Work::kRealValue);                                             // the arctangent
   PortOut(kAttributePort, uint8_t(RoundHalfAway(std::atan(angle) * 3 + 9) + 9));
   WaitForRetrace();
   ++PhaseCounter;

@@ -5,8 +5,8 @@
 
 #include "machine/adapter.h"
 #include "machine/ports.h"
-#include "machine/vga_registers.h"
 #include "machine/runtime.h"
+#include "machine/vga_registers.h"
 #include "machine/work_time.h"
 #include "show/show_state.h"
 
@@ -48,7 +48,7 @@ void WobbleFrame() {
   PortOut(kCrtcDataPort, uint8_t(RoundHalfAway(7 * std::sin(angle)) + 8));
   PortIn(kInputStatusPort);
   PortOut(kAttributePort, kAttributePelPanning | kPaletteAddressSource);  // display kept on
-  SpendWork(Work::kRealValue);  // the cosine
+  SpendWork(Work::kRealValue);                                            // the cosine
   PortOut(kAttributePort, uint8_t(RoundHalfAway(3 * std::cos(angle) + 4)));
   WaitForRetrace();
   ++PhaseCounter;

@@ -59,8 +59,8 @@ class OutputFiles : public testing::Test {
  protected:
   void SetUp() override {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::path(testing::TempDir()) / "output_files_test" / (std::string(info->name()) + "_" +
-                                                                 std::to_string(::getpid()));
+    dir_ = fs::path(testing::TempDir()) / "output_files_test" /
+           (std::string(info->name()) + "_" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -147,8 +147,7 @@ const TargetCase kTargets[] = {
        Write(dir / "elsewhere", "old");
        fs::create_symlink("elsewhere", dir / "out");
      },
-     NoLinks(),
-     "it is a symbolic link",
+     NoLinks(), "it is a symbolic link",
      [](Held&, const fs::path& dir) {
        EXPECT_TRUE(fs::is_symlink(dir / "out"));
        EXPECT_EQ(Read(dir / "elsewhere"), "old");
@@ -172,10 +171,8 @@ const TargetCase kTargets[] = {
      "no program reads from that named pipe",
      [](Held&, const fs::path& dir) { EXPECT_TRUE(fs::is_fifo(dir / "out")); }},
     {"a named pipe where a file is needed",
-     [](Held&, const fs::path& dir) { ASSERT_EQ(::mkfifo((dir / "out").c_str(), 0600), 0); },
-     FilesOnly(),
-     "it is not a file",
-     [](Held&, const fs::path& dir) { EXPECT_TRUE(fs::is_fifo(dir / "out")); }},
+     [](Held&, const fs::path& dir) { ASSERT_EQ(::mkfifo((dir / "out").c_str(), 0600), 0); }, FilesOnly(),
+     "it is not a file", [](Held&, const fs::path& dir) { EXPECT_TRUE(fs::is_fifo(dir / "out")); }},
     {"a link to /dev/null",
      [](Held&, const fs::path& dir) { fs::create_symlink("/dev/null", dir / "out"); },
      {},
@@ -263,10 +260,12 @@ TEST_F(OutputFiles, ANameChangedMeanwhileIsLookedAtAgain) {
       {"a file made where only a free name will do", [](const fs::path& out) { Write(out, "theirs"); }, onlyFree,
        "File exists"},
       {"a folder made", [](const fs::path& out) { fs::create_directory(out); }, {}, "it is a folder"},
-      {"a named pipe made", [](const fs::path& out) { ::mkfifo(out.c_str(), 0600); }, {},
+      {"a named pipe made",
+       [](const fs::path& out) { ::mkfifo(out.c_str(), 0600); },
+       {},
        "it became a stream while it was written"},
-      {"a link made where links are refused",
-       [](const fs::path& out) { fs::create_symlink("elsewhere", out); }, NoLinks(), "it is a symbolic link"},
+      {"a link made where links are refused", [](const fs::path& out) { fs::create_symlink("elsewhere", out); },
+       NoLinks(), "it is a symbolic link"},
   };
   for (const Case& c : cases) {
     const fs::path out = dir_ / "out";

@@ -139,16 +139,19 @@ TEST(CommandLine, BadInputIsOneLineAndAStatus) {
       {{"--from", "half-good.png", "out"}, 65, "half-good.png: not a readable PNG image"},
       {{"--from", "half-good.jpg", "out"}, 65, "half-good.jpg: not a readable JPEG image"},
       {{"--from", "half-good.gif", "out"}, 65, "half-good.gif: not a readable GIF image"},
-      {{"--no-upscale", "--from", "small.png", "out"}, 65,
+      {{"--no-upscale", "--from", "small.png", "out"},
+       65,
        "small.png (100x80) is smaller than the screen, and --no-upscale is given"},
       {{"--from", "good.png", "text.txt", "out"}, 65, "text.txt is not a PNG"},  // the good one is not written either
 #ifndef UNDER_ADDRESS_SANITIZER  // which cannot start under a memory limit
       {{"--from", "huge.gif", "out"}, 70, "out of memory", "ulimit -v 200000"},
 #endif
       {{"--from", "good.png", "missing/out"}, 73, "cannot write missing/out/datas1.dat"},
-      {{"--to-png", "missing.dat", "x.png"}, 66,
+      {{"--to-png", "missing.dat", "x.png"},
+       66,
        "cannot read missing.dat: No such file or directory (the show stops with Runtime error 002 at 0000:0A3C.)"},
-      {{"--to-png", "folder", "x.png"}, 66,
+      {{"--to-png", "folder", "x.png"},
+       66,
        "cannot read folder: it is a folder (the show stops with Runtime error 005 at 0000:0A3C.)"},
       {{"--to-png", picture, "missing/x.png"}, 73, "cannot write missing/x.png"},
   };

@@ -152,8 +152,8 @@ TEST(FromImages, PulseColourIsEntry0) {
   const RgbaPixel night{12, 34, 56, 255}, field{30, 60, 20, 255};
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) {
-      if (y < 192) image.At(x, y) = night;                     // 40 % of the rows
-      if (y >= 384 && x < 320) image.At(x, y) = field;         // 10 % of the picture
+      if (y < 192) image.At(x, y) = night;              // 40 % of the rows
+      if (y >= 384 && x < 320) image.At(x, y) = field;  // 10 % of the picture
     }
   WritePng(dir / "photo.png", image);
   struct Case {
@@ -202,8 +202,17 @@ TEST(FromImages, FitsTheFourByThreeScreen) {
       // Cover: the middle half fills the screen.
       {"cover", {{0, 0, green}, {319, 199, green}, {160, 100, green}}},
       // Contain: the whole image, 320 wide and so 100 rows high, between black bars.
-      {"contain", {{0, 0, black}, {0, 49, black}, {0, 50, red}, {79, 149, red}, {80, 100, green},
-                   {239, 100, green}, {240, 100, blue}, {319, 149, blue}, {319, 150, black}, {319, 199, black}}},
+      {"contain",
+       {{0, 0, black},
+        {0, 49, black},
+        {0, 50, red},
+        {79, 149, red},
+        {80, 100, green},
+        {239, 100, green},
+        {240, 100, blue},
+        {319, 149, blue},
+        {319, 150, black},
+        {319, 199, black}}},
       // Stretch: all of it, whatever its shape.
       {"stretch", {{0, 0, red}, {79, 199, red}, {80, 0, green}, {239, 199, green}, {240, 0, blue}}},
   };
@@ -243,21 +252,28 @@ TEST(FromImages, NotesWhatItDid) {
     std::function<void(const Picture&)> check;
   };
   const Case cases[] = {
-      {{"--from", "animated.gif"}, "datas1.dat", "animated.gif is animated: its first frame is taken",
+      {{"--from", "animated.gif"},
+       "datas1.dat",
+       "animated.gif is animated: its first frame is taken",
        [&](const Picture& p) { EXPECT_TRUE(Same(ColourAt(p, 100, 100), red)); }},
-      {{"--from", "clear.png"}, "datas1.dat", "clear.png has see-through parts: put on colour 0, #000000",
+      {{"--from", "clear.png"},
+       "datas1.dat",
+       "clear.png has see-through parts: put on colour 0, #000000",
        [&](const Picture& p) {
          EXPECT_TRUE(Same(ColourAt(p, 0, 0), green));
          EXPECT_EQ(p.At(kW - 1, 0), 0);
          EXPECT_TRUE(Same(p.palette[0], Rgb{0, 0, 0}));
        }},
-      {{"--pulse-colour", "102030", "--from", "clear.png", "clear.png", "clear.png"}, "datas3.dat",
+      {{"--pulse-colour", "102030", "--from", "clear.png", "clear.png", "clear.png"},
+       "datas3.dat",
        "clear.png has see-through parts: put on colour 0, #102030",
        [&](const Picture& p) {
          EXPECT_EQ(p.At(kW - 1, 0), 0);
          EXPECT_TRUE(Same(p.palette[0], Rgb{0x10, 0x20, 0x30}));
        }},
-      {{"--from", "small.png"}, "datas1.dat", "small.png (160x120) is smaller than the screen: scaled up",
+      {{"--from", "small.png"},
+       "datas1.dat",
+       "small.png (160x120) is smaller than the screen: scaled up",
        [&](const Picture& p) {
          EXPECT_TRUE(Same(ColourAt(p, 159, 199), green));
          EXPECT_TRUE(Same(ColourAt(p, 160, 0), blue));

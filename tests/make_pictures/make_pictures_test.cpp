@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "picture/bmp_writer.h"
 #include "drawings/pictures.h"
+#include "picture/bmp_writer.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -42,9 +42,7 @@ std::vector<std::vector<uint8_t>> MakeFiles() {
   return files;
 }
 
-std::vector<uint8_t> Pixels(const std::vector<uint8_t>& file) {
-  return {file.begin() + kBmpPixelOffset, file.end()};
-}
+std::vector<uint8_t> Pixels(const std::vector<uint8_t>& file) { return {file.begin() + kBmpPixelOffset, file.end()}; }
 
 TEST(MakePictures, WritesThreeDifferentFilesAndNothingElse) {
   const fs::path out = RunIntoNewDir();
@@ -92,8 +90,7 @@ TEST(MakePictures, FilesHoldThePicturesBottomUp) {
     ASSERT_FALSE(std::equal(picture.pixels.begin(), picture.pixels.begin() + kW, picture.pixels.end() - kW));
     for (int i = 0; i < 256; ++i) {
       const Rgb c = picture.palette[i];
-      EXPECT_EQ((std::vector<int>{f[54 + 4 * i], f[55 + 4 * i], f[56 + 4 * i]}),
-                (std::vector<int>{c.b, c.g, c.r}))
+      EXPECT_EQ((std::vector<int>{f[54 + 4 * i], f[55 + 4 * i], f[56 + 4 * i]}), (std::vector<int>{c.b, c.g, c.r}))
           << kPictureFiles[n].name << " colour " << i;
     }
     for (int y = 0; y < kH; ++y)

@@ -6,8 +6,8 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <turbojpeg.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -108,8 +108,8 @@ const NameCase kPictureNames[] = {
        EXPECT_EQ(ReadText(dir / "out/datas3.dat"), "old\n");
        EXPECT_TRUE(fs::is_directory(dir / "out/datas2.dat"));
      }},
-    {"a named pipe nobody reads",
-     "mkfifo out/datas2.dat", 73, "cannot write out/datas2.dat: no program reads from that named pipe\n",
+    {"a named pipe nobody reads", "mkfifo out/datas2.dat", 73,
+     "cannot write out/datas2.dat: no program reads from that named pipe\n",
      [](const fs::path& dir, const std::string&) { EXPECT_FALSE(fs::exists(dir / "out/datas1.dat")); }},
 };
 
@@ -139,8 +139,9 @@ TEST(PictureSet, TwoRunsAtOnceNeverLeaveAMix) {
   WritePng(dir / "red.png", Filled({200, 0, 0, 255}));
   WritePng(dir / "blue.png", Filled({0, 0, 200, 255}));
   const std::string tool = std::string("'") + MAKE_PICTURES_EXE + "'";
-  const std::string both = "cd '" + dir.string() + "' && { " + tool + " --from red.png red.png red.png out >/dev/null & " +
-                           tool + " --from blue.png blue.png blue.png out >/dev/null && wait $!; }";
+  const std::string both = "cd '" + dir.string() + "' && { " + tool +
+                           " --from red.png red.png red.png out >/dev/null & " + tool +
+                           " --from blue.png blue.png blue.png out >/dev/null && wait $!; }";
   for (int round = 0; round < 8; ++round) {
     ASSERT_EQ(std::system(both.c_str()), 0);
     std::string owners;
@@ -173,8 +174,8 @@ TEST(PictureSet, ARunWaitsForAnotherRunsSetToBeInPlace) {
   bool waits = false;
   for (int i = 0; i < 1000 && !waits; ++i) {
     std::ifstream locks("/proc/locks");
-    for (std::string line; std::getline(locks, line);) waits |= line.find("->") != std::string::npos &&
-                                                                line.find(inode) != std::string::npos;
+    for (std::string line; std::getline(locks, line);)
+      waits |= line.find("->") != std::string::npos && line.find(inode) != std::string::npos;
     if (!waits) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_TRUE(waits) << "the run did not wait for the folder";
@@ -252,7 +253,9 @@ class PngNames : public testing::TestWithParam<PngCase> {};
 
 const PngCase kPngNames[] = {
     {"standard output", ":", "/dev/stdout", 0, "",
-     [](const fs::path&, const ToolResult& result, const std::string&) { EXPECT_TRUE(EndsWithIend(result.out) && StartsWithPng(result.out)); }},
+     [](const fs::path&, const ToolResult& result, const std::string&) {
+       EXPECT_TRUE(EndsWithIend(result.out) && StartsWithPng(result.out));
+     }},
     {"a link to a file elsewhere is replaced, the file kept", "echo mine >mine && ln -s mine x.png", "x.png", 0, "",
      [](const fs::path& dir, const ToolResult&, const std::string&) {
        EXPECT_FALSE(fs::is_symlink(dir / "x.png"));
@@ -265,9 +268,8 @@ const PngCase kPngNames[] = {
        EXPECT_TRUE(StartsWithPng(piped) && EndsWithIend(piped));
      },
      true},
-    {"/dev/null", ":", "/dev/null", 0, "", [](const fs::path&, const ToolResult&, const std::string&) {
-       EXPECT_TRUE(fs::is_character_file("/dev/null"));
-     }},
+    {"/dev/null", ":", "/dev/null", 0, "",
+     [](const fs::path&, const ToolResult&, const std::string&) { EXPECT_TRUE(fs::is_character_file("/dev/null")); }},
     {"a folder", "mkdir x.png", "x.png", 73, "cannot write x.png: it is a folder\n",
      [](const fs::path& dir, const ToolResult&, const std::string&) { EXPECT_TRUE(fs::is_empty(dir / "x.png")); }},
 };
@@ -340,9 +342,10 @@ TEST(Notes, APulseColourThatHardlyShowsIsNoted) {
   WritePng(dir / "much.png", much);
   const ToolResult noted = RunTool({"--from", "much.png", "much.png", "little.png", "out"}, dir);
   ASSERT_EQ(noted.status, 0) << noted.err;
-  EXPECT_EQ(noted.err, "make-pictures: note: colour 0 of little.png, which pulses red, covers only 0.6% of the "
-                       "picture, so the pulse scene will look unchanged: --pulse-colour RRGGBB picks a colour "
-                       "that covers more\n");
+  EXPECT_EQ(noted.err,
+            "make-pictures: note: colour 0 of little.png, which pulses red, covers only 0.6% of the "
+            "picture, so the pulse scene will look unchanged: --pulse-colour RRGGBB picks a colour "
+            "that covers more\n");
   const ToolResult plain = RunTool({"--from", "much.png", "much.png", "much.png", "out"}, dir);
   ASSERT_EQ(plain.status, 0) << plain.err;
   EXPECT_EQ(plain.err, "");

@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 fs::path TestDir() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(info->test_suite_name()) + "." + info->name();
-  for (char& c : name) if (c == '/') c = '_';
+  for (char& c : name)
+    if (c == '/') c = '_';
   const fs::path dir = fs::path(::testing::TempDir()) / "make_pictures_test" / name;
   fs::remove_all(dir);
   fs::create_directories(dir);

@@ -8,8 +8,8 @@
 namespace {
 
 std::string Decoded(const std::string& path, const std::string& filters) {
-  return RunProgram({"ffmpeg", "-v", "error", "-i", path, "-vf", filters,
-                     "-fps_mode", "passthrough", "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"})
+  return RunProgram({"ffmpeg", "-v", "error", "-i", path, "-vf", filters, "-fps_mode", "passthrough", "-frames:v", "1",
+                     "-f", "rawvideo", "-pix_fmt", "rgb24", "-"})
       .out;
 }
 
@@ -18,10 +18,11 @@ std::string Select(int index) { return "select=eq(n\\," + std::to_string(index) 
 }  // namespace
 
 std::map<std::string, std::string> ProbeVideo(const std::string& path) {
-  ProgramResult probe = RunProgram({"ffprobe", "-v", "error", "-count_packets", "-select_streams", "v:0", "-show_entries",
-                                    "stream=codec_name,width,height,pix_fmt,r_frame_rate,nb_frames,nb_read_packets,"
-                                    "duration,color_space,color_primaries,color_transfer,color_range:format=duration",
-                                    "-of", "flat", path});
+  ProgramResult probe =
+      RunProgram({"ffprobe", "-v", "error", "-count_packets", "-select_streams", "v:0", "-show_entries",
+                  "stream=codec_name,width,height,pix_fmt,r_frame_rate,nb_frames,nb_read_packets,"
+                  "duration,color_space,color_primaries,color_transfer,color_range:format=duration",
+                  "-of", "flat", path});
   std::map<std::string, std::string> fields;
   std::istringstream lines(probe.out);
   for (std::string line; std::getline(lines, line);) {

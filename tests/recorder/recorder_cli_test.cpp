@@ -75,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RecorderCli, HelpDescribesTheOptions) {
   ProgramResult run = RunProgram(Recorder({"--help"}));
   EXPECT_EQ(run.status, 0);
-  for (const char* option : {"--seed", "--trace", "--frames", "--screens", "--first", "--last", "--break-at",
-                             "--pc", "--video", "--lossless", "--size", "--version"}) {
+  for (const char* option : {"--seed", "--trace", "--frames", "--screens", "--first", "--last", "--break-at", "--pc",
+                             "--video", "--lossless", "--size", "--version"}) {
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
   }
 }
@@ -168,7 +168,8 @@ TEST_F(RecorderCli, MissingPictureIsTheRunTimeError) {
 TEST_F(RecorderCli, OutputThatCannotBeCreatedIs73) {
   WriteFile("plain", "a file, not a folder");
   for (const char* option : {"--trace", "--frames", "--screens", "--video"}) {
-    ProgramResult run = RunProgram(Recorder({option, std::string("plain/out") + (option == std::string("--video") ? ".mp4" : "")}));
+    ProgramResult run =
+        RunProgram(Recorder({option, std::string("plain/out") + (option == std::string("--video") ? ".mp4" : "")}));
     EXPECT_EQ(run.status, 73) << option;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   }
@@ -187,7 +188,8 @@ class FrameFiles : public RecorderCli, public testing::WithParamInterface<FilesC
 
 TEST_P(FrameFiles, AreNamedByRetraceWithinFirstAndLast) {
   // Retrace 4644 is the last in the 256-colour mode, 4645 the first in text mode.
-  std::vector<std::string> args = {"--seed", "1", "--frames", "f", "--screens", "s", "--first", "4644", "--last", "4645"};
+  std::vector<std::string> args = {"--seed", "1",       "--frames", "f",      "--screens",
+                                   "s",      "--first", "4644",     "--last", "4645"};
   args.insert(args.end(), GetParam().size.begin(), GetParam().size.end());
   ASSERT_EQ(RunProgram(Recorder(args)).status, 0);
   EXPECT_EQ(FilesIn("f"), (std::set<std::string>{"004644.png", "004645.png", "end.png"}));
@@ -253,8 +255,8 @@ TEST_F(RecorderCli, SignalsIgnoredAtTheStartStayIgnored) {
   BlockingPicture picture;
   for (int ignored : {SIGHUP, SIGINT}) {
     std::filesystem::remove("trace.txt");
-    pid_t pid = StartProgram(RecorderWithSignals(std::to_string(ignored), {"--seed", "1", "--trace", "trace.txt"}),
-                             "err.txt");
+    pid_t pid =
+        StartProgram(RecorderWithSignals(std::to_string(ignored), {"--seed", "1", "--trace", "trace.txt"}), "err.txt");
     // The trace is made after the handlers are in place.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!FileExists("trace.txt") && std::chrono::steady_clock::now() < deadline) {
@@ -289,8 +291,8 @@ TEST_F(RecorderCli, AStopAtTheStartOfAVideoLeavesNoEmptyPartialFile) {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     for (int delayMs : {0, 1, 3, 6, 10, 20, 35, 50, 70, 100}) {
       const std::string what = std::string(strsignal(signal)) + " after " + std::to_string(delayMs) + " ms";
-      pid_t pid = StartProgram(RecorderWithSignals("", {"--seed", "1", "--video", "v.mp4", "--size", "320x240"}),
-                               "err.txt");
+      pid_t pid =
+          StartProgram(RecorderWithSignals("", {"--seed", "1", "--video", "v.mp4", "--size", "320x240"}), "err.txt");
       std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
       kill(pid, signal);
       EXPECT_EQ(WaitProgram(pid), 128 + signal) << what;

@@ -1,9 +1,9 @@
 // The recorder's videos, looked into with ffprobe and decoded with ffmpeg.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <thread>
 
@@ -53,7 +53,7 @@ class VideoOfTheShow : public RecorderVideo, public testing::WithParamInterface<
 
 TEST_P(VideoOfTheShow, HasAFrameForEveryRetraceLikeTheFrameFiles) {
   const WholeShowCase& c = GetParam();
-  std::vector<std::string> args = {"--seed", "1", "--video", c.file, "--size", "320x240",
+  std::vector<std::string> args = {"--seed",   "1", "--video", c.file, "--size", "320x240",
                                    "--frames", "f", "--first", "4644", "--last", "4645"};
   if (c.lossless) args.push_back("--lossless");
   ProgramResult run = RunProgram(Recorder(args));
@@ -94,11 +94,16 @@ TEST_F(RecorderVideo, PlayersHonouringTheColourTagsSeeTheColoursOfTheFrames) {
   // chroma sample straddles two.
   constexpr BmpColour kBars[] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},   {255, 255, 0},
                                  {0, 255, 255}, {255, 0, 255}, {255, 128, 0}, {64, 128, 192}};
-  WriteFile("datas1.dat", MakeBmp([&](int i) { return i >= 1 && i <= 8 ? kBars[i - 1] : BmpColour{0, 0, 0}; },
-                                  [](int x, int) { return uint8_t(1 + x / 40); }));
+  WriteFile("datas1.dat", MakeBmp(
+                              [&](int i) {
+                                return i >= 1 && i <= 8 ? kBars[i - 1] : BmpColour{0, 0, 0};
+                              },
+                              [](int x, int) { return uint8_t(1 + x / 40); }));
   constexpr int kRetrace = 700;  // the bars, stretched downward
-  ASSERT_EQ(RunProgram(Recorder({"--seed", "1", "--video", "show.mp4", "--size", "320x240", "--frames", "f",
-                                 "--first", "700", "--last", "700"})).status, 0);
+  ASSERT_EQ(RunProgram(Recorder({"--seed", "1", "--video", "show.mp4", "--size", "320x240", "--frames", "f", "--first",
+                                 "700", "--last", "700"}))
+                .status,
+            0);
   auto fields = ProbeVideo("show.mp4");
   EXPECT_EQ(fields["color_space"], "bt709");
   EXPECT_EQ(fields["color_primaries"], "bt709");

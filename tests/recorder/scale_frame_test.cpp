@@ -162,7 +162,8 @@ TEST_P(WindowSizes, MatchTheAreaAverageWithinARoundingStep) {
           if (rows[y][sy] == 0) continue;
           for (int sx = 0; sx < pixels; ++sx) {
             if (columns[x][sx] == 0) continue;
-            expected += rows[y][sy] * columns[x][sx] * double(source.pixels[size_t(sy) * c.sourceWidth + sx * dots] >> shift & 0xFF);
+            expected += rows[y][sy] * columns[x][sx] *
+                        double(source.pixels[size_t(sy) * c.sourceWidth + sx * dots] >> shift & 0xFF);
           }
         }
         const int actual = int(out.pixels[size_t(y) * c.width + x] >> shift & 0xFF);

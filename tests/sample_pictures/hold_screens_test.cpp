@@ -82,7 +82,7 @@ TEST(HoldScreens, ToPngEqualsTheRecordersScreenOfEachHold) {
     fs::remove_all(dir / "screens");
     fs::remove_all(dir / "frames");
     ASSERT_EQ(RunIn(dir, recorder + " --seed 1 --screens screens --frames frames --size 640x480 --first " + retrace +
-                           " --last " + whole + " >/dev/null"),
+                             " --last " + whole + " >/dev/null"),
               0);
     ASSERT_EQ(RunIn(dir, makePictures + " --to-png " + file + " screen.png"), 0);
     ASSERT_EQ(RunIn(dir, makePictures + " --size 640x480 --to-png " + file + " frame.png"), 0);

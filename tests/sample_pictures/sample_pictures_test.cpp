@@ -2,8 +2,8 @@
 // own colours.
 #include <gtest/gtest.h>
 
-#include "picture/bmp_writer.h"
 #include "drawings/pictures.h"
+#include "picture/bmp_writer.h"
 #include "pictures/show_picture.h"
 #include "show/show_state.h"
 #include "support/picture_files.h"
@@ -24,7 +24,8 @@ TEST(SamplePictures, ShowUprightInTheirOwnColours) {
     ASSERT_TRUE(std::equal(picture.pixels.begin(), picture.pixels.end(), vga.graphics.begin())) << file.name;
     for (int i = 0; i < 256; ++i) {
       const Rgb& c = picture.palette[i];
-      ASSERT_EQ(vga.dac[i], (std::array<uint8_t, 3>{uint8_t(c.r / 4), uint8_t(c.g / 4), uint8_t(c.b / 4)})) << file.name;
+      ASSERT_EQ(vga.dac[i], (std::array<uint8_t, 3>{uint8_t(c.r / 4), uint8_t(c.g / 4), uint8_t(c.b / 4)}))
+          << file.name;
     }
   }
 }

@@ -45,8 +45,11 @@ std::string MakeBmp(const std::function<BmpColour(int)>& colour, const std::func
 }
 
 std::string SamplePicture(int n) {
-  return MakeBmp([n](int i) { return BmpColour{uint8_t(i), uint8_t(i * n), uint8_t(255 - i)}; },
-                 [n](int x, int y) { return uint8_t((x + y * n) % 251 + 1); });
+  return MakeBmp(
+      [n](int i) {
+        return BmpColour{uint8_t(i), uint8_t(i * n), uint8_t(255 - i)};
+      },
+      [n](int x, int y) { return uint8_t((x + y * n) % 251 + 1); });
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {

@@ -58,8 +58,8 @@ TEST_F(EndPage, TheArtKeepsItsGeometry) {
     int row, lead, length;
     const char* characters;
   };
-  const Line art[] = {{6, 43, 48, "_ "},     {7, 32, 53, "/- "},     {8, 31, 52, "/\\- "},
-                      {9, 30, 53, "/\\- "},  {10, 37, 38, "`"},      {11, 29, 50, "_ "},
+  const Line art[] = {{6, 43, 48, "_ "},          {7, 32, 53, "/- "},        {8, 31, 52, "/\\- "},
+                      {9, 30, 53, "/\\- "},       {10, 37, 38, "`"},         {11, 29, 50, "_ "},
                       {12, 28, 55, "{}()|~_\\ "}, {13, 28, 55, "{}()|~_/ "}, {14, 29, 55, "~` "}};
   for (const Line& line : art) {
     std::string text = Trimmed(Row(line.row));
@@ -100,7 +100,8 @@ TEST_F(EndPage, TheWobbleWritesItsTwoRegistersBeforeEachOfItsRetraces) {
     if (phase == 720) {
       expected.insert(expected.end(), {"out 3d4 08", v, "in 3da 00", "out 3c0 33", h, "in 3da 00", "in 3da 09"});
     } else {
-      expected.insert(expected.end(), {"out 3d4 08", v, "in 3da 09", "out 3c0 33", h, "in 3da 09", "in 3da 00", "in 3da 09"});
+      expected.insert(expected.end(),
+                      {"out 3d4 08", v, "in 3da 09", "out 3c0 33", h, "in 3da 09", "in 3da 00", "in 3da 09"});
     }
   }
   EXPECT_EQ(actual, expected);

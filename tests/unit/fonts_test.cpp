@@ -54,8 +54,7 @@ TEST_P(ConvertedFont, PrintableAsciiIsDrawnAndSpaceIsBlank) {
   EXPECT_NE(Glyph('A'), Glyph('B'));
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, ConvertedFont,
-                         testing::Values(Font("Font8x8", kFont8x8), Font("Font8x16", kFont8x16)),
+INSTANTIATE_TEST_SUITE_P(Fonts, ConvertedFont, testing::Values(Font("Font8x8", kFont8x8), Font("Font8x16", kFont8x16)),
                          [](const testing::TestParamInfo<FontCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -290,8 +290,11 @@ TEST(PeriodPc, APaletteUploadOnASlowBusShowsOnTheLinesItRunsInto) {
     const int entry = line / 2;
     const double written = start + (1 + 3 * (entry + 1)) * port;  // the index, then the entries up to this one
     const double lineStart = double(DisplayLineStart(frame - 1, line));
-    if (written < lineStart - 2) EXPECT_EQ(shown, 0xFFFFFFu) << line;
-    else if (written > lineStart + 2) EXPECT_NE(shown, 0xFFFFFFu) << line;
+    if (written < lineStart - 2) {
+      EXPECT_EQ(shown, 0xFFFFFFu) << line;
+    } else if (written > lineStart + 2) {
+      EXPECT_NE(shown, 0xFFFFFFu) << line;
+    }
     mixedLines += line > 100 && written > lineStart + 2;
   }
   EXPECT_GT(mixedLines, 5) << "the upload runs into the lines below its start";

@@ -83,8 +83,8 @@ TEST_F(PictureScene, StretchFramesRepeatEachPixelRowSPlusOneTimes) {
       int row = line / (s + 1);
       uint8_t p = Machine().vga.graphics[row * 320 + 10];
       const auto& c = Machine().vga.dac[p];
-      uint32_t rgb = uint32_t(ExpandDacComponent(c[0])) << 16 | uint32_t(ExpandDacComponent(c[1])) << 8 |
-                     ExpandDacComponent(c[2]);
+      uint32_t rgb =
+          uint32_t(ExpandDacComponent(c[0])) << 16 | uint32_t(ExpandDacComponent(c[1])) << 8 | ExpandDacComponent(c[2]);
       ASSERT_EQ(image.pixels[line * 640 + 20], rgb) << "s " << s << " line " << line;
     }
   }

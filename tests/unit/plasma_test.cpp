@@ -65,7 +65,8 @@ TEST(Plasma, RegionsNarrowerThanTwoBothWaysChangeNothing) {
   DrawPlasma(10, 10, 11, 11);
   DrawPlasma(10, 10, 10, 10);
   EXPECT_EQ(Machine().runtime.randomState, before);
-  EXPECT_TRUE(std::all_of(Machine().vga.graphics.begin(), Machine().vga.graphics.end(), [](uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(
+      std::all_of(Machine().vga.graphics.begin(), Machine().vga.graphics.end(), [](uint8_t b) { return b == 0; }));
 }
 
 TEST(Plasma, ANarrowTallRegionIsProcessedAndItsCentreOverwritesTheLeftMidpoint) {
@@ -87,8 +88,8 @@ TEST(PlasmaValue, FirstTopMidpointFollowsItsTableOfR) {
     uint16_t r;
     int16_t value;
   };
-  for (Case c : {Case{0, 250}, Case{360, 250}, Case{361, 249}, Case{600, 130}, Case{848, 6}, Case{849, 5},
-                 Case{1719, 5}}) {
+  for (Case c :
+       {Case{0, 250}, Case{360, 250}, Case{361, 249}, Case{600, 130}, Case{848, 6}, Case{849, 5}, Case{1719, 5}}) {
     TestMachine machine(StateGiving(c.r, 1720));
     SeedRandomFromClock();
     EXPECT_EQ(PlasmaValue(0, 860, 2), c.value) << "r = " << c.r;

@@ -13,7 +13,9 @@ class Rainbow : public ::testing::Test {
     ClearShowState();
     BuildRainbowPalette();
   }
-  std::array<int, 3> Entry(int e) { return {RainbowPalette[3 * e], RainbowPalette[3 * e + 1], RainbowPalette[3 * e + 2]}; }
+  std::array<int, 3> Entry(int e) {
+    return {RainbowPalette[3 * e], RainbowPalette[3 * e + 1], RainbowPalette[3 * e + 2]};
+  }
 };
 
 TEST_F(Rainbow, EntriesMatchTheHueCycle) {

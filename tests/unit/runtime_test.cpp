@@ -17,8 +17,8 @@ TEST(Random, FollowsTheLinearCongruentialFormulaBitForBit) {
   const struct {
     uint16_t n, result;
     uint32_t state;
-  } draws[] = {{6, 4, 0xCB5B9059},     {1720, 819, 0x79FFB5BE}, {0, 0, 0xD9A484B7},
-               {1, 0, 0xF25CF394},     {65535, 58888, 0xE60911E5}, {860, 761, 0xE28F6D7A}};
+  } draws[] = {{6, 4, 0xCB5B9059}, {1720, 819, 0x79FFB5BE},    {0, 0, 0xD9A484B7},
+               {1, 0, 0xF25CF394}, {65535, 58888, 0xE60911E5}, {860, 761, 0xE28F6D7A}};
   for (const auto& draw : draws) {
     EXPECT_EQ(RandomBelow(draw.n), draw.result) << draw.n;
     EXPECT_EQ(Machine().runtime.randomState, draw.state) << draw.n;

@@ -28,7 +28,9 @@ namespace {
 constexpr Ticks kFrameTicks = 359200, kLineTicks = 800;
 constexpr int kLinesBeforeDisplay = 37;
 
-Ticks LineStart(uint64_t frame, int line) { return (frame - 1) * kFrameTicks + Ticks(kLinesBeforeDisplay + line) * kLineTicks; }
+Ticks LineStart(uint64_t frame, int line) {
+  return (frame - 1) * kFrameTicks + Ticks(kLinesBeforeDisplay + line) * kLineTicks;
+}
 
 // Where a change made at tick t shows first: the frame (the retrace that ends
 // it) and its line.
@@ -146,20 +148,20 @@ TEST_P(MaximumScanLine, RowsAboveTheWriteKeepTheOldHeightAndTheRowInProgressEnds
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Changes, MaximumScanLine,
-    ::testing::Values(
-        // Line 100 starts row 50; from line 101 the counter counts to 3.
-        FieldChange{"raised", 0x41, 0x03, 100, {{0, 0, 2}, {100, 50, 4}}},
-        // On line 299 the counter is at 5: row 42 ends there.
-        FieldChange{"loweredToTheCounter", 0x06, 0x05, 299, {{0, 0, 7}, {294, 42, 6}}},
-        // On line 300 it is at 6, past the new field: it runs on to 31 and
-        // from 0 to 5, so row 42 takes 7 + 25 + 6 lines.
-        FieldChange{"loweredBelowTheCounter", 0x06, 0x05, 300, {{0, 0, 7}, {294, 42, 38}, {332, 43, 6}}},
-        // Double scan draws each scan line twice; line 101 repeats line 100,
-        // then the counter, at 0, has reached the new field.
-        FieldChange{"doubleScan", 0x81, 0x80, 101, {{0, 0, 4}, {100, 25, 2}}}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Changes, MaximumScanLine,
+                         ::testing::Values(
+                             // Line 100 starts row 50; from line 101 the counter counts to 3.
+                             FieldChange{"raised", 0x41, 0x03, 100, {{0, 0, 2}, {100, 50, 4}}},
+                             // On line 299 the counter is at 5: row 42 ends there.
+                             FieldChange{"loweredToTheCounter", 0x06, 0x05, 299, {{0, 0, 7}, {294, 42, 6}}},
+                             // On line 300 it is at 6, past the new field: it runs on to 31 and
+                             // from 0 to 5, so row 42 takes 7 + 25 + 6 lines.
+                             FieldChange{
+                                 "loweredBelowTheCounter", 0x06, 0x05, 300, {{0, 0, 7}, {294, 42, 38}, {332, 43, 6}}},
+                             // Double scan draws each scan line twice; line 101 repeats line 100,
+                             // then the counter, at 0, has reached the new field.
+                             FieldChange{"doubleScan", 0x81, 0x80, 101, {{0, 0, 4}, {100, 25, 2}}}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // Video memory, the DAC and the display-enable bit, changed at a tick: the
 // line that starts at that tick still shows the state before.
@@ -171,7 +173,11 @@ TEST_F(LineTiming, AChangeShowsFromTheFirstLineThatStartsAfterIt) {
   };
   const Change changes[] = {
       {"memory", [] { Machine().vga.graphics.fill(7); }, Rgb(original.dac[7])},
-      {"dac", [] { Machine().vga.dac.fill({63, 63, 63}); }, 0xFFFFFF},
+      {"dac",
+       [] {
+         Machine().vga.dac.fill({63, 63, 63});
+       },
+       0xFFFFFF},
       {"blanking",
        [] {
          PortIn(kInputStatusPort);

@@ -99,7 +99,8 @@ TEST(Scanout, TheStartAddressAndBytePanningMoveWhereThePictureBegins) {
     Image image;
     ScanOut(Machine().vga, image, 1);
     const auto& lit = vga.dac[c.mode == 0x13 ? 15 : vga.attribute[10]];
-    EXPECT_EQ(image.pixels[0], Rgb(lit[0], lit[1], lit[2])) << int(c.mode) << " " << c.start << " " << int(c.bytePanning);
+    EXPECT_EQ(image.pixels[0], Rgb(lit[0], lit[1], lit[2]))
+        << int(c.mode) << " " << c.start << " " << int(c.bytePanning);
     EXPECT_EQ(image.pixels[image.width * 2 - 1], 0u) << int(c.mode) << " " << c.start;  // the line below, far right
   }
 }

@@ -19,8 +19,11 @@ class Picture : public ::testing::Test {
 };
 
 TEST_F(Picture, ABmpIsShownUprightInItsOwnColoursAfterAOneSecondHold) {
-  WriteFile("p.dat", MakeBmp([](int i) { return BmpColour{uint8_t(i), uint8_t(255 - i), uint8_t(i ^ 0x5A)}; },
-                             [](int x, int y) { return uint8_t(x * 7 + y * 3); }));
+  WriteFile("p.dat", MakeBmp(
+                         [](int i) {
+                           return BmpColour{uint8_t(i), uint8_t(255 - i), uint8_t(i ^ 0x5A)};
+                         },
+                         [](int x, int y) { return uint8_t(x * 7 + y * 3); }));
   ShowPicture("p.dat");
   for (auto [x, y] : {std::pair{0, 0}, {319, 0}, {5, 100}, {0, 199}, {319, 199}}) {
     EXPECT_EQ(Pixel(x, y), uint8_t(x * 7 + y * 3)) << x << "," << y;
@@ -52,8 +55,9 @@ TEST_F(Picture, ShortFilesReadTheMissingBytesAs26) {
     uint8_t lastPixel;
   };
   std::string full = MakeBmp([](int) { return BmpColour{200, 100, 40}; }, [](int, int) { return uint8_t(99); });
-  for (Case c : {Case{0, {6, 6, 6}, 26}, Case{1, {6, 6, 6}, 26}, Case{1075, {6, 6, 10}, 26}, Case{1077, {50, 25, 10}, 26},
-                 Case{1078, {50, 25, 10}, 26}, Case{65077, {50, 25, 10}, 26}, Case{65078, {50, 25, 10}, 99}}) {
+  for (Case c :
+       {Case{0, {6, 6, 6}, 26}, Case{1, {6, 6, 6}, 26}, Case{1075, {6, 6, 10}, 26}, Case{1077, {50, 25, 10}, 26},
+        Case{1078, {50, 25, 10}, 26}, Case{65077, {50, 25, 10}, 26}, Case{65078, {50, 25, 10}, 99}}) {
     WriteFile("p.dat", full.substr(0, c.length));
     ShowPicture("p.dat");
     EXPECT_EQ(Dac(255), c.lastEntry) << c.length;
@@ -65,7 +69,13 @@ TEST_F(Picture, ShortFilesReadTheMissingBytesAs26) {
 }
 
 TEST_F(Picture, BytesPastTheLayoutAreIgnoredAndControlBytesAreData) {
-  std::string bytes = MakeBmp([](int) { return BmpColour{0, 0, 0}; }, [](int x, int) { return uint8_t(x % 3 == 0 ? 26 : x % 3 == 1 ? 13 : 10); });
+  std::string bytes = MakeBmp(
+      [](int) {
+        return BmpColour{0, 0, 0};
+      },
+      [](int x, int) {
+        return uint8_t(x % 3 == 0 ? 26 : x % 3 == 1 ? 13 : 10);
+      });
   bytes += std::string(100000, char(1));
   WriteFile("p.dat", bytes);
   ShowPicture("p.dat");

@@ -51,8 +51,8 @@ TEST_F(Title, PixelsShowTheRainbowEntryTheyAreRotatedTo) {
   ASSERT_EQ(entry0.size(), 299u);
   for (int k = 2; k <= 299; ++k) {  // at retrace k the DAC holds frame k - 1's upload
     int e = (0 - (k - 1) + 1 + 256 * 2) % 256;
-    EXPECT_EQ(entry0[k - 1], (std::array<uint8_t, 3>{RainbowPalette[3 * e], RainbowPalette[3 * e + 1],
-                                                     RainbowPalette[3 * e + 2]}))
+    EXPECT_EQ(entry0[k - 1],
+              (std::array<uint8_t, 3>{RainbowPalette[3 * e], RainbowPalette[3 * e + 1], RainbowPalette[3 * e + 2]}))
         << k;
   }
 }
@@ -62,7 +62,7 @@ TEST_F(Title, TextIsDrawnInItsColoursOnCellsOfItsBhValue) {
   EXPECT_EQ(CellValues(16, 5), (std::set<uint8_t>{100, 200}));  // "Z"
   EXPECT_EQ(CellValues(26, 8), (std::set<uint8_t>{180, 208}));  // the last "S"
   EXPECT_EQ(CellValues(33, 10), (std::set<uint8_t>{50, 100}));  // "."
-  EXPECT_EQ(CellValues(23, 10).count(0), 0u);                    // the cloud between the words
+  EXPECT_EQ(CellValues(23, 10).count(0), 0u);                   // the cloud between the words
   EXPECT_EQ(EventsOfKind(machine.Events(), "int10").size(), 1u + 299u * 38u * 2u);
 }
 

@@ -31,8 +31,8 @@ TEST(Wrap, BreaksAtSpacesAndCutsOnlyWordsLongerThanALine) {
 }
 
 // The pictures of windows from the smallest the window allows up.
-const Rect kPictures[] = {{5, 0, 320, 240}, {0, 0, 400, 300}, {0, 0, 640, 480}, {120, 0, 960, 720},
-                          {240, 0, 1440, 1080}, {0, 0, 1920, 1440}};
+const Rect kPictures[] = {{5, 0, 320, 240},   {0, 0, 400, 300},     {0, 0, 640, 480},
+                          {120, 0, 960, 720}, {240, 0, 1440, 1080}, {0, 0, 1920, 1440}};
 
 const std::string kTitle = "Keys   on the PC pentium-100 (--pc NAME)";
 
@@ -41,7 +41,9 @@ TEST(HelpLayout, FitsThePictureWithEveryKeyAtEverySize) {
     SCOPED_TRACE(std::to_string(picture.width) + "x" + std::to_string(picture.height));
     const HelpLayout help = LayOutHelp(picture, kTitle);
     EXPECT_TRUE(picture.Contains(help.panel));
-    if (help.title) EXPECT_LE(2 * help.pad + int(kTitle.size()) * help.font.Advance(), help.panel.width);
+    if (help.title) {
+      EXPECT_LE(2 * help.pad + int(kTitle.size()) * help.font.Advance(), help.panel.width);
+    }
     const int rows = int(help.rows.size()) + (help.title ? 2 : 0);
     EXPECT_LE(rows * help.font.Line() + 2 * help.pad, help.panel.height);
     std::string keys, what;

@@ -33,9 +33,9 @@ TEST(VirtualToWall, ConvertsDotClockTicksToNanoseconds) {
 struct DueCase {
   const char* what;
   Ticks time;
-  nanoseconds now;          // since the start
-  nanoseconds due;          // since the original start
-  nanoseconds startMoved;   // how far the start moved on
+  nanoseconds now;         // since the start
+  nanoseconds due;         // since the original start
+  nanoseconds startMoved;  // how far the start moved on
 };
 
 void PrintTo(const DueCase& c, std::ostream* out) { *out << c.what; }
@@ -53,18 +53,18 @@ TEST_P(PacerDue, WaitsForTheVirtualTimeAndGivesUpOnlyLongLags) {
   EXPECT_GE(due, pacer.Start() + VirtualToWall(c.time)) << "never ahead of the virtual clock";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PacerDue,
-    testing::Values(DueCase{"at the start", 0, 0ns, 0ns, 0ns},
-                    DueCase{"early: wait for the frame", Frames(1), 2ms, kFrame, 0ns},
-                    DueCase{"exactly on time", Frames(1), kFrame, kFrame, 0ns},
-                    DueCase{"long wait ahead", Frames(700), 1ms, 9'987'686'196ns, 0ns},
-                    DueCase{"a little late: at once", Frames(1), kFrame + 3ms, kFrame + 3ms, 0ns},
-                    DueCase{"late by the limit: kept", Frames(1), kFrame + 100ms, kFrame + 100ms, 0ns},
-                    DueCase{"late past the limit: dropped", Frames(1), kFrame + 100ms + 1ns, kFrame + 100ms + 1ns,
-                            100ms + 1ns},
-                    DueCase{"stalled for seconds: dropped", Frames(10), 5s, 5s, 4'857'318'769ns}),
-    [](const testing::TestParamInfo<DueCase>& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Cases, PacerDue,
+                         testing::Values(DueCase{"at the start", 0, 0ns, 0ns, 0ns},
+                                         DueCase{"early: wait for the frame", Frames(1), 2ms, kFrame, 0ns},
+                                         DueCase{"exactly on time", Frames(1), kFrame, kFrame, 0ns},
+                                         DueCase{"long wait ahead", Frames(700), 1ms, 9'987'686'196ns, 0ns},
+                                         DueCase{"a little late: at once", Frames(1), kFrame + 3ms, kFrame + 3ms, 0ns},
+                                         DueCase{"late by the limit: kept", Frames(1), kFrame + 100ms, kFrame + 100ms,
+                                                 0ns},
+                                         DueCase{"late past the limit: dropped", Frames(1), kFrame + 100ms + 1ns,
+                                                 kFrame + 100ms + 1ns, 100ms + 1ns},
+                                         DueCase{"stalled for seconds: dropped", Frames(10), 5s, 5s, 4'857'318'769ns}),
+                         [](const testing::TestParamInfo<DueCase>& info) { return std::to_string(info.index); });
 
 TEST(Pacer, ASmallLagIsCaughtUpAndTheTimelineKept) {
   Pacer pacer(kStart);

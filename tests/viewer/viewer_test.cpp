@@ -166,8 +166,8 @@ TEST_F(ViewerTest, ASeekShowsExactlyTheRecordersFrameFromBeforeAndAfter) {
 }
 
 TEST_F(ViewerTest, PausedNothingNewIsShownAndStepsMoveOneRetrace) {
-  std::deque<ViewerAction> actions = {ViewerAction::kStepForward, ViewerAction::kStepForward,
-                                      ViewerAction::kStepBack, ViewerAction::kQuit};
+  std::deque<ViewerAction> actions = {ViewerAction::kStepForward, ViewerAction::kStepForward, ViewerAction::kStepBack,
+                                      ViewerAction::kQuit};
   int idleWaits = 0;
   screen.script = [&] {
     // Ten waits with nothing to do between the steps.
@@ -291,9 +291,9 @@ TEST_F(ViewerTest, TheHelpNamesThePcTheShowPlaysOn) {
 }
 
 TEST_F(ViewerTest, EscClosesTheOverlaysThenLeavesFullscreenThenQuits) {
-  std::deque<ViewerInputs> script = {Do(ViewerAction::kToggleHelp), Do(ViewerAction::kToggleInspector),
+  std::deque<ViewerInputs> script = {Do(ViewerAction::kToggleHelp),       Do(ViewerAction::kToggleInspector),
                                      Do(ViewerAction::kToggleFullscreen), Do(ViewerAction::kEscape),
-                                     Do(ViewerAction::kEscape), Do(ViewerAction::kEscape)};
+                                     Do(ViewerAction::kEscape),           Do(ViewerAction::kEscape)};
   std::vector<std::pair<bool, bool>> overlaysAtEsc;  // help, inspector
   std::vector<bool> fullscreenAtEsc;
   screen.script = [&] {

@@ -49,8 +49,8 @@ TEST_F(Screenshots, SayWhichNameAndWhyWhenTheyCannotBeWritten) {
     WriteScreenshot(missing.string(), frame_, 7);
     FAIL() << "written";
   } catch (const OutputFailure& failure) {
-    EXPECT_EQ(failure.message, "cannot write " + (missing / "mudpinwheel-000007.png").string() +
-                                   ": No such file or directory");
+    EXPECT_EQ(failure.message,
+              "cannot write " + (missing / "mudpinwheel-000007.png").string() + ": No such file or directory");
   }
 }
 

@@ -9,8 +9,8 @@
 #include "app/common/program.h"
 #include "convert/convert.h"
 #include "convert/image_file.h"
-#include "options.h"
 #include "drawings/pictures.h"
+#include "options.h"
 #include "picture_notes.h"
 #include "shown_picture.h"
 #include "write_pictures.h"
@@ -21,9 +21,7 @@ void Note(const std::string& message) { Report("note: " + message); }
 
 // A conversion's failure as the exit status: 66 for a file that cannot be
 // read, 65 for one that is no image we can use.
-int StatusFor(const ImageError& error) {
-  return error.kind == kUnreadable ? kExitNoInput : kExitDataError;
-}
+int StatusFor(const ImageError& error) { return error.kind == kUnreadable ? kExitNoInput : kExitDataError; }
 
 // The folder must be one, or not there yet (then it is made).
 bool CheckFolder(const std::string& dir, std::string& error) {

@@ -142,7 +142,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
     return false;
   }
   options.mode = from ? Options::Mode::kFrom : toPng ? Options::Mode::kToPng : Options::Mode::kBuiltIn;
-  const bool converting = line.Given("--fit") || line.Given("--dither") || line.Given("--pulse-colour") ||
-                          line.Given("--no-upscale");
+  const bool converting =
+      line.Given("--fit") || line.Given("--dither") || line.Given("--pulse-colour") || line.Given("--no-upscale");
   return options.help || options.version || CheckMode(line.Operands(), converting, options, error);
 }

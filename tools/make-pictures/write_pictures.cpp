@@ -66,7 +66,7 @@ std::array<PictureSource, 3> WritePictureSet(const std::string& dir, const std::
   std::vector<std::unique_ptr<OutputFile>> files;
   for (size_t i = 0; i < kPictureFiles.size(); ++i) {
     const PictureFile& file = kPictureFiles[i];
-    sources[i] = i < made.size() ? PictureSource::kMade
+    sources[i] = i < made.size()           ? PictureSource::kMade
                  : folder.Holds(file.name) ? PictureSource::kKept
                                            : PictureSource::kBuiltIn;
     if (sources[i] == PictureSource::kKept) continue;
@@ -86,7 +86,8 @@ void WriteShownPng(const ShownPicture& shown, const std::string& pngFile) {
     png = EncodePngRgb(Image{shown.width, shown.height, 1, shown.frame});
   } else {
     PngColours colours;
-    for (int i = 0; i < 256; ++i) colours[i] = {shown.screen.palette[i].r, shown.screen.palette[i].g, shown.screen.palette[i].b};
+    for (int i = 0; i < 256; ++i)
+      colours[i] = {shown.screen.palette[i].r, shown.screen.palette[i].g, shown.screen.palette[i].b};
     png = EncodePngIndexed(Picture::kWidth, Picture::kHeight, shown.screen.pixels.data(), colours);
   }
   WriteOutputFile(pngFile, png);

@@ -4,11 +4,11 @@
 #pragma once
 #include <sysexits.h>
 
-inline constexpr int kExitUsage = EX_USAGE;             // 64: a bad command line
-inline constexpr int kExitDataError = EX_DATAERR;       // 65: input that cannot be used
-inline constexpr int kExitNoInput = EX_NOINPUT;         // 66: input that cannot be read
-inline constexpr int kExitSoftware = EX_SOFTWARE;       // 70: out of memory, or a fault of our own
-inline constexpr int kExitCantCreate = EX_CANTCREAT;    // 73: output that cannot be written
+inline constexpr int kExitUsage = EX_USAGE;           // 64: a bad command line
+inline constexpr int kExitDataError = EX_DATAERR;     // 65: input that cannot be used
+inline constexpr int kExitNoInput = EX_NOINPUT;       // 66: input that cannot be read
+inline constexpr int kExitSoftware = EX_SOFTWARE;     // 70: out of memory, or a fault of our own
+inline constexpr int kExitCantCreate = EX_CANTCREAT;  // 73: output that cannot be written
 
 inline constexpr int kExitNoDisplay = 1;  // the window: no display to open it on
 inline constexpr int kExitQuit = 255;     // the window closed or quit, as a break ends the show

@@ -112,8 +112,8 @@ void OutputFile::OpenInPlace(OutputTarget::Kind kind) {
     return;
   }
   fd_.value = ::open(name_.c_str(), flags, 0666);
-  if (fd_.value < 0) Fail(errno == ENOENT && kind == OutputTarget::Kind::kFile ? "it is a symbolic link to nothing"
-                                                                          : Reason(errno));
+  if (fd_.value < 0)
+    Fail(errno == ENOENT && kind == OutputTarget::Kind::kFile ? "it is a symbolic link to nothing" : Reason(errno));
   struct stat info;
   bool ok = ::fstat(fd_.value, &info) == 0;
   if (ok && kind != OutputTarget::Kind::kStream && !S_ISREG(info.st_mode)) Fail("it is not a file");

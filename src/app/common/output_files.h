@@ -70,7 +70,7 @@ class OutputFile {
   OwnedDescriptor fd_;
   dev_t device_ = 0;  // the new file
   ino_t inode_ = 0;
-  bool done_ = false;       // placed, kept or removed
+  bool done_ = false;          // placed, kept or removed
   bool tookFreeName_ = false;  // placed where nothing was
   bool exchanged_ = false;     // placed over a file, which is now at path_ until Settle
   dev_t oldDevice_ = 0;

@@ -15,8 +15,7 @@ struct ProgramSetup {
 // SIGPIPE ignored, so that a closed pipe is a failed write), then returns
 // run(argc, argv). Whatever escapes `run` ends it with status 70 and one line
 // ("NAME: out of memory", "NAME: internal error: ...").
-int RunProgram(const char* name, int argc, char** argv, int (*run)(int argc, char** argv),
-               ProgramSetup setup = {});
+int RunProgram(const char* name, int argc, char** argv, int (*run)(int argc, char** argv), ProgramSetup setup = {});
 
 // The running program's name, as given to RunProgram.
 const char* ProgramName();

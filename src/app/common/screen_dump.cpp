@@ -34,8 +34,8 @@ void WriteScreenDump(const std::string& pathWithoutExtension, const OutputRules&
   const VgaState& vga = MachineView().vga;
   if (IsTextMode(vga.mode)) {
     const std::string text = TextScreenDump();
-    WriteOutputFile(pathWithoutExtension + ".txt", std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
-                    rules);
+    WriteOutputFile(pathWithoutExtension + ".txt",
+                    std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), rules);
     return;
   }
   PngColours colours;

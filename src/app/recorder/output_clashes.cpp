@@ -39,9 +39,7 @@ struct Place {
   const char* writes = nullptr;  // a frames or screens folder: the extensions of its files
 
   std::string Path() const { return folder == "/" ? "/" + name : folder + "/" + name; }
-  bool Is(const Place& other) const {
-    return (folder == other.folder && name == other.name) || Same(node, other.node);
-  }
+  bool Is(const Place& other) const { return (folder == other.folder && name == other.name) || Same(node, other.node); }
   // Whether this folder writes `file`: NNNNNN or "end", with one of its extensions.
   bool Writes(const Place& file) const {
     if (!writes || !(file.folder == Path() || Same(file.folderNode, node))) return false;
@@ -73,8 +71,12 @@ std::string Resolve(const std::string& path) {
 Place PlaceOf(const std::string& what, const std::string& path, const char* writes = nullptr) {
   std::string resolved = Resolve(path);
   size_t slash = resolved.rfind('/');
-  Place place{what + " " + path, slash == std::string::npos ? "." : resolved.substr(0, std::max<size_t>(1, slash)),
-              slash == std::string::npos ? resolved : resolved.substr(slash + 1), std::nullopt, NodeOf(path), writes};
+  Place place{what + " " + path,
+              slash == std::string::npos ? "." : resolved.substr(0, std::max<size_t>(1, slash)),
+              slash == std::string::npos ? resolved : resolved.substr(slash + 1),
+              std::nullopt,
+              NodeOf(path),
+              writes};
   place.folderNode = NodeOf(place.folder);
   return place;
 }
@@ -128,7 +130,7 @@ std::optional<std::string> FindOutputClash(const RecordOptions& options) {
     if (std::optional<Node> node = NodeOf(picture)) pictures.emplace_back(picture, *node);
   }
   for (const auto& [what, dir, extensions] : {std::tuple{"--frames ", &options.framesDir, ".png"},
-                                               std::tuple{"--screens ", &options.screensDir, ".png .txt"}}) {
+                                              std::tuple{"--screens ", &options.screensDir, ".png .txt"}}) {
     if (dir->empty()) continue;
     if (std::optional<std::string> clash = WrittenPicture(what + *dir, *dir, extensions, options, pictures)) {
       return clash;

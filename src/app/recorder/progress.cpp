@@ -78,6 +78,5 @@ void RecordProgress::End() {
   std::fprintf(out_,
                "timings: %.2f s in all: show %.2f s (%.0f%%), scanout %.2f s (%.0f%%), scaling %.2f s (%.0f%%), "
                "encoding %.2f s (%.0f%%)\n",
-               total, show, share(show), scanOut, share(scanOut), scaling, share(scaling), encoding,
-               share(encoding));
+               total, show, share(show), scanOut, share(scanOut), scaling, share(scaling), encoding, share(encoding));
 }

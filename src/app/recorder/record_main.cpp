@@ -15,10 +15,10 @@
 
 #include "app/common/exit_status.h"
 #include "app/common/host_clock.h"
-#include "app/recorder/output_clashes.h"
 #include "app/common/output_failure.h"
 #include "app/common/process_setup.h"
 #include "app/common/program.h"
+#include "app/recorder/output_clashes.h"
 #include "app/recorder/progress.h"
 #include "app/recorder/record_options.h"
 #include "app/recorder/recorder_sink.h"
@@ -69,7 +69,8 @@ bool WriteTraceToStandardOutput(const std::string& lines) {
     const ssize_t n = ::write(STDOUT_FILENO, rest.data(), rest.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      traceOutputFailure = std::string("cannot write the trace to standard output: ") + std::strerror(n == 0 ? ENOSPC : errno);
+      traceOutputFailure =
+          std::string("cannot write the trace to standard output: ") + std::strerror(n == 0 ? ENOSPC : errno);
       return false;
     }
     rest.remove_prefix(size_t(n));

@@ -6,25 +6,24 @@
 #include <string>
 
 #include "app/common/output_failure.h"
-#include "app/recorder/progress.h"
 #include "app/common/scale_frame.h"
+#include "app/recorder/progress.h"
 #include "app/recorder/video/video_encoder.h"
 #include "machine/frame_sink.h"
 #include "machine/scanout.h"
 
 struct RecorderOutputs {
-  std::string framesDir, screensDir;  // empty: that output is off
-  uint64_t first = 1, last = UINT64_MAX;  // retraces written to framesDir and screensDir
-  bool scaleFrames = false;               // framesDir gets the scaler's size, not ScanOut's
-  std::optional<FrameScaler> scaler;      // the video's size, and scaleFrames'
-  VideoEncoder* video = nullptr;          // every retrace, scaled
+  std::string framesDir, screensDir;                 // empty: that output is off
+  uint64_t first = 1, last = UINT64_MAX;             // retraces written to framesDir and screensDir
+  bool scaleFrames = false;                          // framesDir gets the scaler's size, not ScanOut's
+  std::optional<FrameScaler> scaler;                 // the video's size, and scaleFrames'
+  VideoEncoder* video = nullptr;                     // every retrace, scaled
   const volatile std::sig_atomic_t* stop = nullptr;  // set: stop at the next retrace
 };
 
 class RecorderSink : public FrameSink {
  public:
-  RecorderSink(RecorderOutputs outputs, RecordProgress& progress)
-      : outputs_(std::move(outputs)), progress_(progress) {}
+  RecorderSink(RecorderOutputs outputs, RecordProgress& progress) : outputs_(std::move(outputs)), progress_(progress) {}
 
   // Frames for the video, and for the frames folder in its range.
   bool WantsFrame(uint64_t retrace) const override;

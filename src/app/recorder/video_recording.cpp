@@ -24,7 +24,8 @@ std::optional<std::string> VideoRecording::NameInUse(const std::string& path) {
 }
 
 VideoRecording::VideoRecording(VideoEncoderFactory factory, const std::string& path, const VideoSettings& settings)
-    : path_(path), partial_(path, VideoRules(), PartialVideoPattern),
+    : path_(path),
+      partial_(path, VideoRules(), PartialVideoPattern),
       encoder_(factory(partial_.Descriptor(), partial_.Path().c_str(), VideoMuxerFor(path), settings)) {}
 
 void VideoRecording::PutInPlace() {

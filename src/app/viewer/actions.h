@@ -10,8 +10,8 @@ enum class ViewerAction {
   kPreviousScene,
   kNextScene,
   kToStart,
-  kToEnd,      // the last frame
-  kStepBack,   // one retrace, while paused
+  kToEnd,     // the last frame
+  kStepBack,  // one retrace, while paused
   kStepForward,
   kSlower,
   kFaster,

@@ -39,8 +39,8 @@ std::array<uint32_t, 256> DacColours() {
   const VgaState& vga = MachineView().vga;
   for (int i = 0; i < 256; ++i) {
     const auto& c = vga.dac[i];
-    colours[i] = uint32_t(ExpandDacComponent(c[0])) << 16 | uint32_t(ExpandDacComponent(c[1])) << 8 |
-                 ExpandDacComponent(c[2]);
+    colours[i] =
+        uint32_t(ExpandDacComponent(c[0])) << 16 | uint32_t(ExpandDacComponent(c[1])) << 8 | ExpandDacComponent(c[2]);
   }
   return colours;
 }

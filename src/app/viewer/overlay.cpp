@@ -97,7 +97,8 @@ void PaintSeekBar(Painter& paint, const Rect& picture, const ViewerOverlays& o) 
   paint.Fill(bar, kBarBack);
   paint.Fill({bar.x, bar.y, int(bar.width * std::clamp(o.position, 0.0, 1.0)), bar.height}, kBarPlayed);
   for (double mark : o.marks) {
-    paint.Fill({bar.x + int(bar.width * mark), bar.y - bar.height / 2, std::max(2, bar.height / 3), bar.height * 2}, kMark);
+    paint.Fill({bar.x + int(bar.width * mark), bar.y - bar.height / 2, std::max(2, bar.height / 3), bar.height * 2},
+               kMark);
   }
   const TextFont font = FontFor(picture);
   const int pad = 2 * font.scale, labelHeight = font.rows * font.scale + 2 * pad;

@@ -38,7 +38,7 @@ struct HelpLayout {
   Rect panel;
   TextFont font;
   int pad = 0;
-  bool title = true;  // the title above the list
+  bool title = true;   // the title above the list
   int keyColumns = 0;  // the width of the keys' column, in characters
   std::vector<HelpRow> rows;
 };

@@ -12,7 +12,8 @@ namespace {
 WallClock::duration AtSpeed(Ticks time, double speed) {
   auto wall = VirtualToWall(time);
   if (speed == 1) return std::chrono::duration_cast<WallClock::duration>(wall);
-  return std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double, std::nano>(wall.count() / speed));
+  return std::chrono::duration_cast<WallClock::duration>(
+      std::chrono::duration<double, std::nano>(wall.count() / speed));
 }
 
 }  // namespace

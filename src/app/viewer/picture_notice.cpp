@@ -27,6 +27,6 @@ std::string MissingPictureNotice(const ShowTimeline& timeline, const std::string
   for (const char* name : {"datas1.dat", "datas2.dat", "datas3.dat"}) {
     if (!Readable(name)) return std::string("cannot read the picture ") + name + " in " + CurrentFolder() + advice;
   }
-  return "a picture in " + CurrentFolder() + " cannot be read: the show stops at " +
-         ClockText(timeline.lastRetrace) + advice;
+  return "a picture in " + CurrentFolder() + " cannot be read: the show stops at " + ClockText(timeline.lastRetrace) +
+         advice;
 }

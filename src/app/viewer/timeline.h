@@ -16,10 +16,10 @@ struct SceneMark {
 };
 
 struct ShowTimeline {
-  uint64_t lastRetrace = 0;  // the last retrace before the program ends, or the last one known
-  bool complete = false;     // whether the end is known: lastRetrace and status are the show's
-  int status = 0;            // the program's exit status
-  std::vector<SceneMark> scenes;  // in order; the wipes between scenes are not marked
+  uint64_t lastRetrace = 0;            // the last retrace before the program ends, or the last one known
+  bool complete = false;               // whether the end is known: lastRetrace and status are the show's
+  int status = 0;                      // the program's exit status
+  std::vector<SceneMark> scenes;       // in order; the wipes between scenes are not marked
   std::vector<uint64_t> consoleLines;  // the first retrace after console output in text mode
 
   // A run has reached `retrace` in `step`: what was not known is noted.

@@ -88,9 +88,9 @@ class Viewer : public FrameSink {
   bool timelineStale_ = true;
   std::optional<Ticks> breakAt_;
   Pacer pacer_;
-  uint64_t target_ = 1;  // frames before this one are not drawn: a seek is on its way
+  uint64_t target_ = 1;           // frames before this one are not drawn: a seek is on its way
   std::optional<uint64_t> seek_;  // asked for by the input being taken
-  int quitStatus_ = 0;  // the status to end with; 0: none asked for
+  int quitStatus_ = 0;            // the status to end with; 0: none asked for
   uint64_t retrace_ = 0;
   Ticks time_ = 0;
   Image frame_;  // the frame on the screen

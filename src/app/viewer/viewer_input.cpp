@@ -52,7 +52,8 @@ void Viewer::Act(const ViewerInput& input) {
       NoteBreak();
       break;
     case ViewerAction::kSeekTo:
-      if (std::isfinite(input.at)) SeekTo(int64_t(std::llround(std::clamp(input.at, 0.0, 1.0) * double(LastRetrace()))));
+      if (std::isfinite(input.at))
+        SeekTo(int64_t(std::llround(std::clamp(input.at, 0.0, 1.0) * double(LastRetrace()))));
       break;
     case ViewerAction::kPointer:
       seekBarUntil_ = screen_.Now() + kSeekBarTime;

@@ -37,18 +37,31 @@ EM_ASYNC_JS(void, WaitForPageInput, (double ms), { await Module.page.input.wait(
 // width, height, x, y, picture width, picture height.
 EM_JS(void, ReadPageLayout, (int* out), {
   const l = Module.page.layout;
-  HEAP32.set([l.width, l.height, l.x, l.y, l.pictureWidth, l.pictureHeight], out >> 2);
+  HEAP32.set([ l.width, l.height, l.x, l.y, l.pictureWidth, l.pictureHeight ], out >> 2);
 });
 
 EM_JS(void, PagePresent,
       (const uint32_t* picture, int width, int height, uint32_t pictureSerial, const uint32_t* overlay,
-       int overlayWidth, int overlayHeight, uint32_t overlaySerial, double retrace, double lastRetrace,
-       double position, const double* marks, int markCount, bool paused, double speed, bool seekBar, bool ended),
+       int overlayWidth, int overlayHeight, uint32_t overlaySerial, double retrace, double lastRetrace, double position,
+       const double* marks, int markCount, bool paused, double speed, bool seekBar, bool ended),
       {
         Module.page.present({
-          picture, width, height, pictureSerial, overlay, overlayWidth, overlayHeight, overlaySerial, retrace,
-          lastRetrace, position, marks: Array.from(HEAPF64.subarray(marks >> 3, (marks >> 3) + markCount)),
-          paused: Boolean(paused), speed, seekBar: Boolean(seekBar), ended: Boolean(ended)
+          picture,
+          width,
+          height,
+          pictureSerial,
+          overlay,
+          overlayWidth,
+          overlayHeight,
+          overlaySerial,
+          retrace,
+          lastRetrace,
+          position,
+          marks : Array.from(HEAPF64.subarray(marks >> 3, (marks >> 3) + markCount)),
+          paused : Boolean(paused),
+          speed,
+          seekBar : Boolean(seekBar),
+          ended : Boolean(ended)
         });
       });
 
@@ -124,9 +137,8 @@ void BrowserScreen::Publish(const ScreenContent& content, bool ended) {
   const ViewerOverlays& overlays = content.overlays;
   PagePresent(picture.pixels.data(), picture.width, picture.height, picture_.serial,
               overlay_.shown ? overlay.pixels.data() : nullptr, overlay.width, overlay.height, overlay_.serial,
-              double(content.retrace), double(content.lastRetrace), overlays.position,
-              overlays.marks.data(), int(overlays.marks.size()), content.paused, content.speed, overlays.seekBar,
-              ended);
+              double(content.retrace), double(content.lastRetrace), overlays.position, overlays.marks.data(),
+              int(overlays.marks.size()), content.paused, content.speed, overlays.seekBar, ended);
 }
 
 ViewerInputs BrowserScreen::WaitForInput(std::optional<WallClock::time_point> until) {

@@ -99,8 +99,8 @@ void GpuPicture::Upload(const Image& frame) {
     if (frame_) SDL_DestroyTexture(frame_);
     if (sharp_) SDL_DestroyTexture(sharp_);
     sharp_ = nullptr;
-    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, source.width,
-                               source.height);
+    frame_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, source.width, source.height);
     frameWidth_ = frame_ ? source.width : 0;
     frameHeight_ = frame_ ? source.height : 0;
     if (!frame_) return;
@@ -111,7 +111,8 @@ void GpuPicture::Upload(const Image& frame) {
 void GpuPicture::DrawOverlays(const Rect& picture, const ViewerOverlays& overlays) {
   if (!overlays.Any()) return;
   if (!overlay_) {
-    overlay_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, outWidth_, outHeight_);
+    overlay_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, outWidth_, outHeight_);
     if (!overlay_) return;
     SDL_SetTextureBlendMode(overlay_, SDL_BLENDMODE_BLEND);
   }

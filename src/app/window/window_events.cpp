@@ -34,9 +34,7 @@ void WindowScreen::Translate(const SDL_Event& event, ViewerInputs& inputs) {
       if (std::optional<ViewerAction> action = ActionForKey(key)) inputs.push_back({*action});
       break;
     }
-    case SDL_KEYUP:
-      std::erase(heldSinceOpen_, event.key.keysym.sym);
-      break;
+    case SDL_KEYUP: std::erase(heldSinceOpen_, event.key.keysym.sym); break;
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: Pointer(event, inputs); break;

@@ -14,10 +14,10 @@ struct WindowOptions {
   bool paused = false;
   bool loop = false;
   std::optional<uint32_t> seed;
-  std::string picturesDir;   // empty: the current folder
+  std::string picturesDir;  // empty: the current folder
   double startSeconds = 0;
   double speed = 1;
-  const PcProfile* pc = nullptr;  // none: instant
+  const PcProfile* pc = nullptr;     // none: instant
   std::vector<std::string> ignored;  // arguments that are no option, ignored as the show always did
 };
 

@@ -36,10 +36,10 @@ std::unique_ptr<WindowScreen> WindowScreen::Open(bool fullscreen, std::string sc
   }
   SDL_SetWindowMinimumSize(screen->window_, 320, 240);
   std::vector<uint32_t> icon = WindowIconPixels();
-  if (SDL_Surface* surface = icon.empty() ? nullptr
-                                          : SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), kWindowIconSize, kWindowIconSize,
-                                                                               32, kWindowIconSize * 4,
-                                                                               SDL_PIXELFORMAT_ARGB8888)) {
+  if (SDL_Surface* surface = icon.empty()
+                                 ? nullptr
+                                 : SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), kWindowIconSize, kWindowIconSize, 32,
+                                                                      kWindowIconSize * 4, SDL_PIXELFORMAT_ARGB8888)) {
     SDL_SetWindowIcon(screen->window_, surface);
     SDL_FreeSurface(surface);
   }
@@ -96,7 +96,8 @@ bool WindowScreen::Stopped() {
       gpu_ = GpuPicture::Create(window_);
       if (!gpu_) surface_ = SurfacePicture::Create(window_);
       system_ = WindowSystem::For(window_);  // OpenGL may have made the window anew
-      if (!gpu_ && !surface_) std::fprintf(stderr, "mudpinwheel: cannot draw in the window (SDL: %s)\n", SDL_GetError());
+      if (!gpu_ && !surface_)
+        std::fprintf(stderr, "mudpinwheel: cannot draw in the window (SDL: %s)\n", SDL_GetError());
     }
   }
   return !gpu_ && !surface_;
@@ -133,7 +134,8 @@ ViewerInputs WindowScreen::WaitForInput(std::optional<WallClock::time_point> unt
 void WindowScreen::ForgetReleasedKeys() {
   std::vector<SDL_Keycode> down;
   for (const SDL_KeyboardEvent& key : system_->HeldKeys()) down.push_back(key.keysym.sym);
-  std::erase_if(heldSinceOpen_, [&](SDL_Keycode key) { return std::find(down.begin(), down.end(), key) == down.end(); });
+  std::erase_if(heldSinceOpen_,
+                [&](SDL_Keycode key) { return std::find(down.begin(), down.end(), key) == down.end(); });
 }
 
 bool WindowScreen::Fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }

@@ -17,7 +17,6 @@
 #include "app/window/surface_picture.h"
 #include "app/window/window_system.h"
 
-
 class WindowScreen : public ViewerScreen {
  public:
   static constexpr const char* kTitle = "mud  pinwheel.";
@@ -57,8 +56,8 @@ class WindowScreen : public ViewerScreen {
   std::string screenshotDir_;
   int outWidth_ = 0, outHeight_ = 0;
   Rect picture_;
-  bool seekBarShown_ = false;  // in what was presented last
-  bool dragging_ = false;      // the seek bar's
+  bool seekBarShown_ = false;               // in what was presented last
+  bool dragging_ = false;                   // the seek bar's
   bool heldKeysTaken_ = false;              // the keys down when the window opened were looked at
   std::vector<SDL_Keycode> heldSinceOpen_;  // those, while not released, as far as is known
 };

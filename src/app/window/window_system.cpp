@@ -36,8 +36,11 @@ SDL_Keycode KeyFor(KeySym symbol) {
   if (!name) return SDLK_UNKNOWN;
   const struct {
     const char *x, *sdl;
-  } renamed[] = {{"Prior", "PageUp"}, {"Next", "PageDown"}, {"KP_Enter", "Keypad Enter"},
-                 {"KP_Add", "Keypad +"}, {"KP_Subtract", "Keypad -"}};
+  } renamed[] = {{"Prior", "PageUp"},
+                 {"Next", "PageDown"},
+                 {"KP_Enter", "Keypad Enter"},
+                 {"KP_Add", "Keypad +"},
+                 {"KP_Subtract", "Keypad -"}};
   for (const auto& r : renamed) {
     if (std::strcmp(name, r.x) == 0) name = r.sdl;
   }
@@ -46,8 +49,17 @@ SDL_Keycode KeyFor(KeySym symbol) {
 
 bool IsModifier(SDL_Keycode key) {
   switch (key) {
-    case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LALT: case SDLK_RALT:
-    case SDLK_LGUI: case SDLK_RGUI: case SDLK_MODE: case SDLK_CAPSLOCK: case SDLK_NUMLOCKCLEAR:
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_LGUI:
+    case SDLK_RGUI:
+    case SDLK_MODE:
+    case SDLK_CAPSLOCK:
+    case SDLK_NUMLOCKCLEAR:
     case SDLK_SCROLLLOCK: return true;
     default: return false;
   }

@@ -12,9 +12,9 @@ enum class Scene { kStretch, kCycling, kPulse };
 // How images are made into pictures.
 struct ConvertSettings {
   Fit fit = Fit::kCover;
-  float dither = 0;               // 0 none to 1 full
+  float dither = 0;                // 0 none to 1 full
   std::optional<Rgb> pulseColour;  // the pulse scene's colour 0; none: its most common dark colour
-  bool noUpscale = false;         // refuse an image smaller than the screen
+  bool noUpscale = false;          // refuse an image smaller than the screen
 };
 
 struct Converted {

@@ -40,7 +40,7 @@ RgbaImage NewImage(int width, int height, const std::string& name) {
   if (width <= 0 || height <= 0) throw ImageError{kUnusable, name + " has no pixels"};
   if (int64_t(width) * height > kMaxPixels) {
     throw ImageError{kUnusable, name + " is too large (" + std::to_string(width) + "x" + std::to_string(height) +
-                                         "; at most 64 million pixels)"};
+                                    "; at most 64 million pixels)"};
   }
   RgbaImage image{width, height, std::vector<uint8_t>(size_t(width) * height * 4, 0)};
   for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;

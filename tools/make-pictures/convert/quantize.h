@@ -7,8 +7,8 @@
 #include "picture/picture.h"
 
 struct IndexedImage {
-  std::vector<Rgb> palette;      // every entry used by a pixel or asked for as fixed
-  std::vector<uint8_t> pixels;   // 320x200 indices into palette
+  std::vector<Rgb> palette;     // every entry used by a pixel or asked for as fixed
+  std::vector<uint8_t> pixels;  // 320x200 indices into palette
 };
 
 // Picks at most maxColours colours for the pixels, each colour of `fixed`

@@ -13,9 +13,7 @@ constexpr int kH = Picture::kHeight;
 double Clamp01(double t) { return std::clamp(t, 0.0, 1.0); }
 
 Rgb Mix(Rgb a, Rgb b, double t) {
-  auto lerp = [t](uint8_t u, uint8_t v) {
-    return static_cast<uint8_t>(std::lround(u + (v - u) * Clamp01(t)));
-  };
+  auto lerp = [t](uint8_t u, uint8_t v) { return static_cast<uint8_t>(std::lround(u + (v - u) * Clamp01(t))); };
   return {lerp(a.r, b.r), lerp(a.g, b.g), lerp(a.b, b.b)};
 }
 
@@ -23,8 +21,7 @@ Rgb Ramp(std::span<const Stop> stops, double t) {
   if (t <= stops.front().at) return stops.front().colour;
   for (size_t i = 1; i < stops.size(); ++i)
     if (t <= stops[i].at)
-      return Mix(stops[i - 1].colour, stops[i].colour,
-                 (t - stops[i - 1].at) / (stops[i].at - stops[i - 1].at));
+      return Mix(stops[i - 1].colour, stops[i].colour, (t - stops[i - 1].at) / (stops[i].at - stops[i - 1].at));
   return stops.back().colour;
 }
 

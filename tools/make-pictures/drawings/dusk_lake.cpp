@@ -30,9 +30,7 @@ uint8_t SkyIndex(double height) {
   return kSky + 64 + std::lround(std::min(height - kHorizon, 120.0) * 31 / 120);
 }
 
-double SkyHeight(int index) {
-  return index < 64 ? index * kHorizon / 63.0 : kHorizon + (index - 64) * 120 / 31.0;
-}
+double SkyHeight(int index) { return index < 64 ? index * kHorizon / 63.0 : kHorizon + (index - 64) * 120 / 31.0; }
 
 void BuildPalette(Picture& p) {
   static constexpr Stop kSkyStops[] = {
@@ -76,10 +74,8 @@ void DrawSkyAndSun(Picture& p) {
       p.At(x, y) = SkyIndex(height);
       if (y < 16 && sun > 60) {
         const uint32_t h = Hash(x, y) % 900;
-        if (h < 4)
-          p.At(x, y) = kStarDim;
-        else if (h < 5)
-          p.At(x, y) = kStar;
+        if (h < 4) p.At(x, y) = kStarDim;
+        else if (h < 5) p.At(x, y) = kStar;
       }
     }
 }
@@ -91,8 +87,7 @@ void DrawClouds(Picture& p) {
     double thickness;
   };
   static constexpr Cloud kClouds[] = {
-      {62, 6, 66, 1.7},  {250, 9, 92, 2.0}, {150, 18, 58, 1.3},
-      {300, 4, 48, 1.3}, {14, 16, 44, 1.1}, {196, 3, 40, 1.0},
+      {62, 6, 66, 1.7}, {250, 9, 92, 2.0}, {150, 18, 58, 1.3}, {300, 4, 48, 1.3}, {14, 16, 44, 1.1}, {196, 3, 40, 1.0},
   };
   uint32_t seed = 20;
   for (const Cloud& c : kClouds) {
@@ -155,8 +150,7 @@ void DrawLake(Picture& p) {
       const int from = std::clamp(x + shift, 0, kW - 1);
       // Wave faces tilted towards the viewer mirror lower, warmer sky.
       const int mirrored = std::lround(depth * (1 - 0.3 * std::pow(std::max(0.0, wave), 3)));
-      p.At(x, y) =
-          kReflection + (mirrored <= kHorizon ? p.At(from, kHorizon - mirrored) : SkyIndex(mirrored));
+      p.At(x, y) = kReflection + (mirrored <= kHorizon ? p.At(from, kHorizon - mirrored) : SkyIndex(mirrored));
       const double off = std::abs(x + shift - kSunX) / glitterHalfWidth;
       if (off < 1 && Hash((x + shift) / 3 + depth * 7, depth) % 100 < 75 * (1 - off) * (1 - depth / 220.0))
         p.At(x, y) = kSun + std::min(7, 2 + depth / 25);

@@ -38,8 +38,7 @@ void BuildPalette(Picture& p) {
   }
   for (int d = 0; d < 16; ++d)
     for (int f = 0; f < 4; ++f)
-      p.palette[kMud + d * 4 + f] =
-          Mix(Mix({46, 30, 22}, {138, 98, 64}, f / 3.0), {66, 50, 60}, (1 - d / 15.0) * 0.8);
+      p.palette[kMud + d * 4 + f] = Mix(Mix({46, 30, 22}, {138, 98, 64}, f / 3.0), {66, 50, 60}, (1 - d / 15.0) * 0.8);
   p.palette[kWetMud] = {30, 20, 18};
   p.palette[kReflection] = {70, 66, 78};
   p.palette[kSteel] = {156, 152, 162};
@@ -60,8 +59,7 @@ void DrawHills(Picture& p) {
     const int far = kHorizon - std::lround((8 + 16 * Noise(x / 45.0, 30) + 3 * Noise(x / 9.0, 31)) * middle);
     const int near = kHorizon - std::lround((2 + 10 * Noise(x / 30.0, 32)) * middle);
     for (int y = far; y < kHorizon; ++y)
-      p.At(x, y) =
-          y >= near ? kNearHills + std::min(7, (y - near) / 2) : kFarHills + std::min(7, (y - far) / 3);
+      p.At(x, y) = y >= near ? kNearHills + std::min(7, (y - near) / 2) : kFarHills + std::min(7, (y - far) / 3);
   }
 }
 
@@ -114,14 +112,12 @@ void DrawWindmill(Picture& p) {
     Line(p, {LegX(y0, 17, 3), y0}, {LegX(y1, -17, -3), y1}, 1, kSteel);
     Line(p, {LegX(y1, -17, -3), y1}, {LegX(y1, 17, 3), y1}, 1.2, kSteel);
   }
-  for (double side : {-1.0, 1.0})
-    Line(p, {kMillX + side * 17, kMillBase}, {kMillX + side * 3, 62}, 1.9, kSteel);
+  for (double side : {-1.0, 1.0}) Line(p, {kMillX + side * 17, kMillBase}, {kMillX + side * 3, 62}, 1.9, kSteel);
   Line(p, {kMillX - 7, 61}, {kMillX + 9, 61}, 2.2, kSteelShade);  // platform
 
   // The tail vane, then the wheel, seen three-quarters on.
   Line(p, {kMillX, kHubY}, {kMillX + 46, kHubY - 4}, 1.6, kSteel);
-  static constexpr Point kVaneCorners[] = {
-      {kMillX + 40, 33}, {kMillX + 62, 29}, {kMillX + 62, 55}, {kMillX + 42, 50}};
+  static constexpr Point kVaneCorners[] = {{kMillX + 40, 33}, {kMillX + 62, 29}, {kMillX + 62, 55}, {kMillX + 42, 50}};
   FillPolygon(p, kVaneCorners, kVane);
   constexpr double kSquash = 0.72;
   for (int y = int(kHubY) - 30; y <= int(kHubY) + 30; ++y)
@@ -174,8 +170,7 @@ void DrawGrass(Picture& p) {
       for (int b = 0; b < 5; ++b, ++n) {
         const double lean = (b - 2) * 2.2 * scale + (Hash(n, 60) % 3 - 1.0);
         const double height = (7 + Hash(n, 61) % 7) * scale;
-        Line(p, {base.x + b - 2, base.y}, {base.x + b - 2 + lean, base.y - height}, 1,
-             b % 2 ? kGrass : kGrassLit);
+        Line(p, {base.x + b - 2, base.y}, {base.x + b - 2 + lean, base.y - height}, 1, b % 2 ? kGrass : kGrassLit);
       }
     }
 }

@@ -21,8 +21,7 @@ uint8_t Wrap(double index) { return static_cast<uint8_t>(static_cast<int>(std::f
 
 void BuildPalette(Picture& p) {
   // Cyclic, so runs that wrap from 255 to 0 have no seam.
-  static constexpr Rgb kStops[] = {
-      {36, 62, 108}, {64, 156, 168}, {242, 224, 172}, {234, 122, 90}, {128, 48, 98}};
+  static constexpr Rgb kStops[] = {{36, 62, 108}, {64, 156, 168}, {242, 224, 172}, {234, 122, 90}, {128, 48, 98}};
   constexpr int kCount = std::size(kStops);
   for (int i = 0; i < 256; ++i) {
     const double t = i * kCount / 256.0;
@@ -35,9 +34,7 @@ struct Polar {
   double r, turn;
 };
 
-Polar ToPolar(int x, int y) {
-  return {std::hypot(x - kCx, y - kCy), std::atan2(y - kCy, x - kCx) / (2 * kPi)};
-}
+Polar ToPolar(int x, int y) { return {std::hypot(x - kCx, y - kCy), std::atan2(y - kCy, x - kCx) / (2 * kPi)}; }
 
 bool OnPinwheel(int x, int y) {
   const auto [r, turn] = ToPolar(x, y);

@@ -14,7 +14,9 @@ constexpr int32_t R(uint32_t p) { return int32_t(p >> 16 & 0xFF); }
 constexpr int32_t G(uint32_t p) { return int32_t(p >> 8 & 0xFF); }
 constexpr int32_t B(uint32_t p) { return int32_t(p & 0xFF); }
 
-constexpr uint8_t Luma(uint32_t p) { return uint8_t((kYr * R(p) + kYg * G(p) + kYb * B(p) + (16 << 16) + (1 << 15)) >> 16); }
+constexpr uint8_t Luma(uint32_t p) {
+  return uint8_t((kYr * R(p) + kYg * G(p) + kYb * B(p) + (16 << 16) + (1 << 15)) >> 16);
+}
 
 // On x86 each row function comes in an AVX2 version too, picked at start-up
 // by the CPU it runs on; elsewhere in the one the compiler's target allows.
@@ -51,6 +53,7 @@ void RgbToYuv420(const Image& image, uint8_t* const planes[3], const int strides
     const uint32_t* top = &image.pixels[size_t(y) * w];
     LumaRow(top, planes[0] + ptrdiff_t(y) * strides[0], w);
     LumaRow(top + w, planes[0] + ptrdiff_t(y + 1) * strides[0], w);
-    ChromaRow(top, top + w, planes[1] + ptrdiff_t(y / 2) * strides[1], planes[2] + ptrdiff_t(y / 2) * strides[2], w / 2);
+    ChromaRow(top, top + w, planes[1] + ptrdiff_t(y / 2) * strides[1], planes[2] + ptrdiff_t(y / 2) * strides[2],
+              w / 2);
   }
 }

@@ -297,7 +297,7 @@ void LibavEncoder::Rewrite(int fd, const char* name) {
 }  // namespace
 
 extern "C" [[gnu::visibility("default")]] VideoEncoder* MudCreateVideoEncoder(int fd, const char* name,
-                                                                               const char* muxer,
-                                                                               const VideoSettings& settings) {
+                                                                              const char* muxer,
+                                                                              const VideoSettings& settings) {
   return new LibavEncoder(fd, name, muxer, settings);
 }

@@ -69,8 +69,9 @@ int64_t Seek(void* opaque, int64_t offset, int whence) {
 AVIOContext* OpenFileIo(int fd, bool write) {
   auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
   auto* file = new (std::nothrow) FileAt{fd, 0};
-  AVIOContext* io =
-      buffer && file ? avio_alloc_context(buffer, kBufferSize, write, file, Read, write ? Write : nullptr, Seek) : nullptr;
+  AVIOContext* io = buffer && file
+                        ? avio_alloc_context(buffer, kBufferSize, write, file, Read, write ? Write : nullptr, Seek)
+                        : nullptr;
   if (!io) {
     av_free(buffer);
     delete file;
