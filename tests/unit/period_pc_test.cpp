@@ -322,12 +322,7 @@ class ShowTimeline {
     Wipe();
     Picture();
     for (int frame = 0; frame < 550; ++frame) {
-      Ports(2);
-      Spend(Work::kRealValue);
-      Ports(3);
-      Spend(Work::kRealValue);
-      Ports(1);
-      WaitForRetrace();
+      Wobble();
       t_ += 25 * kTicksPerMillisecond;
     }
     Wipe();
@@ -357,14 +352,7 @@ class ShowTimeline {
     // The credits: 24 lines, 765 characters, each line ended by a cursor set.
     Spend(Work::kConsoleCharacter, 765);
     Spend(Work::kBiosCall, 24);
-    for (int frame = 0; frame < 1000; ++frame) {
-      Ports(2);
-      Spend(Work::kRealValue);
-      Ports(3);
-      Spend(Work::kRealValue);
-      Ports(1);
-      WaitForRetrace();
-    }
+    for (int frame = 0; frame < 1000; ++frame) Wobble();
     SetMode(true);
     return t_;
   }
@@ -389,6 +377,16 @@ class ShowTimeline {
       Text(row < 25 ? 40 : 0, row < 25 ? 37 : 77);
       t_ += 75 * kTicksPerMillisecond;
     }
+  }
+  // A frame of the stretch scene or the end screen: two wobble values, their
+  // registers, the retrace wait.
+  void Wobble() {
+    Ports(2);
+    Spend(Work::kRealValue);
+    Ports(3);
+    Spend(Work::kRealValue);
+    Ports(1);
+    WaitForRetrace();
   }
   void Picture() {
     SetMode(false);
