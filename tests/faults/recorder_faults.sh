@@ -7,8 +7,16 @@
 # Judged by exit status, the one line on standard error, what is left in the
 # folder and whether the video left plays (ffprobe, ffmpeg). The cases run
 # at once, each in its own folder.
-# Usage: recorder_faults.sh RECORDER VIDEO_MODULE MAKE_PICTURES HOLD_TERMINAL
+# The two parts run as tests of their own, side by side: PART is signals (the
+# moments and faults of a recording) or names (the names and the full disks).
+# Usage: recorder_faults.sh PART RECORDER VIDEO_MODULE MAKE_PICTURES HOLD_TERMINAL
 . "$(dirname "$0")/fault_lib.sh"
+part=$1
+shift
+case $part in
+  signals | names) ;;
+  *) echo "usage: $0 signals|names RECORDER VIDEO_MODULE MAKE_PICTURES HOLD_TERMINAL" >&2 && exit 2 ;;
+esac
 install_programs "$1" "$4"
 module_dir=$scratch/bin/$(realpath --relative-to="$(dirname "$1")" "$(dirname "$2")")
 mkdir -p "$module_dir" && cp "$2" "$module_dir/"
@@ -183,6 +191,7 @@ check_full() {
   echo "$name|mp4|start|full|$got|partial|$said"
 }
 
+if [ "$part" = signals ]; then  # --- signals and faults during a recording
 # The whole show first: its size tells how small the full file system is.
 (signal_case whole mp4 start none 0 show 5644) >"$scratch/whole.log" 2>"$scratch/whole.stderr"
 [ "$(tail -c 100000 "$scratch/whole.mp4" | grep -c moov)" -eq 0 ] || fail "whole: the index is not at the front"
@@ -219,6 +228,9 @@ done
 echo "name|output|moment|fault|status|left|frames that play"
 cat "$scratch"/*.log | grep '^[a-z0-9-]*|' | sort
 
+fi  # signals
+
+if [ "$part" = names ]; then
 # --- names: clashing outputs, also onto a picture through a link, names like
 # the partial file's, links, named pipes and standard output as outputs, two
 # recordings of one name, files grown too large, and what fails before the
@@ -351,4 +363,5 @@ for output in "trace t.txt" "frames f"; do
 done
 
 ldd "$recorder" | grep -q libav && fail "the recorder links FFmpeg itself"
+fi  # names
 finish
