@@ -44,11 +44,12 @@ $(FUZZ_DIR)/CMakeCache.txt: | deps-test
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMUD_SANITIZE=ON -DMUD_FUZZ=ON
 
 fuzz-build: deps-test $(FUZZ_DIR)/CMakeCache.txt
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target picture_fuzzer make-pictures
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target picture_fuzzer
 
-# New inputs go to corpus/; seeds/ is made afresh each time.
-fuzz: fuzz-build
-	fuzz/make_seeds.sh $(FUZZ_DIR)/bin/make-pictures $(FUZZ_DIR)/seeds
+# New inputs go to corpus/; seeds/ is made afresh each time, by the native
+# build's make-pictures.
+fuzz: fuzz-build build
+	fuzz/make_seeds.sh $(BUILD_DIR)/bin/make-pictures $(FUZZ_DIR)/seeds
 	mkdir -p $(FUZZ_DIR)/corpus
 	$(FUZZ_DIR)/bin/picture_fuzzer -max_len=70000 -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	  -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/corpus $(FUZZ_DIR)/seeds

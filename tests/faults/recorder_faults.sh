@@ -36,7 +36,8 @@ R=$(awk '/ open datas2\.dat /{print n; exit} / retrace /{n++}' "$scratch/referen
 frames_in() {
   ffprobe -v error -count_packets -select_streams v:0 -show_entries stream=nb_read_packets -of csv=p=0 "$1"
 }
-decodes() { [ -z "$(ffmpeg -v error -i "$1" -f null - 2>&1)" ]; }
+# -nostdin: ffmpeg takes keys from standard input, here the cases being read.
+decodes() { [ -z "$(ffmpeg -nostdin -v error -i "$1" -f null - 2>&1)" ]; }
 partials() { ls "$1" | grep -E '^show\.partial-[A-Za-z0-9]{6}\.(mp4|mkv)$'; }
 # waits up to 60 s for a condition
 await() { for _ in $(seq 600); do eval "$1" && return 0; sleep 0.1; done; return 1; }
@@ -83,7 +84,7 @@ signal_case() {
     unshare -rm bash -c 'mount -t tmpfs -o size=$1 none "$2" && cd "$2" && cp "$3"/datas?.dat . || exit 1
       "$4" $5 >out 2>err; echo $? >status; ls >listing
       ffprobe -v error -count_packets -show_entries stream=nb_read_packets -of csv=p=0 show.partial-*.mp4 >frames
-      ffmpeg -v error -i show.partial-*.mp4 -f null - 2>decode; cp err status frames listing decode "$6"' \
+      ffmpeg -nostdin -v error -i show.partial-*.mp4 -f null - 2>decode; cp err status frames listing decode "$6"' \
       - $(($(size_of "$scratch/whole.mp4") * 3 / 2 + 3 * 65078)) "$dir" "$scratch/pictures" "$recorder" "$options" \
       "$scratch/$name.full" || fail "$name: cannot mount a file system"
     check_full "$name" "$status" "$plays"
@@ -276,7 +277,8 @@ whole_frames() {
 out_of_memory="bash -c \"ulimit -v 60000 && exec $recorder --frames f --size 3840x2880\""
 out_of_memory="out-of-memory|:|$out_of_memory|file|70|[ ! -e f/000001.png ]"
 ldd "$recorder" | grep -q libasan && out_of_memory=""
-while IFS='|' read -r name setup command stdout status after; do
+# The cases come on descriptor 3, so that nothing a case runs reads them.
+while IFS='|' read -r -u 3 name setup command stdout status after; do
   [ -n "$name" ] || continue
   dir=$(show_folder "$name")
   (cd "$dir" && eval "$setup")
@@ -296,7 +298,7 @@ while IFS='|' read -r name setup command stdout status after; do
   else
     (cd "$dir" && eval "$after") || fail "$name: the folder does not hold what it should: $after"
   fi
-done <<CASES
+done 3<<CASES
 frames-on-screens|:|$recorder --frames f --screens ./f/|file|64|same
 trace-on-picture|ln -s datas1.dat pic|$recorder --trace pic|file|64|same
 trace-on-picture-path|mkdir d|$recorder --trace d/../datas3.dat|file|64|same
