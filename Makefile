@@ -59,7 +59,7 @@ build: deps
 	$(call native_build)
 
 test-build: deps-test
-	$(call native_build,BUILD_TESTING=ON MUD_BENCHMARKS=ON)
+	$(call native_build,BUILD_TESTING=ON MUD_BENCHMARKS=ON MUD_WERROR=ON)
 
 # Pictures already in the show's folder are kept, so one's own play; only the
 # missing ones are taken from the build's set.
@@ -91,7 +91,7 @@ test: test-build
 # The quick loop while editing: the tests labelled fast, with the packages as
 # they are.
 check:
-	$(call native_build,BUILD_TESTING=ON)
+	$(call native_build,BUILD_TESTING=ON MUD_WERROR=ON)
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -L fast
 
 clean:

@@ -29,7 +29,7 @@ bench: test-build
 	bench/suite_time.sh
 
 $(SANITIZE_DIR)/CMakeCache.txt: | deps-test
-	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMUD_SANITIZE=ON
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMUD_SANITIZE=ON -DMUD_WERROR=ON
 
 sanitize-build: deps-test $(SANITIZE_DIR)/CMakeCache.txt
 	cmake --build $(SANITIZE_DIR) -j $(JOBS) --target unit_tests viewer_tests repeated_show_test mudpinwheel-record \
@@ -41,7 +41,7 @@ sanitize: sanitize-build
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS) -L sanitize
 
 $(FUZZ_DIR)/CMakeCache.txt: | deps-test
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMUD_SANITIZE=ON -DMUD_FUZZ=ON
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMUD_SANITIZE=ON -DMUD_FUZZ=ON -DMUD_WERROR=ON
 
 fuzz-build: deps-test $(FUZZ_DIR)/CMakeCache.txt
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target picture_fuzzer

@@ -19,7 +19,7 @@ web-deps:
 	$(call install_missing,$(PACKAGES_WEB))
 
 $(WEB_BUILD_DIR)/CMakeCache.txt: | build web-deps
-	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD_DIR) -G Ninja \
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD_DIR) -G Ninja -DMUD_WERROR=ON \
 	  -DMUD_PSF2CPP=$(abspath $(BUILD_DIR))/host-tools/psf2cpp >/dev/null
 
 web: build web-deps $(WEB_BUILD_DIR)/CMakeCache.txt

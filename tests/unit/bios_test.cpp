@@ -12,11 +12,12 @@ TEST(CharacterService, WritesTheWholeCellGlyphInBlAndTheRestInBh) {
   TestMachine machine;
   SetVideoMode(0x13);
   BiosSetCursor(5, 16);
-  BiosWriteCharacter('A', 200, 100);
+  const uint8_t character = 'A';
+  BiosWriteCharacter(character, 200, 100);
   const auto& screen = Machine().vga.graphics;
   for (int y = 0; y < 8; ++y) {
     for (int x = 0; x < 8; ++x) {
-      bool set = kFont8x8['A'][y] & (0x80 >> x);
+      bool set = kFont8x8[character][y] & (0x80 >> x);
       EXPECT_EQ(screen[(40 + y) * 320 + 128 + x], set ? 200 : 100) << x << "," << y;
     }
   }

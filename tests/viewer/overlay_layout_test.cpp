@@ -96,7 +96,7 @@ TEST(PaintOverlays, EverythingAtOnceOnTheSmallestCanvas) {
   o.hover = 1.0;
   o.hoverTime = "1:20.5";
   o.inspector = InspectorLines(1);
-  o.message = std::string(300, 'x') + " the end";
+  o.message = std::string(300, 'x').append(" the end");
   const Rect picture{5, 0, 320, 240};
   PaintOverlays({pixels.data(), 330, 240, 330, true}, picture, o);
   int changed = 0;
