@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -19,6 +18,7 @@
 #include "app/common/process_setup.h"
 #include "app/common/program.h"
 #include "app/viewer/viewer.h"
+#include "app/window/picture_sets.h"
 #include "app/window/renderer_probe.h"
 #include "app/window/window_options.h"
 #include "app/window/window_screen.h"
@@ -64,18 +64,6 @@ int NoDisplay(const std::string& why) {
   return kExitNoDisplay;
 }
 
-// The installed set of pictures, found beside the program as an installation
-// lays them out; empty when there is none.
-std::string InstalledPictures() {
-  const std::string dir = ExecutableFolder() + "/" MUD_PICTURES_RELATIVE_DIR;
-  char resolved[PATH_MAX];
-  struct stat info;
-  if (!::realpath(dir.c_str(), resolved) || ::stat((std::string(resolved) + "/datas1.dat").c_str(), &info) != 0) {
-    return "";
-  }
-  return resolved;
-}
-
 std::string CurrentFolder() {
   char path[4096];
   return ::getcwd(path, sizeof path) ? path : ".";
@@ -98,11 +86,11 @@ int Run(int argc, char** argv) {
   for (const std::string& arg : options.ignored) Report("ignoring '" + arg + "', which is no option (see --help)");
   // Screenshots go where the program was started, the show runs where its pictures are.
   const std::string screenshots = CurrentFolder();
-  if (options.picturesDir.empty() && HoldsNoPicture()) {
-    options.picturesDir = InstalledPictures();
-    if (!options.picturesDir.empty()) {
-      Report("no pictures in " + screenshots + ": playing the installed set in " + options.picturesDir);
-    }
+  std::string fallback;  // said once the window is open, so that a program without one says one thing
+  const PictureSet set = FallbackPictures();
+  if (options.picturesDir.empty() && HoldsNoPicture() && !set.dir.empty()) {
+    options.picturesDir = set.dir;
+    fallback = "no pictures in " + screenshots + ": playing the " + set.kind + " set in " + set.dir;
   }
   if (!options.picturesDir.empty() && ::chdir(options.picturesDir.c_str()) != 0) {
     return Fail(kExitUsage, "cannot play the pictures in " + options.picturesDir + ": " + std::strerror(errno));
@@ -126,18 +114,19 @@ int Run(int argc, char** argv) {
   {
     std::unique_ptr<WindowScreen> screen = WindowScreen::Open(options.fullscreen, screenshots, std::move(probe), error);
     if (!screen) return NoDisplay(error);
+    if (!fallback.empty()) Report(fallback);
     Viewer viewer(*screen);
     ViewerSettings settings;
     settings.machine.seed = options.seed;
     settings.machine.pc = options.pc;
     settings.machine.startTime = HostTimeOfDay();
-    const std::string installed = InstalledPictures();
-    settings.pictureHelp = "make a set with `make-pictures DIR`, or play one with --pictures DIR" +
-                           (installed.empty() ? "" : ", such as " + installed);
+    settings.pictureHelp = "make a set with `" + MakePicturesCommand() + " DIR`, or play one with --pictures DIR" +
+                           (set.dir.empty() ? "" : ", such as " + set.dir);
     settings.paused = options.paused;
     settings.startSeconds = options.startSeconds;
     settings.speed = options.speed;
     settings.loop = options.loop;
+    settings.quiet = options.quiet;
     try {
       status = viewer.Play(settings);
     } catch (const ProgramEnd& end) {

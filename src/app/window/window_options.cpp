@@ -36,6 +36,7 @@ bool ParseWindowOptions(int argc, const char* const* argv, WindowOptions& option
   line.Flag("--fullscreen", options.fullscreen)
       .Flag("--paused", options.paused)
       .Flag("--loop", options.loop)
+      .Flag("--quiet", options.quiet)
       .Number("--seed", UINT32_MAX, options.seed)
       .Text("--pictures", "a folder", options.picturesDir)
       .Value("--start", "seconds, such as 30 or 12.5",
@@ -71,6 +72,7 @@ std::string WindowUsage() {
       "  --loop          start the show again at its end; the status is the\n"
       "                  last run's\n"
       "  --fullscreen    start in fullscreen\n"
+      "  --quiet         no hint at the start (\"F1 or H: the keys\")\n"
       "  -V, --version   the program's name, version and licence\n"
       "  -h, --help      this text\n"
       "A value follows its option as the next argument or after = (--seed 5 or\n"
