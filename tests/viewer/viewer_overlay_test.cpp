@@ -146,8 +146,8 @@ TEST_F(ViewerOverlayTest, TheMarksMakeTheClipAndTheScreenReportsItsProgress) {
   EXPECT_DOUBLE_EQ(o.clipIn, double(in) / last);
   EXPECT_DOUBLE_EQ(o.clipOut, double(out) / last);
   ASSERT_EQ(messages.size(), 8u);
-  EXPECT_EQ(messages[0], "clip out at " + ClockText(out));
-  EXPECT_EQ(messages[2], "clip in at " + ClockText(in));
+  EXPECT_EQ(messages[0], "clip out at " + ClockText(out) + " (retrace " + std::to_string(out) + ")");
+  EXPECT_EQ(messages[2], "clip in at " + ClockText(in) + " (retrace " + std::to_string(in) + ")");
   EXPECT_EQ(messages[3], "writing the clip clip-1.mp4 (" + ClockText(in) + " to " + ClockText(out) + ")");
   EXPECT_EQ(messages[4], "the clip clip-1.mp4 is still being written");
   EXPECT_EQ(messages[5], "writing the clip clip-1.mp4: 50 %");

@@ -81,6 +81,7 @@ class Viewer : public FrameSink {
   void Escape();
   void Screenshot();
   void NoteBreak();
+  void Mark(bool in);
   void WriteClip();
   void ClipProgress(const ViewerInput& input);
   double HintOpacity(WallClock::time_point now) const;

@@ -81,17 +81,19 @@ void Viewer::Act(const ViewerInput& input) {
       break;
     case ViewerAction::kRedraw: break;
     case ViewerAction::kMarkIn:
-      clipIn_ = retrace_;
-      Notify("clip in at " + ClockText(retrace_), kMessageTime);
-      break;
-    case ViewerAction::kMarkOut:
-      clipOut_ = retrace_;
-      Notify("clip out at " + ClockText(retrace_), kMessageTime);
-      break;
+    case ViewerAction::kMarkOut: Mark(input.action == ViewerAction::kMarkIn); break;
     case ViewerAction::kWriteClip: WriteClip(); break;
     case ViewerAction::kClipProgress:
     case ViewerAction::kClipDone: ClipProgress(input); break;
   }
+}
+
+void Viewer::Mark(bool in) {
+  (in ? clipIn_ : clipOut_) = retrace_;
+  const std::string message = std::string("clip ") + (in ? "in" : "out") + " at " + ClockText(retrace_) +
+                              " (retrace " + std::to_string(retrace_) + ")";
+  Say(message);
+  Notify(message, kMessageTime);
 }
 
 // From in to out (either way round); without a mark, from the start or to the end.
