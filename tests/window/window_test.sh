@@ -166,8 +166,9 @@ poll_until() {
 # same_region A B WxH+X+Y: whether that part of two pictures is the same to the eye.
 same_region() {
   local rmse
-  rmse=$(compare -metric RMSE <(convert "$1" -crop "$3" +repage png24:-) <(convert "$2" -crop "$3" +repage png24:-) \
-    null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')
+  convert "$1" -crop "$3" +repage "png24:$work/region-a.png" && convert "$2" -crop "$3" +repage "png24:$work/region-b.png" ||
+    return 1
+  rmse=$(compare -metric RMSE "$work/region-a.png" "$work/region-b.png" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')
   [ "$(calc "${rmse:-1} < $MATCH_RMSE")" = 1 ]
 }
 
