@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "machine/fonts.h"
-#include "machine/pc_profiles.h"
+#include "machine/state/fonts.h"
+#include "machine/state/pc_profiles.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "app/viewer/clip_request.h"
 #include "app/viewer/show_clock.h"
 #include "app/viewer/viewer.h"
-#include "machine/break_request.h"
-#include "machine/frame_timing.h"
+#include "machine/state/break_request.h"
+#include "machine/state/frame_timing.h"
 #include "machine/machine.h"
 
 namespace {
