@@ -11,7 +11,7 @@
 # blocked) in the environment.
 # Cases: command-line no-display installed-pictures title close destroyed
 # sigterm sighup interrupt quit-keys held-keys esc seek blocked mouse pacing
-# full-show ctrl-break built-pictures kiosk hint clip.
+# full-show ctrl-break built-pictures kiosk hint clip crt.
 # Exit status 0 passed, 1 failed, 77 skipped (a tool is missing).
 set -u
 . "$(dirname "$0")/../support/xvfb.sh"
@@ -840,6 +840,38 @@ case_hint() {
   done
 }
 
+# --crt on the CPU (the window's surface) and through SDL's renderer: the
+# window shows the recorder's --crt frame at its size, scan lines and grille
+# as the recorder lays them, and not the plain frame.
+case_crt() {
+  make_pictures "$work/show"
+  local look
+  for look in crt plain; do
+    local flag=()
+    [ "$look" = crt ] && flag=(--crt)
+    (cd "$work/show" && "$RECORDER" --seed 1 "${flag[@]}" --size 960x720 --frames "$work/$look" --first 2103 --last 2103) \
+      >/dev/null 2>&1
+    [ -f "$work/$look/002103.png" ] || fail "the recorder wrote no $look frame"
+  done
+  local top=960x640+0+0 renderer
+  start_display
+  for renderer in surface software; do
+    local driver=(-u SDL_RENDER_DRIVER)
+    [ "$renderer" = surface ] || driver=("SDL_RENDER_DRIVER=$renderer")
+    (cd "$work/show" && exec env "${driver[@]}" "$WINDOW_PROGRAM" --seed 1 --paused --start 30 --quiet --crt) \
+      </dev/null >"$work/show.out" 2>"$work/show.err" &
+    show_pid=$!
+    show_start=$(ms)
+    wait_for_window
+    poll_until 10000 'capture "$work/shot.png"; same_region "$work/shot.png" "$work/crt/002103.png" $top' ||
+      fail "$renderer: the window does not show the recorder's --crt frame"
+    ! same_region "$work/shot.png" "$work/plain/002103.png" $top || fail "$renderer: the window shows the plain frame"
+    echo "$renderer: the CRT look as the recorder's"
+    xdotool key --window "$window" q
+    wait_exit 5000
+  done
+}
+
 # I, 5 s on, O, then C: the clip of those frames is written beside where the
 # program started, as the recorder writes it, while the window plays on.
 case_clip() {
@@ -896,8 +928,9 @@ case "${1:-}" in
   kiosk) case_kiosk ;;
   hint) case_hint ;;
   clip) case_clip ;;
+  crt) case_crt ;;
   *)
-    echo "usage: $0 command-line|no-display|installed-pictures|built-pictures|title|close|destroyed|sigterm|sighup|interrupt|quit-keys|held-keys|esc|seek|blocked|mouse|pacing|full-show|ctrl-break|kiosk|hint|clip" >&2
+    echo "usage: $0 command-line|no-display|installed-pictures|built-pictures|title|close|destroyed|sigterm|sighup|interrupt|quit-keys|held-keys|esc|seek|blocked|mouse|pacing|full-show|ctrl-break|kiosk|hint|clip|crt" >&2
     exit 2
     ;;
 esac

@@ -141,7 +141,7 @@ int Run(int argc, char** argv) {
 
   int status = 0;
   {
-    std::unique_ptr<WindowScreen> screen = WindowScreen::Open(options.fullscreen, screenshots, std::move(probe), error);
+    std::unique_ptr<WindowScreen> screen = WindowScreen::Open(options.fullscreen, options.crt, screenshots, std::move(probe), error);
     if (!screen) return NoDisplay(error);
     if (!fallback.empty()) Report(fallback);
     Viewer viewer(*screen);

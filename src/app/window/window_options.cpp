@@ -40,6 +40,7 @@ bool ParseWindowOptions(int argc, const char* const* argv, WindowOptions& option
       .Flag("--paused", options.paused)
       .Flag("--loop", options.loop)
       .Flag("--quiet", options.quiet)
+      .Flag("--crt", options.crt)
       .Number("--seed", UINT32_MAX, options.seed)
       .Text("--pictures", "a folder", options.picturesDir)
       .Value("--start", kTimeWanted,
@@ -81,6 +82,8 @@ std::string WindowUsage() {
       "                  last run's\n"
       "  --fullscreen    start in fullscreen\n"
       "  --quiet         no hint at the start (\"F1 or H: the keys\")\n"
+      "  --crt           the look of a period monitor: scan lines and a soft\n"
+      "                  aperture grille, at any window size\n"
       "  -V, --version   the program's name, version and licence\n"
       "  -h, --help      this text\n"
       "Other arguments are ignored, as the show always ignored them.\n") +

@@ -14,6 +14,7 @@ struct WindowOptions {
   bool paused = false;
   bool loop = false;
   bool quiet = false;  // no hint at the start
+  bool crt = false;    // the CRT look
   std::optional<uint32_t> seed;
   std::string picturesDir;  // empty: the current folder
   double startSeconds = 0;

@@ -25,9 +25,10 @@ volatile std::sig_atomic_t quitStatus = 0;  // a quit asked for, with its status
 
 void RequestQuit(int status) { quitStatus = status; }
 
-std::unique_ptr<WindowScreen> WindowScreen::Open(bool fullscreen, std::string screenshotDir,
+std::unique_ptr<WindowScreen> WindowScreen::Open(bool fullscreen, bool crt, std::string screenshotDir,
                                                  std::optional<RendererProbe> probe, std::string& error) {
   std::unique_ptr<WindowScreen> screen(new WindowScreen);
+  screen->crt_ = crt;
   screen->screenshotDir_ = std::move(screenshotDir);
   screen->probe_ = std::move(probe);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -53,8 +54,8 @@ std::unique_ptr<WindowScreen> WindowScreen::Open(bool fullscreen, std::string sc
   // found one, takes over. A renderer the user names is used as it is.
   const bool named = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
   if (named) screen->probe_.reset();
-  if (!named) screen->surface_ = SurfacePicture::Create(screen->window_);
-  if (!screen->surface_) screen->gpu_ = GpuPicture::Create(screen->window_);
+  if (!named) screen->surface_ = SurfacePicture::Create(screen->window_, screen->crt_);
+  if (!screen->surface_) screen->gpu_ = GpuPicture::Create(screen->window_, screen->crt_);
   if (!screen->surface_ && !screen->gpu_) {
     error = SDL_GetError();
     return nullptr;
@@ -99,8 +100,8 @@ bool WindowScreen::Stopped() {
 #if SDL_VERSION_ATLEAST(2, 28, 0)
       SDL_DestroyWindowSurface(window_);  // a renderer is refused on a window that has one
 #endif
-      gpu_ = GpuPicture::Create(window_);
-      if (!gpu_) surface_ = SurfacePicture::Create(window_);
+      gpu_ = GpuPicture::Create(window_, crt_);
+      if (!gpu_) surface_ = SurfacePicture::Create(window_, crt_);
       system_ = WindowSystem::For(window_);  // OpenGL may have made the window anew
       if (!gpu_ && !surface_)
         std::fprintf(stderr, "mudpinwheel: cannot draw in the window (SDL: %s)\n", SDL_GetError());

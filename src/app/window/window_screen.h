@@ -24,10 +24,10 @@ class WindowScreen : public ViewerScreen {
   static constexpr int kWidth = 960, kHeight = 720;
 
   // Opens the window (SDL's video must be initialised); screenshots go to
-  // `screenshotDir`. With a renderer named in SDL_RENDER_DRIVER, that one
+  // `screenshotDir`; `crt` lays the CRT look over the picture. With a renderer named in SDL_RENDER_DRIVER, that one
   // draws and `probe` is not asked. On failure returns nothing and tells why
   // in `error`.
-  static std::unique_ptr<WindowScreen> Open(bool fullscreen, std::string screenshotDir,
+  static std::unique_ptr<WindowScreen> Open(bool fullscreen, bool crt, std::string screenshotDir,
                                             std::optional<RendererProbe> probe, std::string& error);
   ~WindowScreen() override;
   WindowScreen(const WindowScreen&) = delete;
@@ -53,6 +53,7 @@ class WindowScreen : public ViewerScreen {
   void PlaceUnmanaged();
 
   SDL_Window* window_ = nullptr;
+  bool crt_ = false;
   std::unique_ptr<GpuPicture> gpu_;          // with a graphics card
   std::unique_ptr<SurfacePicture> surface_;  // else
   std::optional<RendererProbe> probe_;
