@@ -390,7 +390,7 @@ case_command_line() {
     [ "$(wc -l <"$work/show.err")" -eq 2 ] || fail "good options: $(cat "$work/show.err")"
   local bad message
   while IFS='|' read -r bad message; do
-    headless -- $bad
+    headless -- --pictures "$work/empty" $bad  # no set of pictures to fall back on
     [ "$status" -eq 64 ] || fail "$bad: status $status, not 64"
     [ "$(cat "$work/show.err")" = "mudpinwheel: $message" ] || fail "$bad: '$(cat "$work/show.err")', not '$message'"
   done <<'CASES'
