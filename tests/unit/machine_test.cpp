@@ -17,7 +17,7 @@ namespace {
 void Dirty(unsigned seed) {
   std::mt19937 random(seed);
   SetVideoMode(0x13);
-  MachineState& m = Machine();
+  MachineState& m = CurrentState();
   for (uint8_t& b : m.vga.graphics) b = uint8_t(random());
   for (uint8_t& b : m.vga.text) b = uint8_t(random());
   for (int i = 0; i < 300; ++i) PortOut(kDacDataPort, uint8_t(random()));
@@ -35,17 +35,18 @@ void Dirty(unsigned seed) {
 }
 
 TEST(Restart, LeavesNothingOfTheRunBefore) {
+  TestMachine machine;
   MachineConfig config;
   config.seed = 5;
   StartMachine(config);
   Dirty(1);
   StartMachine(config);
-  const MachineState first = Machine();
+  const MachineState first = CurrentState();
   Dirty(2);
   StartMachine(config);
-  EXPECT_TRUE(Machine() == first);
+  EXPECT_TRUE(CurrentState() == first);
   // As DOS leaves it: the text mode's blank page, all else zero, the clock at zero.
-  const MachineState& m = Machine();
+  const MachineState& m = CurrentState();
   EXPECT_EQ(m.vga.mode, 0x03);
   EXPECT_TRUE(std::all_of(m.vga.graphics.begin(), m.vga.graphics.end(), [](uint8_t b) { return b == 0; }));
   for (size_t i = 0; i < m.vga.text.size(); i += 2) {

@@ -16,10 +16,9 @@
 
 #include "app/common/output_failure.h"
 #include "app/viewer/show_clock.h"
-#include "machine/dos/program_end.h"
 #include "machine/state/break_request.h"
 #include "machine/state/pc_profiles.h"
-#include "show/run_show.h"
+#include "show/play_show.h"
 #include "support/picture_files.h"
 
 namespace {
@@ -47,11 +46,8 @@ std::map<uint64_t, std::vector<uint32_t>> ReferenceFrames(std::set<uint64_t> ret
   config.seed = 7;
   std::string console;
   config.console = &console;
-  StartMachine(config);
-  try {
-    RunShow();
-  } catch (const ProgramEnd&) {
-  }
+  Machine machine;
+  PlayShow(machine, config);
   return sink.frames;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+class FileCache;
 class FrameSink;
 class TraceLog;
 
@@ -30,4 +31,7 @@ struct MachineHost {
   // before the read). When it returns, the wait goes on. None: the wait goes
   // on until data comes or the process is killed.
   HostCallback whileBlocked;
+  // The files the program opens, read once and then replayed from memory;
+  // none: each open reads the host's file system as it is then.
+  FileCache* files = nullptr;
 };
