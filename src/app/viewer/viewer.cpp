@@ -30,6 +30,7 @@ int SpeedIndex(double speed) {
 int Viewer::Play(const ViewerSettings& settings) {
   MachineConfig config = settings.machine;
   config.whileBlocked = {WhileBlockedHook, this};
+  config.files = &files_;
   paused_ = settings.paused;
   speedIndex_ = SpeedIndex(settings.speed);
   constexpr double kLongest = 24 * 3600;  // any start past the end is the end

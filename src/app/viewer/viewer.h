@@ -16,6 +16,7 @@
 #include "app/viewer/pacer.h"
 #include "app/viewer/timeline.h"
 #include "app/viewer/viewer_screen.h"
+#include "machine/dos/file_cache.h"
 #include "machine/frames/frame_sink.h"
 #include "machine/machine.h"
 #include "show/state/show_state.h"
@@ -85,6 +86,9 @@ class Viewer : public FrameSink {
   bool OverlayTimeOver(WallClock::time_point now);
 
   ViewerScreen& screen_;
+  // The picture files as the first run read them: every replay reads them
+  // again from here, so a seek never reaches the disk.
+  FileCache files_;
   // The machine that plays, bound to the thread while the viewer lives, so
   // that its screen can be read after the show has ended.
   Machine machine_{std::make_unique<ShowState>()};
