@@ -12,8 +12,6 @@ void AttachFrameSink(FrameSink* sink) {
   FrameSinkChanged();
   UpdateOwedLimit();
 }
-void AttachTrace(TraceLog* trace) { Host().trace = trace; }
-void AttachConsole(std::string* console) { Host().console = console; }
 void AttachWhileBlocked(HostCallback whileBlocked) { Host().whileBlocked = whileBlocked; }
 
 void StartMachine(const MachineConfig& config) {
@@ -25,21 +23,17 @@ void StartMachine(const MachineConfig& config) {
   SetUpWorkCosts(config.pc ? *config.pc : InstantPc());
   SetModeRegisters(kModeText80x25, true);
   AttachFrameSink(config.sink);  // at time 0: the first frame is drawn for it
-  AttachTrace(config.trace);
-  AttachConsole(config.console);
-  AttachWhileBlocked(config.whileBlocked);
-  Host().files = config.files;
+  MachineHost& host = Host();
+  host.trace = config.trace;
+  host.console = config.console;
+  host.whileBlocked = config.whileBlocked;
+  host.files = config.files;
 }
 
 Machine::Machine(std::unique_ptr<ProgramStorage> program) : parts_(std::make_unique<Parts>()) {
   parts_->program = std::move(program);
 }
 Machine::~Machine() = default;
-
-void Machine::Start(const MachineConfig& config) {
-  MachineOnThread bound(*this);
-  StartMachine(config);
-}
 
 MachineOnThread::MachineOnThread(Machine& machine)
     : state_(&machine.parts_->state),

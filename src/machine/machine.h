@@ -39,11 +39,10 @@ class Machine {
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 
-  // Starts the machine afresh for a run (see StartMachine).
-  void Start(const MachineConfig& config);
   const MachineState& State() const { return parts_->state; }
 
   // The program's storage, kept from run to run; none until one is loaded.
+  // A binding made before the load goes on without it.
   ProgramStorage* Program() const { return parts_->program.get(); }
   void LoadProgram(std::unique_ptr<ProgramStorage> program) { parts_->program = std::move(program); }
 
@@ -77,8 +76,6 @@ class MachineOnThread {
 // line; one attached later in a frame gets that frame composed at its retrace
 // from the state then.
 void AttachFrameSink(FrameSink* sink);
-void AttachTrace(TraceLog* trace);
-void AttachConsole(std::string* console);
 void AttachWhileBlocked(HostCallback whileBlocked);
 
 // The machine bound to this thread as DOS leaves it for a program, whatever

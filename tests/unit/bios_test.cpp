@@ -19,7 +19,7 @@ TEST(CharacterService, WritesTheWholeCellGlyphInBlAndTheRestInBh) {
   const auto& screen = CurrentState().vga.graphics;
   for (int y = 0; y < 8; ++y) {
     for (int x = 0; x < 8; ++x) {
-      bool set = kFont8x8['A'][y] & (0x80 >> x);
+      bool set = kFont8x8[uint8_t('A')][y] & (0x80 >> x);
       EXPECT_EQ(screen[(40 + y) * 320 + 128 + x], set ? 200 : 100) << x << "," << y;
     }
   }

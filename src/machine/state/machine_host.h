@@ -16,7 +16,8 @@ struct HostCallback {
   bool operator==(const HostCallback&) const = default;
 };
 
-// Where the machine's output goes; set with the Attach calls.
+// Where the machine's output goes and its files come from; set by
+// StartMachine and the Attach calls.
 struct MachineHost {
   FrameSink* sink = nullptr;
   TraceLog* trace = nullptr;
