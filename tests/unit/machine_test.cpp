@@ -1,4 +1,5 @@
-// The machine as a whole: a restart leaves nothing of the run before.
+// The machine as a whole: a restart leaves nothing of the run before, and
+// each machine keeps its own state while another runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "machine/devices/ports.h"
 #include "machine/dos/runtime.h"
 #include "machine/dos/vga_routines.h"
+#include "show/state/show_state.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -60,6 +62,25 @@ TEST(Restart, LeavesNothingOfTheRunBefore) {
   // A mode set that keeps memory shows nothing of the run before.
   SetVideoMode(0x93);
   EXPECT_TRUE(std::all_of(m.vga.graphics.begin(), m.vga.graphics.end(), [](uint8_t b) { return b == 0; }));
+}
+
+// A machine bound inside another's binding works on its own state, the
+// show's storage included, and the outer one finds its state as it left it.
+TEST(Binding, AMachineBoundInsideAnotherLeavesTheOuterOneAsItWas) {
+  TestMachine outer;
+  Dirty(1);
+  PhaseCounter = 11;
+  const MachineState before = CurrentState();
+  {
+    TestMachine inner;
+    EXPECT_FALSE(CurrentState() == before);  // a fresh machine, not the outer one
+    EXPECT_EQ(PhaseCounter, 0);
+    Dirty(2);
+    PhaseCounter = 22;
+  }
+  EXPECT_TRUE(CurrentState() == before);
+  EXPECT_TRUE(outer.machine.State() == before);
+  EXPECT_EQ(PhaseCounter, 11);
 }
 
 }  // namespace
