@@ -8,6 +8,7 @@
 
 #include "app/common/crt_look.h"
 #include "app/common/scale_frame.h"
+#include "machine/dos/program_end.h"
 #include "machine/scanout/scanout.h"
 #include "play_show.h"
 
@@ -64,7 +65,7 @@ class SeekSink : public FrameSink {
 void SeekToRetrace(benchmark::State& state) {
   for (auto _ : state) {
     SeekSink sink(uint64_t(state.range(0)));
-    PlayShow(&sink);
+    PlayFreshShow(&sink);
   }
 }
 // The first frame, the middle of the cycling scene, the wobble's last frame.
