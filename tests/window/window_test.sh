@@ -385,6 +385,18 @@ CASES
   # Without pictures the show stops at 6.21 s: a start before that plays.
   headless -- --start 0:06.2
   [ "$status" -eq 1 ] || fail "--start 0:06.2: status $status, not 1 (no display)"
+  # The pictures' folder is named as it was typed, on one line.
+  mkdir -p "$work/empty/my
+pictures"
+  local folder said
+  for folder in /proc/self "my
+pictures"; do
+    headless SDL_VIDEODRIVER=dummy -- --speed 8 --pictures "$folder"
+    said=$(printf '%q' "$folder")
+    [ "$status" -eq 2 ] && [ "$(wc -l <"$work/show.err")" -eq 1 ] &&
+      grep -qF "mudpinwheel: cannot read the picture datas1.dat in $said (make a set" "$work/show.err" ||
+      fail "--pictures $said: status $status, $(cat "$work/show.err")"
+  done
 }
 
 # The program installed, started in a folder that holds none of the

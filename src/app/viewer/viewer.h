@@ -26,6 +26,9 @@ struct ViewerSettings {
   bool loop = false;        // at its end the show starts again
   // How to make or choose a set of pictures, for the notice of a missing one.
   std::string pictureHelp;
+  // The pictures' folder as the notice names it (as the user typed it);
+  // empty: the current folder's path.
+  std::string picturesFolder;
 };
 
 // The status of a quit or a close, as of a break.

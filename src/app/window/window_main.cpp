@@ -123,7 +123,7 @@ int Run(int argc, char** argv) {
   if (options.picturesDir.empty() && HoldsNoPicture()) {
     options.picturesDir = InstalledPictures();
     if (!options.picturesDir.empty()) {
-      Report("no pictures in " + screenshots + ": playing the installed set in " + options.picturesDir);
+      Report("no pictures in " + Shown(screenshots) + ": playing the installed set in " + Shown(options.picturesDir));
     }
   }
   if (!options.picturesDir.empty() && ::chdir(options.picturesDir.c_str()) != 0) {
@@ -160,7 +160,9 @@ int Run(int argc, char** argv) {
     settings.machine = machine;
     const std::string installed = InstalledPictures();
     settings.pictureHelp = "make a set with `make-pictures DIR`, or play one with --pictures DIR" +
-                           (installed.empty() ? "" : ", such as " + installed);
+                           (installed.empty() ? "" : ", such as " + Shown(installed));
+    // Named as typed: /proc/self, not the process's number it leads to.
+    settings.picturesFolder = Shown(options.picturesDir.empty() ? screenshots : options.picturesDir);
     settings.paused = options.paused;
     settings.startSeconds = options.startSeconds;
     settings.speed = options.speed;
