@@ -47,6 +47,7 @@ class WindowScreen : public ViewerScreen {
   bool Stopped();
   void ForgetReleasedKeys();
   void Layout();
+  bool ShrinkIfTooLarge();
 
   SDL_Window* window_ = nullptr;
   std::unique_ptr<GpuPicture> gpu_;          // with a graphics card
