@@ -80,7 +80,7 @@ std::string WindowUsage() {
       "  -V, --version   the program's name, version and licence\n"
       "  -h, --help      this text\n"
       "Other arguments are ignored, as the show always ignored them.\n") +
-      CommandLine::kRule +
+      CommandLine::Rule("--seed", "5") +
       "Exit status: the show's (0, its run-time error's code, 255 after a break),\n"
       "255 when the window is closed or quit, 130 after Ctrl-C in the terminal,\n"
       "1 without a display, 64 a bad command line, 70 out of memory or an\n"
