@@ -12,7 +12,7 @@ MAKEFLAGS += --no-print-directory
 # the files in mk/ add their features' packages to these lists.
 PACKAGES_BUILD := build-essential cmake ninja-build pkg-config zlib1g-dev libpng-dev libsdl2-dev \
                   console-setup-linux libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
-PACKAGES_TEST := libgtest-dev libgmock-dev libbenchmark-dev ffmpeg xvfb xauth xdotool x11-utils imagemagick
+PACKAGES_TEST := libgtest-dev libgmock-dev libbenchmark-dev ffmpeg xvfb xauth xdotool x11-utils imagemagick groff-base
 
 .PHONY: all build run test check deps deps-test test-build clean
 

@@ -406,6 +406,18 @@ CASES
   # Without pictures the show stops at 6.21 s: a start before that plays.
   headless -- --start 0:06.2
   [ "$status" -eq 1 ] || fail "--start 0:06.2: status $status, not 1 (no display)"
+  # The pictures' folder is named as it was typed, on one line.
+  mkdir -p "$work/empty/my
+pictures"
+  local folder said
+  for folder in /proc/self "my
+pictures"; do
+    headless SDL_VIDEODRIVER=dummy -- --speed 8 --pictures "$folder"
+    said=$(printf '%q' "$folder")
+    [ "$status" -eq 2 ] && [ "$(wc -l <"$work/show.err")" -eq 1 ] &&
+      grep -qF "mudpinwheel: cannot read the picture datas1.dat in $said (make a set" "$work/show.err" ||
+      fail "--pictures $said: status $status, $(cat "$work/show.err")"
+  done
 }
 
 # The program installed, started in a folder that holds none of the
@@ -632,6 +644,33 @@ case_mouse() {
 
 # Paused at 30 s, then seeks back and to the next scene: each time the window
 # and F12's screenshot show exactly the recorder's frame.
+# A window larger than SDL can hold a surface of (no window manager keeps it
+# smaller): brought back to 8192 x 8192, and the picture laid out right once
+# it is resized again.
+case_huge() {
+  make_pictures "$work/show"
+  start_display
+  start_show "$work/show" --seed 1 --paused --start 30
+  wait_for_window
+  xdotool windowmove "$window" 0 0
+  xdotool windowsize "$window" 32767 32767
+  for _ in $(seq 100); do
+    [ "$(window_size)" = 8192x8192 ] && break
+    sleep 0.05
+  done
+  still_running
+  [ "$(window_size)" = 8192x8192 ] || fail "a window of 32767x32767 is $(window_size), not 8192x8192"
+  resize_window 1200 720
+  # The frame drawn at 8192 x 8192 on the CPU may still be on its way: the
+  # one at the new size follows it.
+  for _ in $(seq 100); do
+    capture "$work/after-32767.png"
+    [ "$(region "$work/after-32767.png" 119x720+0+0 '%[fx:maxima]')" = 0 ] && break
+    sleep 0.1
+  done
+  check_picture "$work/after-32767.png" 120 0 960 720
+}
+
 case_seek() {
   make_pictures "$work/show"
   start_display
@@ -918,6 +957,7 @@ case "${1:-}" in
   held-keys) case_held_keys ;;
   esc) case_esc ;;
   seek) case_seek ;;
+  huge) case_huge ;;
   blocked) case_blocked ;;
   mouse) case_mouse ;;
   pacing) case_pacing ;;
@@ -930,7 +970,7 @@ case "${1:-}" in
   clip) case_clip ;;
   crt) case_crt ;;
   *)
-    echo "usage: $0 command-line|no-display|installed-pictures|built-pictures|title|close|destroyed|sigterm|sighup|interrupt|quit-keys|held-keys|esc|seek|blocked|mouse|pacing|full-show|ctrl-break|kiosk|hint|clip|crt" >&2
+    echo "usage: $0 command-line|no-display|installed-pictures|built-pictures|title|close|destroyed|sigterm|sighup|interrupt|quit-keys|held-keys|esc|seek|huge|blocked|mouse|pacing|full-show|ctrl-break|kiosk|hint|clip|crt" >&2
     exit 2
     ;;
 esac

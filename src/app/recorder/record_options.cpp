@@ -31,7 +31,7 @@ const std::string kRecordUsage =
     "  -V, --version   the program's name, version and licence\n"
     "--first, --last need --frames or --screens, --lossless needs --video and\n"
     "--size and --crt need --video or --frames.\n" +
-    std::string(CommandLine::kRule) +
+    CommandLine::Rule("--seed", "5") +
     "The video is written as NAME.partial-XXXXXX.EXT beside FILE (XXXXXX unique),\n"
     "playable up to about a second before wherever it stops, and becomes FILE\n"
     "when the show ends. Ctrl-C, SIGTERM, SIGHUP, or output that cannot be\n"

@@ -47,7 +47,7 @@ int Viewer::Play(const ViewerSettings& settings) {
     }
     if (!announced) {
       announced = true;
-      const std::string notice = MissingPictureNotice(timeline_, settings.pictureHelp);
+      const std::string notice = MissingPictureNotice(timeline_, settings.picturesFolder, settings.pictureHelp);
       if (!notice.empty()) {
         std::fprintf(stderr, "mudpinwheel: %s\n", notice.c_str());
         Notify(notice, kNoticeTime);

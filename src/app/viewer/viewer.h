@@ -32,6 +32,9 @@ struct ViewerSettings {
   // How the front end chooses a PC, for the help ("--pc NAME").
   std::string pcChoice = "--pc NAME";
   bool quiet = false;  // no hint at the start
+  // The pictures' folder as the notice names it (as the user typed it);
+  // empty: the current folder's path.
+  std::string picturesFolder;
 };
 
 // The hint at the start: shown for a while, then fading out.

@@ -6,8 +6,12 @@
 
 namespace {
 
-// The surface on plain X11 images, not on OpenGL.
+// The surface on plain X11 images, not on OpenGL; none for a window larger
+// than SDL can hold a surface of.
 SDL_Surface* WindowSurface(SDL_Window* window) {
+  int width = 0, height = 0;
+  SDL_GetWindowSizeInPixels(window, &width, &height);
+  if (width > kLargestSide || height > kLargestSide) return nullptr;
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   return surface && surface->format->format == SDL_PIXELFORMAT_RGB888 ? surface : nullptr;

@@ -112,7 +112,7 @@ int Run(int argc, char** argv) {
   const PictureSet set = FallbackPictures();
   if (options.picturesDir.empty() && HoldsNoPicture() && !set.dir.empty()) {
     options.picturesDir = set.dir;
-    fallback = "no pictures in " + screenshots + ": playing the " + set.kind + " set in " + set.dir;
+    fallback = "no pictures in " + Shown(screenshots) + ": playing the " + set.kind + " set in " + Shown(set.dir);
   }
   if (!options.picturesDir.empty() && ::chdir(options.picturesDir.c_str()) != 0) {
     return Fail(kExitUsage, "cannot play the pictures in " + Shown(options.picturesDir) + ": " + std::strerror(errno));
@@ -148,7 +148,9 @@ int Run(int argc, char** argv) {
     ViewerSettings settings;
     settings.machine = machine;
     settings.pictureHelp = "make a set with `" + MakePicturesCommand() + " DIR`, or play one with --pictures DIR" +
-                           (set.dir.empty() ? "" : ", such as " + set.dir);
+                           (set.dir.empty() ? "" : ", such as " + Shown(set.dir));
+    // Named as typed: /proc/self, not the process's number it leads to.
+    settings.picturesFolder = Shown(options.picturesDir.empty() ? screenshots : options.picturesDir);
     settings.paused = options.paused;
     settings.startSeconds = options.startSeconds;
     settings.speed = options.speed;

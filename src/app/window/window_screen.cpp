@@ -38,6 +38,7 @@ std::unique_ptr<WindowScreen> WindowScreen::Open(bool fullscreen, bool crt, std:
     return nullptr;
   }
   SDL_SetWindowMinimumSize(screen->window_, 320, 240);
+  SDL_SetWindowMaximumSize(screen->window_, kLargestSide, kLargestSide);
   std::vector<uint32_t> icon = WindowIconPixels();
   if (SDL_Surface* surface = icon.empty()
                                  ? nullptr
@@ -82,8 +83,22 @@ void WindowScreen::Layout() {
   picture_ = FitPicture(width, height);
 }
 
+// A window larger than what is drawn (made so without a window manager to
+// keep to the largest size) is asked to shrink, and drawn once it has: the
+// resize brings a redraw.
+bool WindowScreen::ShrinkIfTooLarge() {
+  WindowSize points, pixels;
+  SDL_GetWindowSize(window_, &points.width, &points.height);
+  SDL_GetWindowSizeInPixels(window_, &pixels.width, &pixels.height);
+  const WindowSize capped = CappedWindowSize(points, pixels);
+  if (capped == points) return false;
+  SDL_SetWindowSize(window_, capped.width, capped.height);
+  return true;
+}
+
 void WindowScreen::Present(const ScreenContent& content) {
   if (!gpu_ && !surface_) return;  // no way to draw: the next wait says so
+  if (ShrinkIfTooLarge()) return;
   Layout();
   seekBarShown_ = content.overlays.seekBar;
   if (gpu_) gpu_->Present(content, picture_);

@@ -51,6 +51,7 @@ class WindowScreen : public ViewerScreen {
   void ForgetReleasedKeys();
   void Layout();
   void PlaceUnmanaged();
+  bool ShrinkIfTooLarge();
 
   SDL_Window* window_ = nullptr;
   bool crt_ = false;
