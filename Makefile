@@ -21,7 +21,7 @@ step = mk/step.sh $(LOG_DIR)/$(1).log "$(2)" sh -c '$(3)'
 # the files in mk/ add their features' packages to these lists.
 PACKAGES_BUILD := build-essential cmake ninja-build pkg-config zlib1g-dev libpng-dev libsdl2-dev \
                   console-setup-linux libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
-PACKAGES_TEST := libgtest-dev libgmock-dev libbenchmark-dev ffmpeg xvfb xauth xdotool x11-utils imagemagick
+PACKAGES_TEST := libgtest-dev libgmock-dev libbenchmark-dev ffmpeg xvfb xauth xdotool x11-utils imagemagick groff-base
 
 .PHONY: all build run test check deps deps-test test-build clean
 
@@ -82,6 +82,7 @@ $(SHOW_PICTURES): | build
 # window (Esc, Q, closing it: status 255) is what the user asked for, not a
 # failure; every other status is passed on.
 run: build $(SHOW_PICTURES)
+	@echo "The keys: F1 in the window; the manual: man -l $(BUILD_DIR)/man/mudpinwheel.6"
 	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
 	  echo "Playing the show in a window, in $(SHOW_DIR)/ (the keys: F1; the manual: man -l $(BUILD_DIR)/man/mudpinwheel.6)"; \
 	  cd $(SHOW_DIR) && $(abspath $(BUILD_DIR))/bin/mudpinwheel; \

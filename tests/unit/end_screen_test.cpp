@@ -3,7 +3,6 @@
 #include <cmath>
 #include <numbers>
 #include <string>
-#include <string_view>
 
 #include "app/common/screen_dump.h"
 #include "machine/dos/runtime.h"
@@ -23,14 +22,13 @@ class EndPage : public ::testing::Test {
   }
   std::string Row(int row) {  // 1-based, as the page is described
     std::string text;
-    for (int c = 0; c < 80; ++c) text += char(Machine().vga.text[((row - 1) * 80 + c) * 2]);
+    for (int c = 0; c < 80; ++c) text += char(CurrentState().vga.text[((row - 1) * 80 + c) * 2]);
     return text;
   }
-  uint8_t Attr(int row, int column) { return Machine().vga.text[((row - 1) * 80 + column - 1) * 2 + 1]; }
+  uint8_t Attr(int row, int column) { return CurrentState().vga.text[((row - 1) * 80 + column - 1) * 2 + 1]; }
   static std::string Trimmed(std::string s) { return s.erase(s.find_last_not_of(' ') + 1); }
-  // Text after that many spaces. Built by appending: GCC 12 warns (falsely)
-  // about std::string temporaries joined with operator+.
-  static std::string Indented(int spaces, std::string_view text) { return std::string(spaces, ' ').append(text); }
+  // `text` after `spaces` spaces.
+  static std::string Indented(size_t spaces, const std::string& text) { return std::string(spaces, ' ').append(text); }
   TestMachine machine;
 };
 
@@ -128,7 +126,7 @@ TEST_F(EndPage, ABreakDuringThePageStopsAtTheNextLineEnd) {
 }
 
 TEST_F(EndPage, ABackgroundFoundAtStartShowsBehindEveryWrittenCell) {
-  Machine().vga.text[1] = 0x1F;  // white on blue under the cursor at start
+  CurrentState().vga.text[1] = 0x1F;  // white on blue under the cursor at start
   RuntimeStartup();
   EndScreen();
   EXPECT_EQ(Attr(2, 1), 0x14);

@@ -9,14 +9,17 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "app/viewer/pacer.h"
 #include "app/viewer/timeline.h"
 #include "app/viewer/viewer_screen.h"
+#include "machine/dos/file_cache.h"
 #include "machine/frames/frame_sink.h"
 #include "machine/machine.h"
+#include "show/state/show_state.h"
 
 struct ViewerSettings {
   MachineConfig machine;    // the seed or the time of day, fixed for every replay
@@ -26,7 +29,17 @@ struct ViewerSettings {
   bool loop = false;        // at its end the show starts again
   // How to make or choose a set of pictures, for the notice of a missing one.
   std::string pictureHelp;
+  // How the front end chooses a PC, for the help ("--pc NAME").
+  std::string pcChoice = "--pc NAME";
+  bool quiet = false;  // no hint at the start
+  // The pictures' folder as the notice names it (as the user typed it);
+  // empty: the current folder's path.
+  std::string picturesFolder;
 };
+
+// The hint at the start: shown for a while, then fading out.
+constexpr const char* kStartHint = "F1 or H: the keys";
+constexpr auto kHintShown = std::chrono::seconds(4), kHintFading = std::chrono::seconds(1);
 
 // The status of a quit or a close, as of a break.
 constexpr int kQuitStatus = 255;
@@ -64,7 +77,6 @@ class Viewer : public FrameSink {
 
   // The last frame a seek can reach: the show's, or 1 before it is known.
   uint64_t LastRetrace() const { return std::max<uint64_t>(1, timeline_.lastRetrace); }
-  void Measure(const MachineConfig& config);
   // Acts on the input, then ends the show for a quit or rewinds it for a seek.
   void Take(const ViewerInputs& inputs);
   void Act(const ViewerInput& input);
@@ -74,6 +86,10 @@ class Viewer : public FrameSink {
   void Escape();
   void Screenshot();
   void NoteBreak();
+  void Mark(bool in);
+  void WriteClip();
+  void ClipProgress(const ViewerInput& input);
+  double HintOpacity(WallClock::time_point now) const;
   void Notify(std::string message, WallClock::duration shown);
   void Present();
   void PresentIfDue(Ticks time);
@@ -84,6 +100,13 @@ class Viewer : public FrameSink {
   bool OverlayTimeOver(WallClock::time_point now);
 
   ViewerScreen& screen_;
+  // The picture files as the first run read them: every replay reads them
+  // again from here, so a seek never reaches the disk.
+  FileCache files_;
+  // The machine that plays, bound to the thread while the viewer lives, so
+  // that its screen can be read after the show has ended.
+  Machine machine_{std::make_unique<ShowState>()};
+  MachineOnThread bound_{machine_};
   ShowTimeline timeline_;
   bool timelineStale_ = true;
   std::optional<Ticks> breakAt_;
@@ -103,4 +126,9 @@ class Viewer : public FrameSink {
   WallClock::time_point seekBarUntil_{}, messageUntil_{};
   bool overlayTimed_ = false;  // the seek bar or a message is showing for a while
   std::string message_;
+  std::string pcChoice_;
+  std::optional<WallClock::time_point> hintFrom_;  // when the hint was first shown; none: no hint
+  bool hintOff_ = false;                           // a key was pressed, or the hint has faded
+  std::optional<uint64_t> clipIn_, clipOut_;
+  std::string clip_;  // the clip being written; empty: none
 };

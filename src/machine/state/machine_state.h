@@ -59,6 +59,7 @@ struct ClockState {
 
 struct RuntimeState {
   uint32_t randomState = 0;
+  uint32_t seedUsed = 0;  // the state SeedRandomFromClock set: the seed that replays the run
   uint8_t textAttribute = 0x07;
   uint8_t normalAttribute = 0x07;
   // The program's settings from the front end: the seed, the break time and
@@ -67,6 +68,7 @@ struct RuntimeState {
   std::optional<Ticks> breakAt;
   TimeOfDay startTime;
   bool breakTriggered = false;  // breakAt has been reached
+  bool breakRequested = false;  // a Ctrl-Break not yet acted on
   bool operator==(const RuntimeState&) const = default;
 };
 
