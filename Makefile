@@ -84,7 +84,6 @@ $(SHOW_PICTURES): | build
 run: build $(SHOW_PICTURES)
 	@echo "The keys: F1 in the window; the manual: man -l $(BUILD_DIR)/man/mudpinwheel.6"
 	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
-	  echo "Playing the show in a window, in $(SHOW_DIR)/ (the keys: F1; the manual: man -l $(BUILD_DIR)/man/mudpinwheel.6)"; \
 	  cd $(SHOW_DIR) && $(abspath $(BUILD_DIR))/bin/mudpinwheel; \
 	  status=$$?; [ $$status -eq 255 ] || exit $$status; \
 	else \
