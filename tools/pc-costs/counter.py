@@ -452,4 +452,8 @@ class Machine:
             tally, address, kind, fallthrough = self.pending
             self._settle_branch(tally, address, kind, True)
             self.pending = None
+        while self.frames:  # the routine called, if it is tracked, returned to the stop
+            frame = self.frames.pop()
+            if self.on_return:
+                self.on_return(frame, self._top())
         return self.root

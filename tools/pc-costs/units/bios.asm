@@ -382,7 +382,6 @@ DosInterrupt:
   rep movsb
   add [cs:bp + File.positionLow], ax
   adc word [cs:bp + File.positionHigh], 0
-  clc
 .leave:
   pop bx
   pop cx
@@ -392,7 +391,11 @@ DosInterrupt:
   pop si
   pop es
   pop ds
-  retf 2
+  push bp                     ; success: the carry flag cleared in the flags IRET restores
+  mov bp, sp
+  and byte [bp+6], 0FEh
+  pop bp
+  iret
 
 ReadSector:
   push di

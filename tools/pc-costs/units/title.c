@@ -22,8 +22,8 @@ void DrawTextAt(column, row, colour, bh, text) int column; int row; int colour; 
 }
 
 /* 23 items of 1 to 7 characters, 38 in all, on three rows. */
-char* TitleItems[23] = {"MUDPI", "N", "W", "H", "EEL", "A", "V", "G", "A", "D", "E",
-                        "MO", "B", "Y", "T", "H", "E", "M", "UD", "C", "R", "E", "W"};
+char* TitleItems[23] = {"MUDPINW", "N", "W", "H", "WHEEL", "A", "V", "G", "A", "D", "E",
+                        "MOB", "B", "Y", "T", "H", "E", "M", "UDCR", "C", "R", "E", "W"};
 
 void DrawTitleText() {
   int i;
