@@ -86,9 +86,13 @@ def table_source(figures, mode_sets, profiles):
         d = entry["disk"]
         out.append("    {%s," % cstr(p["name"]))
         out.append("     %s," % cstr(p["description"]))
-        out.append("     // %s at %g MHz, VGA on %s, disk %s" % (p["cpu"], p["mhz"], p["bus"], p["disk"]))
+        bus = timings.BUSES[p["bus"]]
+        words = -(-16 // bus["width"])
+        out.append("     %g,  // MHz: %s, VGA on %s, disk %s" % (p["mhz"], p["cpu"], p["bus"], p["disk"]))
         out.append("     {" + ", ".join("%.1f" % c[n] for n in WORK_UNITS) + "},")
         out.append("     %.1f,  // a port access" % c["PortAccess"])
+        out.append("     %.1f, %.1f,  // a 16-bit video-memory read, write on the bus"
+                   % (bus["read"] * words, bus["write"] * words))
         for mode in (0x13, 0x03):
             out.append("     {" + ", ".join("%.1f" % v for v in entry["steps"][mode]) + "},  // mode set %02Xh: "
                        "registers, DAC, clear, font" % mode)

@@ -34,7 +34,7 @@ def disk_figures(profile):
     turn_ms = 60000.0 / d["rpm"]
     return {
         "openNs": (d["seek"] + turn_ms / 2 + d["spin_up"]) * 1e6,
-        "sectorNs": turn_ms / d["sectors"] * 1e6,
+        "sectorNs": turn_ms / d["per_turn"] * 1e6,
         "trackNs": d["track"] * 1e6,
         "sectorsPerTrack": d["sectors"],
     }

@@ -117,21 +117,25 @@ BUSES = {
     "disk": {"width": 16, "read": 360, "write": 360, "io": 360, "io_width": 16},
 }
 
-# Disk drives: average seek and track-to-track seek in ms, revolutions per
-# minute, sectors per track; the floppy's motor start beside.
-#  hd-1990: a 40 MB AT drive of 1990 (28 ms seek, 3600 rpm, 17 sectors).
-#  hd-1993: a 340 MB IDE drive of 1993 (12 ms, 4500 rpm, 50 sectors).
-#  hd-1995: a 1 GB IDE drive of 1995 (10 ms, 5400 rpm, 80 sectors).
-#  fd-1440: a 1.44 MB 3.5" drive (3 ms a track and 15 ms head settling,
-#           300 rpm, 18 sectors, 500 ms for the motor to reach its speed).
-# The hard disks read ahead into their own buffers, so sectors come at the
-# rate they pass under the head; the floppy's controller reads a track's
-# sectors as they pass.
+# Disk drives: average seek to the file and a step to the next track in ms,
+# revolutions per minute, sectors passing the heads between two steps and
+# in a turn; the floppy's motor start beside.
+#  hd-1990: a 40 MB IDE drive of 1990 (25 ms seek, 8 ms a track, 3600 rpm,
+#           26 sectors a track).
+#  hd-1993: a 340 MB IDE drive of 1993 (12 ms, 3 ms, 4500 rpm, 50 sectors).
+#  hd-1995: a 1 GB IDE drive of 1995 (10 ms, 2.5 ms, 5400 rpm, 80 sectors).
+#  fd-1440: a 1.44 MB 3.5" drive (the file a few tracks from its directory,
+#           10 ms; 3 ms a step and 15 ms for the head to settle; 300 rpm; 18
+#           sectors a side, both sides read before a step; 400 ms for the
+#           motor to reach its speed).
+# The hard disks read ahead into their own buffers and the floppy's
+# controller reads a track as it passes, so the sectors come at the rate
+# they pass under the heads.
 DISKS = {
-    "hd-1990": {"seek": 28.0, "track": 8.0, "rpm": 3600, "sectors": 17, "spin_up": 0.0},
-    "hd-1993": {"seek": 12.0, "track": 3.0, "rpm": 4500, "sectors": 50, "spin_up": 0.0},
-    "hd-1995": {"seek": 10.0, "track": 2.5, "rpm": 5400, "sectors": 80, "spin_up": 0.0},
-    "fd-1440": {"seek": 95.0, "track": 18.0, "rpm": 300, "sectors": 18, "spin_up": 500.0},
+    "hd-1990": {"seek": 25.0, "track": 8.0, "rpm": 3600, "sectors": 26, "per_turn": 26, "spin_up": 0.0},
+    "hd-1993": {"seek": 12.0, "track": 3.0, "rpm": 4500, "sectors": 50, "per_turn": 50, "spin_up": 0.0},
+    "hd-1995": {"seek": 10.0, "track": 2.5, "rpm": 5400, "sectors": 80, "per_turn": 80, "spin_up": 0.0},
+    "fd-1440": {"seek": 10.0, "track": 18.0, "rpm": 300, "sectors": 36, "per_turn": 18, "spin_up": 400.0},
 }
 
 # The profiles: processor, clock, the VGA's bus, the disk.

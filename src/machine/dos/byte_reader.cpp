@@ -59,6 +59,7 @@ void ByteReader::Close() {
 uint16_t ByteReader::Open(const std::string& name) {
   Close();
   size_ = position_ = 0;
+  blocksRead_ = 0;
   atEnd_ = false;
   uint16_t code = 0;
   // Non-blocking, so that neither the open nor a read of a device can hang
@@ -80,8 +81,23 @@ uint16_t ByteReader::Open(const std::string& name) {
   return code;
 }
 
+void ByteReader::SpendDiskTime() {
+  const PcProfile* pc = Machine().pc.profile;
+  if (!pc || pc->cpuMegahertz == 0) return;
+  const DiskCosts& disk = pc->disk;
+  constexpr uint32_t kBlocksPerSector = 512 / sizeof buffer_;
+  const uint32_t block = blocksRead_++;
+  if (block % kBlocksPerSector) return;  // in DOS's sector buffer already
+  const uint32_t sector = block / kBlocksPerSector;
+  double ns = disk.sectorNs;
+  if (sector == 0) ns += disk.openNs;
+  else if (sector % disk.sectorsPerTrack == 0) ns += disk.trackNs;
+  SpendNanoseconds(ns);
+}
+
 uint16_t ByteReader::Fill() {
   SpendWork(Work::kDosBlockRead);
+  SpendDiskTime();
   ssize_t n;
   while ((n = ::read(fd_, buffer_, sizeof buffer_)) < 0 && (errno == EAGAIN || errno == EINTR)) WaitUntilReadable(fd_);
   if (n < 0) return DosErrorCode(errno);

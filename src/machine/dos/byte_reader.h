@@ -20,8 +20,12 @@ class ByteReader {
 
  private:
   uint16_t Fill();
+  // The disk's time for the next block: reaching the file first, then each
+  // sector as the block reaches it, with a step at each new track.
+  void SpendDiskTime();
 
   int fd_ = -1;
+  uint32_t blocksRead_ = 0;
   uint8_t buffer_[128];
   unsigned size_ = 0, position_ = 0;
   bool atEnd_ = false;

@@ -75,7 +75,7 @@ struct RuntimeState {
 struct PcCosts {
   const PcProfile* profile = nullptr;
   std::array<uint64_t, kWorkCount> workCost{};
-  uint64_t portAccessCost = 0, videoByteCost = 0;
+  uint64_t portAccessCost = 0, videoReadCost = 0, videoWriteCost = 0;
   bool operator==(const PcCosts&) const = default;
 };
 
