@@ -21,10 +21,10 @@ class EndPage : public ::testing::Test {
   }
   std::string Row(int row) {  // 1-based, as the page is described
     std::string text;
-    for (int c = 0; c < 80; ++c) text += char(Machine().vga.text[((row - 1) * 80 + c) * 2]);
+    for (int c = 0; c < 80; ++c) text += char(Machine().vga.text()[((row - 1) * 80 + c) * 2]);
     return text;
   }
-  uint8_t Attr(int row, int column) { return Machine().vga.text[((row - 1) * 80 + column - 1) * 2 + 1]; }
+  uint8_t Attr(int row, int column) { return Machine().vga.text()[((row - 1) * 80 + column - 1) * 2 + 1]; }
   static std::string Trimmed(std::string s) { return s.erase(s.find_last_not_of(' ') + 1); }
   TestMachine machine;
 };
@@ -123,7 +123,7 @@ TEST_F(EndPage, ABreakDuringThePageStopsAtTheNextLineEnd) {
 }
 
 TEST_F(EndPage, ABackgroundFoundAtStartShowsBehindEveryWrittenCell) {
-  Machine().vga.text[1] = 0x1F;  // white on blue under the cursor at start
+  Machine().vga.text()[1] = 0x1F;  // white on blue under the cursor at start
   RuntimeStartup();
   EndScreen();
   EXPECT_EQ(Attr(2, 1), 0x14);

@@ -151,6 +151,9 @@ struct Snapshot {
 std::vector<Snapshot> SnapshotsOf(const PcProfile& pc, void (*work)(), std::vector<Image>* frames = nullptr) {
   TestMachine machine(1, std::nullopt, &pc);
   ClearShowState();
+  // A cleared 256-colour screen already, so that the mode sets of the work
+  // clear zeros.
+  SetModeRegisters(kMode320x200x256, true);
   std::vector<Snapshot> snapshots;
   machine.sink.keepFrames = frames != nullptr;
   machine.sink.onRetrace = [&](uint64_t) {
@@ -514,7 +517,7 @@ TEST(PeriodPc, SeedsAndBreaksActAsOnTheDefault) {
   TestMachine machine(1, 2000 * kTicksPerMillisecond, &Pc("386sx-16"));  // while the cloud is drawn
   EXPECT_EQ(EndStatusOf([] { RunShow(); }), 255);
   EXPECT_EQ(machine.console, "^C\r\n");
-  EXPECT_EQ(Machine().vga.text[80 * 2], '^');  // row 2, after the first empty line
+  EXPECT_EQ(Machine().vga.text()[80 * 2], '^');  // row 2, after the first empty line
   const std::vector<std::string> events = machine.Events();
   EXPECT_EQ(std::count(events.begin(), events.end(), "out 3d4 08"), 0);
 }

@@ -61,12 +61,12 @@ TEST(ProgramEndTest, APendingBreakTurnsTheEndIntoCaretCAnd255) {
 class Console : public ::testing::Test {
  protected:
   TestMachine machine;
-  uint8_t Char(int row, int column) { return Machine().vga.text[(row * 80 + column) * 2]; }
-  uint8_t Attr(int row, int column) { return Machine().vga.text[(row * 80 + column) * 2 + 1]; }
+  uint8_t Char(int row, int column) { return Machine().vga.text()[(row * 80 + column) * 2]; }
+  uint8_t Attr(int row, int column) { return Machine().vga.text()[(row * 80 + column) * 2 + 1]; }
 };
 
 TEST_F(Console, ColourChangesOnlyTheForegroundOfTheNormalAttribute) {
-  Machine().vga.text[1] = 0x97;  // attribute under the cursor at start: blink, blue background
+  Machine().vga.text()[1] = 0x97;  // attribute under the cursor at start: blink, blue background
   RuntimeStartup();
   SetTextMode80x25();
   SetTextColour(4);

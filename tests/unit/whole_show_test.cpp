@@ -75,7 +75,7 @@ TEST_F(WholeShow, PlaysEveryStepInItsTimeAndEndsBlankInTextMode) {
   EXPECT_EQ(vga.mode, 0x03);
   EXPECT_EQ(vga.crtc[0x08], 0);
   EXPECT_EQ(vga.attribute[0x13], 8);
-  for (size_t i = 0; i < 80 * 25 * 2; i += 2) ASSERT_EQ(vga.text[i], ' ');
+  for (size_t i = 0; i < 80 * 25 * 2; i += 2) ASSERT_EQ(vga.text()[i], ' ');
   EXPECT_EQ(Machine().bios.cursorRow, 0);
   EXPECT_EQ(Machine().bios.cursorColumn, 0);
 }
@@ -94,7 +94,7 @@ TEST_F(WholeShow, ABreakDuringTheTitleStopsAtTheEndScreensFirstLine) {
   EXPECT_EQ(std::count(run.events.begin(), run.events.end(), "out 3d4 08"), 0);
   EXPECT_EQ(run.events.back(), "exit 255");
   EXPECT_EQ(Machine().vga.mode, 0x03);
-  EXPECT_EQ(Machine().vga.text[80 * 2], '^');  // row 2, after the first empty line
+  EXPECT_EQ(Machine().vga.text()[80 * 2], '^');  // row 2, after the first empty line
 }
 
 TEST_F(WholeShow, ABreakDuringTheWobbleWaitsForAllItsFrames) {

@@ -59,8 +59,8 @@ void ScrollUpOneRow() {
   if (IsTextMode(vga.mode)) {
     constexpr int rowBytes = kTextColumns * 2;
     SpendWork(Work::kConsoleScroll);
-    uint8_t* page = vga.text.data();
-    std::memmove(page, page + rowBytes, (kTextRows - 1) * rowBytes);
+    const auto page = vga.text();
+    for (int i = 0; i < (kTextRows - 1) * rowBytes; ++i) page[i] = page[i + rowBytes];
     uint8_t attribute = page[(kTextRows - 1) * rowBytes + 1];
     for (int c = 0; c < kTextColumns; ++c) {
       page[(kTextRows - 1) * rowBytes + 2 * c] = ' ';
@@ -83,7 +83,7 @@ void WriteCharacters(uint8_t character, uint8_t colour, uint8_t bh, uint16_t cou
     if (IsTextMode(m.vga.mode)) {
       if (column >= kTextColumns || row >= kTextRows) break;
       SpendVideoAccesses(0, 1);
-      m.vga.text[(row * kTextColumns + column) * 2] = character;
+      m.vga.text()[(row * kTextColumns + column) * 2] = character;
     } else {
       if (column >= kGraphicsColumns) break;
       DrawGraphicsCell(column, row, character, colour, bh);
@@ -153,12 +153,22 @@ void ClearModeMemory(bool text, double nanoseconds) {
     VgaState& vga = Machine().vga;
     if (text) {
       for (size_t i = start; i < start + piece; i += 2) {
-        vga.text[i] = ' ';
-        vga.text[i + 1] = 0x07;
+        vga.text()[i] = ' ';
+        vga.text()[i + 1] = 0x07;
       }
     } else {
       std::fill_n(vga.graphics.begin() + start, piece, 0);
     }
+  }
+}
+
+// The text mode's font into plane 2, glyph c's 16 rows at c * 32, in pieces
+// that each take their share of the time.
+void LoadFont(double nanoseconds) {
+  constexpr uint32_t kPieces = 16, kGlyphsPerPiece = 256 / kPieces;
+  for (uint32_t c = 0; c < 256; ++c) {
+    if (c % kGlyphsPerPiece == 0) SpendNanoseconds(nanoseconds / kPieces);
+    for (uint32_t row = 0; row < 16; ++row) PlaneByte(Machine().vga, 2, c * kFontSlotSize + row) = kFont8x16[c][row];
   }
 }
 
@@ -175,7 +185,8 @@ void SetMode(uint8_t mode, bool clearMemory) {
   SpendNanoseconds(cost.dacNs);
   LoadModeDac(Machine().vga, text);
   if (clearMemory) ClearModeMemory(text, cost.clearNs);
-  SpendNanoseconds(cost.fontNs);
+  if (text) LoadFont(cost.fontNs);
+  else SpendNanoseconds(cost.fontNs);  // the BIOS's variables
   Machine().bios = BiosState{};
   UpdateHardwareCursor();
 }
@@ -187,6 +198,7 @@ void SetModeRegisters(uint8_t mode, bool clearMemory) {
   LoadModeRegisters(Machine().vga, text);
   LoadModeDac(Machine().vga, text);
   if (clearMemory) ClearModeMemory(text, 0);
+  if (text) LoadFont(0);
   Machine().bios = BiosState{};
   UpdateHardwareCursor();
 }
