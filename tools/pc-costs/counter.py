@@ -180,21 +180,15 @@ def _pipe_name(insn):
     return m
 
 
-class Segment:
-    """Straight-line instructions of a block, tallied once per run through."""
-
-    def __init__(self):
-        self.tally = Tally()
-
-
 class Block:
-    def __init__(self, segments, markers, branch, rep, multiplies, fallthrough):
-        self.segments = segments  # [(marker or None, Tally)]
+    """A block as the emulator runs it: its straight-line parts (split where
+    a step of a routine begins), and what its last instruction decides."""
+
+    def __init__(self, segments, branch, rep, fallthrough):
+        self.segments = segments  # [(the step that begins there or None, Tally)]
         self.branch = branch  # (address, kind) of a closing conditional branch, or None
         self.rep = rep  # (address, kind) of a closing repeated string instruction, or None
-        self.multiplies = multiplies
         self.fallthrough = fallthrough
-        self.markers = markers
 
 
 class Frame:
@@ -221,7 +215,6 @@ class Machine:
         self.vectors = {0x10: words[0], 0x21: words[1]}
         self.step_markers = {BIOS_SEGMENT * 16 + w: name for w, name in
                              zip(words[2:], ("registers", "dac", "clear", "font", "done"))}
-        self.bios_entries = {"video": BIOS_SEGMENT * 16 + words[0], "dos": BIOS_SEGMENT * 16 + words[1]}
         self.md = capstone.Cs(capstone.CS_ARCH_X86, capstone.CS_MODE_16)
         self.md.detail = True
         self.blocks = {}
@@ -256,18 +249,11 @@ class Machine:
             if self.on_return:
                 self.on_return(frame, self._top())
         if address in self.entries:
-            name, how = self.entries[address]
+            name = self.entries[address]
             ss = uc.reg_read(ux.UC_X86_REG_SS)
-            stack = bytes(uc.mem_read(ss * 16 + sp, 4))
-            ip = int.from_bytes(stack[0:2], "little")
-            if how == "interrupt":
-                ret = int.from_bytes(stack[2:4], "little") * 16 + ip
-                after = sp + 6
-            else:
-                ret = uc.reg_read(ux.UC_X86_REG_CS) * 16 + ip
-                after = sp + 2
+            ip = int.from_bytes(bytes(uc.mem_read(ss * 16 + sp, 2)), "little")
             self._top().calls[name] += 1
-            self.frames.append(Frame(name, ret, after))
+            self.frames.append(Frame(name, uc.reg_read(ux.UC_X86_REG_CS) * 16 + ip, sp + 2))
         block = self.blocks.get((address, size))
         if block is None:
             block = self._decode(address, size)
@@ -359,7 +345,6 @@ class Machine:
         insns = list(self.md.disasm(code, address))
         segments = [(self.step_markers.get(address), Tally())]
         branch = rep = None
-        multiplies = []
         previous = None  # the Pentium's last instruction in the U pipe, if the V pipe is free
         for insn in insns:
             if insn.address != address and insn.address in self.step_markers:
@@ -388,7 +373,6 @@ class Machine:
                 elif dynamic[0] == "rep":
                     rep = (insn.address, dynamic[1])
                 elif dynamic[0] == "multiply":
-                    multiplies.append(insn.address)
                     if insn.address not in self.multiply_sites:
                         # The hook takes effect once the block is translated again; this
                         # first run of it is charged the longest multiply.
@@ -398,7 +382,7 @@ class Machine:
                         self._top().tally.add_class("mul r16" if dynamic[1] else "mul r8")
                         self.flush = (address, address + size)
         last = insns[-1]
-        return Block(segments, None, branch, rep, multiplies, last.address + last.size)
+        return Block(segments, branch, rep, last.address + last.size)
 
     @staticmethod
     def _depends(first, second):
@@ -409,16 +393,9 @@ class Machine:
         return bool(written & (set(read) | set(written2)) - {flags})
 
     # -- running -----------------------------------------------------------
-    def symbol(self, name):
-        return self.symbols[name]
-
-    def track(self, name, how="near"):
-        """Calls of a routine get a frame of their own."""
-        if how == "interrupt":
-            address = self.bios_entries[name]
-        else:
-            address = CODE_SEGMENT * 16 + self.symbols["_" + name]
-        self.entries[address] = (name, how)
+    def track(self, name):
+        """Calls of a routine of the program get a frame of their own."""
+        self.entries[CODE_SEGMENT * 16 + self.symbols["_" + name]] = name
 
     def poke(self, name, data):
         self.uc.mem_write(CODE_SEGMENT * 16 + self.symbols[name], bytes(data))

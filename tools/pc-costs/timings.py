@@ -85,7 +85,7 @@ CLOCKS = {
 def multiply_clocks(cpu, multiplier, wide):
     bits = max(abs(multiplier).bit_length(), 3)
     if cpu == "386":
-        return 9 + min(bits, 16 if wide else 8) - (0 if wide else 0)
+        return 9 + min(bits, 16 if wide else 8)
     if cpu == "486":
         return min(13 + bits - 3, 26 if wide else 18)
     return 11
