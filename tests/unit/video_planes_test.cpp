@@ -34,7 +34,7 @@ TEST(VideoPlanes, AGraphicsByteIsWhereTheChainedModePutsIt) {
   for (const Case& c : cases) {
     TestMachine machine;
     SetVideoMode(0x13);
-    VgaState& vga = Machine().vga;
+    VgaState& vga = CurrentState().vga;
     const VgaState before = vga;
     vga.graphics[c.address] = 0xA5;
     int changedText = -1, changedGlyph = -1, changedRow = -1;
@@ -63,7 +63,7 @@ TEST(VideoPlanes, ATextScreenOverOldGraphicsMemoryShowsItsBytesAsCells) {
   TestMachine machine;
   machine.sink.keepFrames = true;
   SetVideoMode(0x13);
-  Machine().vga.graphics.fill(0xDB);  // the full block, as a character
+  CurrentState().vga.graphics.fill(0xDB);  // the full block, as a character
   SetVideoMode(0x83);
   WaitForRetrace();
   const Image& frame = machine.sink.frames.back();
@@ -89,8 +89,8 @@ TextModeSet SetTextModeAt(const PcProfile& pc, int line, uint8_t pixels) {
   TestMachine machine(1, std::nullopt, &pc);
   machine.sink.keepFrames = true;
   SetVideoMode(0x13);
-  Machine().vga.graphics.fill(pixels);
-  const uint64_t k = Machine().clock.retraces + 2;
+  CurrentState().vga.graphics.fill(pixels);
+  const uint64_t k = CurrentState().clock.retraces + 2;
   AdvanceClockTo(DisplayLineStart(k, line));
   const double start = double(Now());
   const double perLine = double(kTicksPerLine);

@@ -32,11 +32,11 @@ constexpr uint8_t kAttribute03h[kAttributeRegisterCount] = {0x00, 0x01, 0x02, 0x
 constexpr int kGraphicsColumns = 40, kGraphicsRows = 25;
 constexpr int kTextColumns = 80, kTextRows = 25;
 
-int Columns() { return IsTextMode(Machine().vga.mode) ? kTextColumns : kGraphicsColumns; }
+int Columns() { return IsTextMode(CurrentState().vga.mode) ? kTextColumns : kGraphicsColumns; }
 
 // The hardware cursor follows the BIOS cursor in text mode.
 void UpdateHardwareCursor() {
-  MachineState& m = Machine();
+  MachineState& m = CurrentState();
   if (!IsTextMode(m.vga.mode)) return;
   uint16_t cell = m.bios.cursorRow * kTextColumns + m.bios.cursorColumn;
   m.vga.crtc[kCrtcCursorLocationHigh] = cell >> 8;
@@ -46,7 +46,7 @@ void UpdateHardwareCursor() {
 void DrawGraphicsCell(int column, int row, uint8_t character, uint8_t foreground, uint8_t background) {
   if (column >= kGraphicsColumns || row >= kGraphicsRows) return;
   SpendWork(Work::kBiosGlyph);
-  auto& screen = Machine().vga.graphics;
+  auto& screen = CurrentState().vga.graphics;
   for (int y = 0; y < 8; ++y) {
     uint8_t bits = kFont8x8[character][y];
     uint8_t* line = &screen[(row * 8 + y) * kScreenWidth + column * 8];
@@ -55,7 +55,7 @@ void DrawGraphicsCell(int column, int row, uint8_t character, uint8_t foreground
 }
 
 void ScrollUpOneRow() {
-  VgaState& vga = Machine().vga;
+  VgaState& vga = CurrentState().vga;
   if (IsTextMode(vga.mode)) {
     constexpr int rowBytes = kTextColumns * 2;
     SpendWork(Work::kConsoleScroll);
@@ -76,7 +76,7 @@ void ScrollUpOneRow() {
 }
 
 void WriteCharacters(uint8_t character, uint8_t colour, uint8_t bh, uint16_t count) {
-  MachineState& m = Machine();
+  MachineState& m = CurrentState();
   int row = m.bios.cursorRow;
   for (int i = 0; i < count; ++i) {
     int column = m.bios.cursorColumn + i;
@@ -92,7 +92,7 @@ void WriteCharacters(uint8_t character, uint8_t colour, uint8_t bh, uint16_t cou
 }
 
 void Teletype(uint8_t character, uint8_t colour) {
-  MachineState& m = Machine();
+  MachineState& m = CurrentState();
   BiosState& b = m.bios;
   switch (character) {
     case '\r': b.cursorColumn = 0; break;
@@ -150,7 +150,7 @@ void ClearModeMemory(bool text, double nanoseconds) {
   const size_t piece = size / kPieces;
   for (size_t start = 0; start < size; start += piece) {
     SpendNanoseconds(nanoseconds / kPieces);
-    VgaState& vga = Machine().vga;
+    VgaState& vga = CurrentState().vga;
     if (text) {
       for (size_t i = start; i < start + piece; i += 2) {
         vga.text()[i] = ' ';
@@ -168,12 +168,12 @@ void LoadFont(double nanoseconds) {
   constexpr uint32_t kPieces = 16, kGlyphsPerPiece = 256 / kPieces;
   for (uint32_t c = 0; c < 256; ++c) {
     if (c % kGlyphsPerPiece == 0) SpendNanoseconds(nanoseconds / kPieces);
-    for (uint32_t row = 0; row < 16; ++row) PlaneByte(Machine().vga, 2, c * kFontSlotSize + row) = kFont8x16[c][row];
+    for (uint32_t row = 0; row < 16; ++row) PlaneByte(CurrentState().vga, 2, c * kFontSlotSize + row) = kFont8x16[c][row];
   }
 }
 
 const ModeSetCosts& ModeSetCostsOf(bool text) {
-  const PcProfile& pc = Machine().pc.profile ? *Machine().pc.profile : InstantPc();
+  const PcProfile& pc = CurrentState().pc.profile ? *CurrentState().pc.profile : InstantPc();
   return text ? pc.modeSetText : pc.modeSet256;
 }
 
@@ -181,13 +181,13 @@ void SetMode(uint8_t mode, bool clearMemory) {
   const bool text = mode != kMode320x200x256;
   const ModeSetCosts& cost = ModeSetCostsOf(text);
   SpendNanoseconds(cost.registersNs);
-  LoadModeRegisters(Machine().vga, text);
+  LoadModeRegisters(CurrentState().vga, text);
   SpendNanoseconds(cost.dacNs);
-  LoadModeDac(Machine().vga, text);
+  LoadModeDac(CurrentState().vga, text);
   if (clearMemory) ClearModeMemory(text, cost.clearNs);
   if (text) LoadFont(cost.fontNs);
   else SpendNanoseconds(cost.fontNs);  // the BIOS's variables
-  Machine().bios = BiosState{};
+  CurrentState().bios = BiosState{};
   UpdateHardwareCursor();
 }
 
@@ -195,17 +195,17 @@ void SetMode(uint8_t mode, bool clearMemory) {
 
 void SetModeRegisters(uint8_t mode, bool clearMemory) {
   const bool text = mode != kMode320x200x256;
-  LoadModeRegisters(Machine().vga, text);
-  LoadModeDac(Machine().vga, text);
+  LoadModeRegisters(CurrentState().vga, text);
+  LoadModeDac(CurrentState().vga, text);
   if (clearMemory) ClearModeMemory(text, 0);
   if (text) LoadFont(0);
-  Machine().bios = BiosState{};
+  CurrentState().bios = BiosState{};
   UpdateHardwareCursor();
 }
 
 void VideoInterrupt(const VideoRegisters& r) {
   Trace("int10 %04x %04x %04x %04x", r.ax, r.bx, r.cx, r.dx);
-  MachineState& m = Machine();
+  MachineState& m = CurrentState();
   uint8_t al = r.ax & 0xFF, bl = r.bx & 0xFF, bh = r.bx >> 8;
   SpendWork(Work::kBiosCall);
   switch (r.ax >> 8) {
