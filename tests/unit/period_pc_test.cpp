@@ -354,13 +354,13 @@ TEST(PeriodPc, APaletteUploadOnASlowBusShowsOnTheLinesItRunsInto) {
   EXPECT_GT(mixedLines, 5) << "the upload runs into the lines below its start";
 }
 
-// The whole show's timeline on a PC, recomputed from the table and the counts
+// The whole show's length on a PC, recomputed from the table and the counts
 // of the show's work, in ticks and their fractions: each busy wait starts
 // when it is called, each retrace wait ends at the first retrace start after
 // the work before it, as its polling reads find it.
-class ShowTimeline {
+class ShowLengthOnPc {
  public:
-  explicit ShowTimeline(const PcProfile& pc) : pc_(pc) {}
+  explicit ShowLengthOnPc(const PcProfile& pc) : pc_(pc) {}
 
   double Play() {
     SetMode(false);
@@ -489,7 +489,7 @@ TEST(PeriodPc, TheShowLastsItsTimelineRecomputedAndMakesTheSameEventsAtOtherTime
                               &Pc("486dx2-66-isa"), &Pc("pentium-100")}) {
     TestMachine machine(1, std::nullopt, pc);
     EXPECT_EQ(EndStatusOf([] { RunShow(); }), 0) << pc->name;
-    EXPECT_NEAR(double(Now()), ShowTimeline(*pc).Play(), kRounding) << pc->name;
+    EXPECT_NEAR(double(Now()), ShowLengthOnPc(*pc).Play(), kRounding) << pc->name;
     const std::vector<std::string> events = WorkEvents(machine.Events());
     if (pc == &InstantPc()) instantEvents = events;
     else

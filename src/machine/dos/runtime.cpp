@@ -93,7 +93,7 @@ void RuntimeStartup() {
 void SeedRandomFromClock() {
   MachineState& m = CurrentState();
   if (m.runtime.seed) {
-    m.runtime.randomState = *m.runtime.seed;
+    m.runtime.randomState = m.runtime.seedUsed = *m.runtime.seed;
     return;
   }
   const TimeOfDay& t0 = m.runtime.startTime;
@@ -102,7 +102,7 @@ void SeedRandomFromClock() {
   hundredths %= 24ull * 60 * 60 * 100;
   uint32_t hour = uint32_t(hundredths / 360000), minute = uint32_t(hundredths / 6000 % 60);
   uint32_t second = uint32_t(hundredths / 100 % 60), hund = uint32_t(hundredths % 100);
-  m.runtime.randomState = (second * 256 + hund) * 65536u + hour * 256 + minute;
+  m.runtime.randomState = m.runtime.seedUsed = (second * 256 + hund) * 65536u + hour * 256 + minute;
 }
 
 uint16_t RandomBelow(uint16_t n) {

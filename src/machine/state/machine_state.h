@@ -120,6 +120,7 @@ struct ClockState {
 
 struct RuntimeState {
   uint32_t randomState = 0;
+  uint32_t seedUsed = 0;  // the state SeedRandomFromClock set: the seed that replays the run
   uint8_t textAttribute = 0x07;
   uint8_t normalAttribute = 0x07;
   // The program's settings from the front end: the seed, the break time and
