@@ -70,12 +70,13 @@ bool ParseRecordOptions(int argc, const char* const* argv, RecordOptions& option
                return VideoMuxerFor(name) != nullptr;
              })
       .Flag("--lossless", options.lossless)
-      .Value("--size", DescribeSizes(kSizes), [&](const std::string& text) {
-        FrameSize size;
-        if (!ParseSize(text, kSizes, size)) return false;
-        options.size = size;
-        return true;
-      })
+      .Value("--size", DescribeSizes(kSizes),
+             [&](const std::string& text) {
+               FrameSize size;
+               if (!ParseSize(text, kSizes, size)) return false;
+               options.size = size;
+               return true;
+             })
       .Needs("--first", {"--frames", "--screens"})
       .Needs("--last", {"--frames", "--screens"})
       .Needs("--lossless", {"--video"})
