@@ -71,6 +71,7 @@ $(SHOW_PICTURES): | build
 # window (Esc, Q, closing it: status 255) is what the user asked for, not a
 # failure; every other status is passed on.
 run: build $(SHOW_PICTURES)
+	@echo "The keys: F1 in the window; the manual: man -l $(BUILD_DIR)/man/mudpinwheel.6"
 	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
 	  cd $(SHOW_DIR) && $(abspath $(BUILD_DIR))/bin/mudpinwheel; \
 	  status=$$?; [ $$status -eq 255 ] || exit $$status; \

@@ -127,8 +127,9 @@ int Record(int argc, char** argv) {
   outputs.screensDir = options.screensDir;
   outputs.first = options.first;
   outputs.last = options.last;
-  outputs.scaleFrames = options.size.has_value();
+  outputs.scaleFrames = options.size.has_value() || options.crt;
   if (recordsVideo || outputs.scaleFrames) outputs.scaler.emplace(size.width, size.height);
+  if (options.crt) outputs.crt.emplace(size.width, size.height);
   outputs.video = video ? &video->Encoder() : nullptr;
   outputs.stop = &stopSignal;
   RecordProgress progress = RecordProgress::ForStandardError(recordsVideo);

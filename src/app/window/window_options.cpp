@@ -45,11 +45,15 @@ constexpr char kUsage[] =
     "  --speed S       play at 1/4 (or 0.25), 1/2 (or 0.5), 1, 2, 4 or 8 times\n"
     "                  the VGA's pace\n"
     "  --pc NAME       the PC whose speed the work has: instant (no time, the\n"
-    "                  default), 386sx-16, 486dx2-66 or pentium-100\n"
+    "                  default), 386sx-16, 386sx-16-floppy, 486dx2-66,\n"
+    "                  486dx2-66-isa or pentium-100\n"
     "  --paused        start paused on the first frame\n"
     "  --loop          start the show again at its end; the status is the\n"
     "                  last run's\n"
     "  --fullscreen    start in fullscreen\n"
+    "  --quiet         no hint at the start (\"F1 or H: the keys\")\n"
+    "  --crt           the look of a period monitor: scan lines and a soft\n"
+    "                  aperture grille, at any window size\n"
     "  -V, --version   the program's name, version and licence\n"
     "  -h, --help      this text\n"
     "Other arguments are ignored, as the show always ignored them.\n";
@@ -66,6 +70,8 @@ bool ParseWindowOptions(int argc, const char* const* argv, WindowOptions& option
   line.Flag("--fullscreen", options.fullscreen)
       .Flag("--paused", options.paused)
       .Flag("--loop", options.loop)
+      .Flag("--quiet", options.quiet)
+      .Flag("--crt", options.crt)
       .Number("--seed", UINT32_MAX, options.seed)
       .Text("--pictures", "a folder", options.picturesDir)
       .Value("--start", kTimeWanted,
