@@ -32,12 +32,13 @@ $(SANITIZE_DIR)/CMakeCache.txt: | deps-test
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMUD_SANITIZE=ON
 
 sanitize-build: deps-test $(SANITIZE_DIR)/CMakeCache.txt
-	cmake --build $(SANITIZE_DIR) -j $(JOBS) --target unit_tests viewer_tests repeated_show_test mudpinwheel-record \
-	  make-pictures hold_terminal mudpinwheel close_window
+	cmake --build $(SANITIZE_DIR) -j $(JOBS) --target unit_tests viewer_tests common_tests repeated_show_test \
+	  mudpinwheel-record make-pictures hold_terminal mudpinwheel close_window
 
 sanitize: sanitize-build
 	$(SANITIZE_DIR)/bin/unit_tests --gtest_brief=1
 	$(SANITIZE_DIR)/bin/viewer_tests --gtest_brief=1
+	$(SANITIZE_DIR)/bin/common_tests --gtest_brief=1
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS) -L sanitize
 
 $(FUZZ_DIR)/CMakeCache.txt: | deps-test

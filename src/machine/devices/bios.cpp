@@ -180,6 +180,7 @@ const ModeSetCosts& ModeSetCostsOf(bool text) {
 void SetMode(uint8_t mode, bool clearMemory) {
   const bool text = mode != kMode320x200x256;
   const ModeSetCosts& cost = ModeSetCostsOf(text);
+  CurrentState().vga.paletteAddressSource = false;  // the attribute controller's index first: the screen off
   SpendNanoseconds(cost.registersNs);
   LoadModeRegisters(CurrentState().vga, text);
   SpendNanoseconds(cost.dacNs);
