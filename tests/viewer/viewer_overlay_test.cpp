@@ -112,7 +112,8 @@ TEST_F(ViewerOverlayTest, TheHelpSaysHowTheFrontEndChoosesThePcAndTheInspectorLi
   }
   std::string lines;
   for (const std::string& line : InspectorLines(1)) lines += line + "\n";
-  EXPECT_NE(lines.find("PCs       instant 386sx-16\n          486dx2-66 pentium-100\n"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("PCs       instant 386sx-16\n          386sx-16-floppy\n          486dx2-66\n"
+                       "          486dx2-66-isa\n          pentium-100\n"), std::string::npos) << lines;
 }
 
 // Marks set out of order, then the clip written, asked again while it is
