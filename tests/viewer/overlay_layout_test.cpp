@@ -9,6 +9,7 @@
 #include "app/viewer/actions.h"
 #include "app/viewer/inspector.h"
 #include "app/viewer/overlay.h"
+#include "machine/state/pc_profiles.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -36,7 +37,8 @@ const Rect kPictures[] = {{5, 0, 320, 240},   {0, 0, 400, 300},     {0, 0, 640, 
                           {120, 0, 960, 720}, {240, 0, 1440, 1080}, {0, 0, 1920, 1440}};
 
 const std::string kTitle = "Keys";
-const std::vector<HelpRow> kPcRow = {{"--pc NAME", "pentium-100 (or instant, 386sx-16, 486dx2-66)"}};
+// The longest the PC's row can be: every PC's name after the current one's.
+const std::vector<HelpRow> kPcRow = {{"--pc NAME", "pentium-100 (or " + PcProfileNames(", ") + ")"}};
 
 TEST(HelpLayout, FitsThePictureWithEveryKeyAndThePcsAtEverySize) {
   for (const Rect& picture : kPictures) {
