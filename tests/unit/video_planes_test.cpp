@@ -51,8 +51,12 @@ TEST(VideoPlanes, AGraphicsByteIsWhereTheChainedModePutsIt) {
     }
     EXPECT_EQ(changedText, c.textByte) << std::hex << c.address;
     EXPECT_EQ(changedGlyph, c.fontGlyph) << std::hex << c.address;
-    if (c.fontGlyph >= 0) EXPECT_EQ(changedRow, c.fontRow) << std::hex << c.address;
-    if (c.textByte >= 0) EXPECT_EQ(vga.text()[size_t(c.textByte)], 0xA5);
+    if (c.fontGlyph >= 0) {
+      EXPECT_EQ(changedRow, c.fontRow) << std::hex << c.address;
+    }
+    if (c.textByte >= 0) {
+      EXPECT_EQ(vga.text()[size_t(c.textByte)], 0xA5);
+    }
   }
 }
 

@@ -104,7 +104,7 @@ TEST(PaintOverlays, EverythingAtOnceOnTheSmallestCanvas) {
   o.hover = 1.0;
   o.hoverTime = "1:20.5";
   o.inspector = InspectorLines(1);
-  o.message = std::string(300, 'x') + " the end";
+  o.message = std::string(300, 'x').append(" the end");
   o.hint = std::string(60, 'h');
   o.hintOpacity = 0.5;
   o.clipIn = 1.0;
