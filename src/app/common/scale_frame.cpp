@@ -96,8 +96,8 @@ FrameScaler::Axis ScaleAxis(int size, int outSize) {
   return axis;
 }
 
-void FrameScaler::Prepare(const Image& source) {
-  if (source.width == sourceWidth_ && source.height == sourceHeight_ && source.dotsPerPixel == step_) return;
+bool FrameScaler::Prepare(const Image& source) {
+  if (source.width == sourceWidth_ && source.height == sourceHeight_ && source.dotsPerPixel == step_) return false;
   sourceWidth_ = source.width;
   sourceHeight_ = source.height;
   step_ = source.dotsPerPixel;
@@ -105,7 +105,8 @@ void FrameScaler::Prepare(const Image& source) {
   rows_ = ScaleAxis(source.height, height_);
   mixes_.clear();
   edges_.clear();
-  if (columns_.exact || !columns_.pairs) return;
+  widened_.assign(size_t(source.height), 0);
+  if (columns_.exact || !columns_.pairs) return true;
   for (int x = 0; x < width_; ++x) {
     const Tap* tap = &columns_.taps[columns_.first[x]];
     const bool two = columns_.first[x + 1] - columns_.first[x] == 2;
@@ -114,15 +115,39 @@ void FrameScaler::Prepare(const Image& source) {
     mixes_.push_back(mix);
     if (two && mix.weight < 256) edges_.push_back(mix);
   }
+  return true;
 }
+
+namespace {
+
+// Each of `pixels` source pixels (`step` dots apart) `kRepeat` times: a
+// fixed count, so that the compiler unrolls it.
+template <int kRepeat>
+void RepeatPixels(const uint32_t* line, size_t step, int pixels, uint32_t* out) {
+  for (int s = 0; s < pixels; ++s, out += kRepeat) {
+    const uint32_t p = line[size_t(s) * step];
+    for (int i = 0; i < kRepeat; ++i) out[i] = p;
+  }
+}
+
+}  // namespace
 
 void FrameScaler::ResampleLine(const uint32_t* line, uint32_t* out) const {
   const size_t step = size_t(step_);
   if (columns_.exact) {
     // Whole blocks: each source pixel repeated width_ / pixels times.
     const int pixels = sourceWidth_ / step_, repeat = width_ / pixels;
-    for (int s = 0; s < pixels; ++s, out += repeat) std::fill_n(out, repeat, line[size_t(s) * step]);
-    return;
+    switch (repeat) {
+      case 1: return RepeatPixels<1>(line, step, pixels, out);
+      case 2: return RepeatPixels<2>(line, step, pixels, out);
+      case 3: return RepeatPixels<3>(line, step, pixels, out);
+      case 4: return RepeatPixels<4>(line, step, pixels, out);
+      case 5: return RepeatPixels<5>(line, step, pixels, out);
+      case 6: return RepeatPixels<6>(line, step, pixels, out);
+      default:
+        for (int s = 0; s < pixels; ++s, out += repeat) std::fill_n(out, repeat, line[size_t(s) * step]);
+        return;
+    }
   }
   if (!mixes_.empty()) {
     // Most outputs lie inside one source pixel's block: a copy; the few that
@@ -145,50 +170,96 @@ void FrameScaler::Scale(const Image& source, Image& out) {
 }
 
 void FrameScaler::Scale(const Image& source, uint32_t* out, size_t pitch) {
+  Prepare(source);
+  Draw(source, nullptr, out, pitch);
+}
+
+void FrameScaler::ScaleChanges(const Image& source, const std::vector<uint8_t>& changed, uint32_t* out,
+                               size_t pitch) {
+  const bool fresh = Prepare(source);
+  Draw(source, fresh || changed.size() != size_t(source.height) ? nullptr : changed.data(), out, pitch);
+}
+
+void FrameScaler::MarkWritten(int row) {
+  if (!written_.empty() && written_.back().end == row) {
+    ++written_.back().end;
+  } else {
+    written_.push_back({row, row + 1});
+  }
+}
+
+void FrameScaler::FindRuns(const Image& source, const uint8_t* changed) {
+  const size_t lines = size_t(source.height), sourceLine = size_t(source.width);
+  dirty_.resize(lines);
+  head_.resize(lines);
+  for (size_t y = 0; y < lines; ++y) {
+    dirty_[y] = !changed || changed[y];
+    if (dirty_[y]) widened_[y] = 0;
+    // Two unchanged lines are as equal as they were.
+    const bool known = y > 0 && !dirty_[y] && !dirty_[y - 1];
+    const uint32_t* line = &source.pixels[y * sourceLine];
+    const bool same = y > 0 && (known ? head_[y] != int(y)
+                                      : std::memcmp(line, line - sourceLine, sourceLine * sizeof(uint32_t)) == 0);
+    head_[y] = same ? head_[y - 1] : int(y);
+  }
+}
+
+void FrameScaler::Draw(const Image& source, const uint8_t* changed, uint32_t* out, size_t pitch) {
+  written_.clear();
   if (source.PixelWidth() <= 0 || source.height <= 0) {  // nothing to scale: black
     for (int y = 0; y < height_; ++y) std::fill_n(out + y * pitch, width_, 0u);
+    if (height_ > 0) written_.push_back({0, height_});
     return;
   }
-  Prepare(source);
+  FindRuns(source, changed);
   const size_t w = size_t(width_);
   const size_t sourceLine = size_t(source.width);
   if (rows_.exact) {
-    // Rows repeat: resample each source line once, copy it for its repeats.
+    // Rows repeat: resample each source line once, copy it for its repeats
+    // and for the lines equal to it.
     for (int y = 0; y < height_; ++y) {
+      const int line = rows_.taps[y].source;
+      if (!dirty_[size_t(line)]) continue;
       uint32_t* row = out + y * pitch;
-      if (y > 0 && rows_.taps[y].source == rows_.taps[y - 1].source) {
+      const int above = y > 0 ? rows_.taps[y - 1].source : -1;
+      if (above == line || (above == line - 1 && head_[size_t(line)] != line)) {
         std::memcpy(row, row - pitch, w * sizeof(uint32_t));
       } else {
-        ResampleLine(&source.pixels[size_t(rows_.taps[y].source) * sourceLine], row);
+        ResampleLine(&source.pixels[size_t(line) * sourceLine], row);
       }
+      MarkWritten(y);
     }
     return;
   }
-  // Scan lines often come in runs of equal ones (a row drawn twice, or
-  // stretched): a run is resampled once and its lines share the result.
+  // Each run of equal source lines (a row drawn twice, or stretched) is
+  // widened once, into its first line's slot, when an output row needs it.
   lines_.resize(size_t(source.height) * w);
-  resampled_.resize(size_t(source.height));
-  for (int y = 0; y < source.height; ++y) {
-    const uint32_t* line = &source.pixels[size_t(y) * sourceLine];
-    if (y > 0 && std::memcmp(line, line - sourceLine, sourceLine * sizeof(uint32_t)) == 0) {
-      resampled_[y] = resampled_[y - 1];
-    } else {
-      resampled_[y] = &lines_[y * w];
-      ResampleLine(line, &lines_[y * w]);
+  auto widened = [&](int line) {
+    const size_t first = size_t(head_[size_t(line)]);
+    uint32_t* slot = &lines_[first * w];
+    if (!widened_[first]) {
+      ResampleLine(&source.pixels[first * sourceLine], slot);
+      widened_[first] = 1;
     }
-  }
+    return slot;
+  };
   sums_.resize(3 * w);
   for (int y = 0; y < height_; ++y) {
     const Tap* tap = &rows_.taps[rows_.first[y]];
     const Tap* end = &rows_.taps[rows_.first[y + 1]];
+    if (std::none_of(tap, end, [&](const Tap& t) { return dirty_[size_t(t.source)] != 0; })) continue;
     uint32_t* row = out + y * pitch;
-    if (end - tap == 1) {
-      std::memcpy(row, resampled_[tap->source], w * sizeof(uint32_t));
+    const uint32_t* a = widened(tap[0].source);
+    const uint32_t* b = end - tap >= 2 ? widened(tap[1].source) : a;
+    if (end - tap <= 2 && a == b) {
+      std::memcpy(row, a, w * sizeof(uint32_t));  // one line, or two equal ones
     } else if (end - tap == 2) {
-      MixLines(resampled_[tap[0].source], resampled_[tap[1].source], MixWeight(tap[0].weight), row, w);
+      MixLines(a, b, MixWeight(tap[0].weight), row, w);
     } else {
+      for (const Tap* t = tap + 2; t < end; ++t) widened(t->source);
       BlendLines(tap, end, row);
     }
+    MarkWritten(y);
   }
 }
 
@@ -201,7 +272,7 @@ void FrameScaler::BlendLines(const Tap* tap, const Tap* end, uint32_t* out) {
 #pragma omp simd
   for (size_t x = 0; x < 3 * w; ++x) r[x] = kOne / 2;  // r, g and b: one half, for rounding
   for (; tap != end; ++tap) {
-    const uint32_t* __restrict line = resampled_[tap->source];
+    const uint32_t* __restrict line = &lines_[size_t(head_[size_t(tap->source)]) * w];  // widened by Draw
     const uint32_t weight = tap->weight;
 #pragma omp simd
     for (size_t x = 0; x < w; ++x) {

@@ -4,7 +4,10 @@
 // to the final size (the smooth stage). A 320x200 frame goes to 1600x1200 as
 // exact 5x6 blocks; elsewhere only the edges between blocks are blended.
 // Both stages are separable, with the weights of every output row and
-// column computed once per size.
+// column computed once per size. Each distinct source line is widened once
+// (a line drawn twice is one line), an output row that takes one source line
+// or two equal ones is a copy, and a scaler that drew the frame before into
+// the same memory redraws only the rows whose source lines changed.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +23,15 @@ class FrameScaler {
   void Scale(const Image& source, Image& out);
   // The same into memory of the scaler's size, `pitch` pixels a row.
   void Scale(const Image& source, uint32_t* out, size_t pitch);
+  // Only what changed: `out` holds what this scaler drew there last, and
+  // `changed[y]` (one a source line) says whether line y of `source` differs
+  // from that frame's. Writes every row when the frame's size differs.
+  void ScaleChanges(const Image& source, const std::vector<uint8_t>& changed, uint32_t* out, size_t pitch);
+  // The output rows that the last call wrote, as runs [begin, end).
+  struct Rows {
+    int begin, end;
+  };
+  const std::vector<Rows>& Written() const { return written_; }
 
   // One output pixel: the source pixels it covers and their weights in 1/65536.
   struct Tap {
@@ -34,9 +46,15 @@ class FrameScaler {
   };
 
  private:
-  void Prepare(const Image& source);
+  // Whether the maps were made anew (the frame's size changed).
+  bool Prepare(const Image& source);
+  void Draw(const Image& source, const uint8_t* changed, uint32_t* out, size_t pitch);
+  // Which source lines changed, which equal the line above, and the first
+  // line of each run of equal ones (whose widened line they share).
+  void FindRuns(const Image& source, const uint8_t* changed);
   void ResampleLine(const uint32_t* line, uint32_t* out) const;
   void BlendLines(const Tap* tap, const Tap* end, uint32_t* out);
+  void MarkWritten(int row);
 
   int width_, height_;
   int sourceWidth_ = 0, sourceHeight_ = 0, step_ = 1;  // step_: dots a source pixel
@@ -48,10 +66,14 @@ class FrameScaler {
     uint32_t x, a, b, weight;
   };
   std::vector<ColumnMix> mixes_, edges_;
-  // When rows blend: the horizontally resampled source lines, where each
-  // source line's is, and sums of red, green and blue for one output row.
+  // Per source line: changed since the last frame; the first line of its
+  // run of equal lines; whether its own slot in lines_ holds it widened.
+  std::vector<uint8_t> dirty_, widened_;
+  std::vector<int> head_;
+  // When rows blend: the horizontally resampled source lines, one slot a
+  // line, and sums of red, green and blue for one output row.
   std::vector<uint32_t> lines_, sums_;
-  std::vector<const uint32_t*> resampled_;
+  std::vector<Rows> written_;
 };
 
 // A tap's weight, in 1/65536, as the two-tap blends take it: in 1/256.

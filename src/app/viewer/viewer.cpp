@@ -84,11 +84,7 @@ void Viewer::OnRetrace(uint64_t retrace, Ticks time, const Image* frame) {
   time_ = time;
   if (BreakRequested() && !breakAt_) NoteBreak();  // from a terminal's Ctrl-C
   if (retrace == target_) pacer_.Anchor(time, screen_.Now(), Speed());
-  if (frame && (frame->width != frame_.width || frame->pixels != frame_.pixels)) {
-    frame_ = *frame;
-    ++serial_;
-    dirty_ = true;
-  }
+  if (frame && shown_.Take(*frame)) dirty_ = true;
   if (inspector_) dirty_ = true;  // it shows the retrace and the registers
   if (step_) {
     step_ = false;
@@ -137,7 +133,7 @@ void Viewer::WhileBlockedHook(void* viewer) { static_cast<Viewer*>(viewer)->Whil
 void Viewer::WhileBlocked() {
   if (BreakRequested() && !breakAt_) NoteBreak();
   if (OverlayTimeOver(screen_.Now())) dirty_ = true;
-  if (dirty_ && !frame_.pixels.empty()) Present();
+  if (dirty_ && !shown_.Picture().pixels.empty()) Present();
   Take(screen_.WaitForInput(screen_.Now() + kBlockedPoll));
 }
 

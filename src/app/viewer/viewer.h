@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/viewer/pacer.h"
+#include "app/viewer/shown_frame.h"
 #include "app/viewer/timeline.h"
 #include "app/viewer/viewer_screen.h"
 #include "machine/frame_sink.h"
@@ -93,9 +94,8 @@ class Viewer : public FrameSink {
   int quitStatus_ = 0;            // the status to end with; 0: none asked for
   uint64_t retrace_ = 0;
   Ticks time_ = 0;
-  Image frame_;  // the frame on the screen
-  uint64_t serial_ = 0;
-  bool dirty_ = true;  // frame_ or the overlays differ from what was presented
+  ShownFrame shown_;  // the frame on the screen
+  bool dirty_ = true;  // the frame or the overlays differ from what was presented
   bool paused_ = false, step_ = false;
   int speedIndex_ = 2;
   bool help_ = false, inspector_ = false;

@@ -77,7 +77,7 @@ void Viewer::Escape() {
 void Viewer::Screenshot() {
   std::string message;
   try {
-    const std::string path = screen_.SaveScreenshot(frame_, retrace_);
+    const std::string path = screen_.SaveScreenshot(shown_.Picture(), retrace_);
     message = path.empty() ? "the screenshot could not be saved" : "screenshot: " + path;
   } catch (const OutputFailure& failure) {
     message = "the screenshot could not be saved: " + failure.message;

@@ -37,6 +37,8 @@ struct ViewerOverlays {
 struct ScreenContent {
   const Image* frame = nullptr;  // never null when presented
   uint64_t frameSerial = 0;      // changes whenever the frame does
+  // One a line of the frame: the frameSerial that last changed it (null: unknown).
+  const std::vector<uint64_t>* lineSerials = nullptr;
   uint64_t retrace = 0;          // the frame's retrace
   uint64_t lastRetrace = 0;      // the show's last frame, as far as it is known
   bool lengthKnown = false;      // whether lastRetrace is where the show ends

@@ -1,17 +1,21 @@
 // Drawing on the CPU, for a machine without a graphics card: each changed
 // frame is scaled, by the same scaler as the screenshots and videos, straight
 // into the window's own surface, and the overlays are blended on it there.
+// The surface keeps what was drawn, so only the rows whose lines changed
+// since the frame on it are scaled again and sent to the window system.
 // SDL's renderer on the CPU would scale several times slower and copy the
 // picture twice more.
 #pragma once
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/common/scale_frame.h"
 #include "app/viewer/overlay.h"
 #include "app/viewer/viewer_screen.h"
 
 struct SDL_Window;
+struct SDL_Surface;
 
 class SurfacePicture {
  public:
@@ -23,8 +27,17 @@ class SurfacePicture {
 
  private:
   explicit SurfacePicture(SDL_Window* window) : window_(window) {}
+  // Which of the frame's lines changed since the one on the surface; all
+  // when the surface holds no frame of this size.
+  const std::vector<uint8_t>& Changes(const ScreenContent& content);
 
   SDL_Window* window_;
   std::optional<FrameScaler> scaler_;  // for the picture's size
   Rect scaled_;
+  // What the surface holds: the frame (its serial), drawn where, and whether
+  // overlays cover part of it.
+  SDL_Surface* surface_ = nullptr;
+  std::optional<uint64_t> drawn_;
+  bool overlaid_ = false;
+  std::vector<uint8_t> changes_;
 };

@@ -1,0 +1,25 @@
+#include "app/viewer/shown_frame.h"
+
+#include <algorithm>
+#include <cstring>
+
+bool ShownFrame::Take(const Image& frame) {
+  if (frame.width != image_.width || frame.height != image_.height || frame.dotsPerPixel != image_.dotsPerPixel ||
+      frame.pixels.size() != image_.pixels.size()) {
+    image_ = frame;
+    lineSerials_.assign(size_t(std::max(frame.height, 0)), ++serial_);
+    return true;
+  }
+  const size_t width = size_t(frame.width);
+  bool changed = false;
+  for (size_t y = 0; y < lineSerials_.size(); ++y) {
+    const uint32_t* line = &frame.pixels[y * width];
+    uint32_t* kept = &image_.pixels[y * width];
+    if (std::memcmp(line, kept, width * sizeof(uint32_t)) == 0) continue;
+    if (!changed) ++serial_;
+    changed = true;
+    std::memcpy(kept, line, width * sizeof(uint32_t));
+    lineSerials_[y] = serial_;
+  }
+  return changed;
+}
