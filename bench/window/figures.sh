@@ -31,7 +31,7 @@ if [ ! -x "$refdir/build/bin/mudpinwheel" ]; then
 fi
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap '[ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
 cd "$work"
 "$build/bin/make-pictures" . >/dev/null
 
@@ -48,26 +48,28 @@ fi
 
 # Each player on a core of its own, its X server on another.
 cores=$(nproc)
-next=0
+slot=0
+# play OUT MODE PROGRAM [ARG...]: in the background, on the next two cores.
 play() {
-  "$here/play.sh" "$@" &
+  local out=$1 mode=$2
+  shift 2
+  "$here/play.sh" "$out" $((slot % cores)) $(((slot + 1) % cores)) "$mode" "$@" &
+  slot=$((slot + 2))
 }
-core() { echo $((next++ % cores)); }
 
 app=$build/bin/mudpinwheel
 for round in $(seq "$rounds"); do
   echo "Round $round of $rounds: the players side by side ..."
-  next=0
+  slot=0
   r=$work/r$round
-  play "$r.window" "$(core)" "$(core)" whole "$app" --seed 1
-  play "$r.reference" "$(core)" "$(core)" whole "$refdir/build/bin/mudpinwheel" --seed 1
-  play "$r.resized" "$(core)" "$(core)" size:1440x1080 "$app" --seed 1
-  play "$r.fullscreen" "$(core)" "$(core)" whole "$app" --seed 1 --fullscreen
-  play "$r.slow" "$(core)" "$(core)" whole "$app" --seed 1 --pc 386sx-16
-  play "$r.paused" "$(core)" "$(core)" seek:10 "$app" --seed 1 --paused --start 20
+  play "$r.window" whole "$app" --seed 1
+  play "$r.reference" whole "$refdir/build/bin/mudpinwheel" --seed 1
+  play "$r.resized" size:1440x1080 "$app" --seed 1
+  play "$r.fullscreen" whole "$app" --seed 1 --fullscreen
+  play "$r.slow" whole "$app" --seed 1 --pc 386sx-16
+  play "$r.paused" seek:10 "$app" --seed 1 --paused --start 20
   if $emulator; then
-    (cd dos && HOME=$work/dos SDL_AUDIODRIVER=dummy PRESENT_LOG= "$here/play.sh" "$r.emulator" "$(core)" "$(core)" seconds:60 \
-      dosbox -conf bench.conf -noconsole) &
+    (cd dos && HOME=$work/dos SDL_AUDIODRIVER=dummy PRESENT_LOG= play "$r.emulator" seconds:60 dosbox -conf bench.conf && wait) &
   fi
   wait
 done

@@ -76,7 +76,7 @@ case $mode in
   whole | size:*)
     if [ "${mode%%:*}" = size ]; then
       size=${mode#size:}
-      xdotool search --sync --onlyvisible --pid $app "" windowsize "${size%x*}" "${size#*x}" >/dev/null 2>&1 &
+      xdotool search --sync --onlyvisible --name "mud  pinwheel" windowsize "${size%x*}" "${size#*x}" >/dev/null 2>&1 &
     fi
     run
     echo "$cpu $(($(now_ns) - started))" >"$out.cpu"
@@ -89,7 +89,7 @@ case $mode in
     echo "$((cpu - cpu_from)) $(($(now_ns) - from))" >"$out.cpu"
     if [ "${mode%%:*}" = seek ]; then
       presented=$(wc -l <"$out.presents")
-      xdotool search --onlyvisible --pid $app "" windowfocus --sync key End >/dev/null 2>&1
+      xdotool search --onlyvisible --name "mud  pinwheel" windowfocus --sync key End >/dev/null 2>&1
       for _ in $(seq 500); do
         [ "$(wc -l <"$out.presents")" -gt "$presented" ] && break
         sleep 0.01

@@ -66,6 +66,7 @@ struct Shown {
   uint64_t serial;
   std::vector<uint32_t> pixels;
   ScreenContent content;
+  WallClock::time_point at;
 };
 
 // Time moves only when the viewer waits (to the moment it waits for) and
@@ -74,7 +75,7 @@ struct Shown {
 class ScriptedScreen : public ViewerScreen {
  public:
   void Present(const ScreenContent& content) override {
-    shown.push_back({content.retrace, content.frameSerial, content.frame->pixels, content});
+    shown.push_back({content.retrace, content.frameSerial, content.frame->pixels, content, now_});
     shown.back().content.frame = nullptr;
     now_ += presentCost;
   }
@@ -91,8 +92,10 @@ class ScriptedScreen : public ViewerScreen {
     return frame.pixels.empty() ? "" : "shot-" + std::to_string(retrace);
   }
   WallClock::time_point Now() const override { return now_; }
+  double RefreshRate() const override { return refresh; }
 
   std::vector<Shown> shown;
+  double refresh = 0;  // Hz
   std::function<ViewerInputs()> script;
   WallClock::duration presentCost = 0ns;
   int waits = 0;
@@ -208,6 +211,45 @@ TEST_F(ViewerTest, AtEightTimesTheFramesShownAreTheShowsInOrderAndItEndsTheSame)
   const auto reference = ReferenceFrames(retraces);
   for (const Shown& s : screen.shown) ASSERT_TRUE(s.pixels == reference.at(s.retrace)) << s.retrace;
 }
+
+// On a display of a known refresh rate, at most one frame a refresh is
+// presented, each the show's own; without one, every frame that changed.
+struct RefreshCase {
+  double hertz, speed;
+  size_t least, most;  // frames presented in the 2 s (of the show) from 28 s, where every frame changes
+};
+
+class ViewerRefresh : public ViewerTest, public testing::WithParamInterface<RefreshCase> {};
+
+TEST_P(ViewerRefresh, AtMostOneFrameARefreshIsPresented) {
+  const RefreshCase& c = GetParam();
+  screen.refresh = c.hertz;
+  const uint64_t from = uint64_t(28 * kRetracesPerSecond), to = from + uint64_t(2 * kRetracesPerSecond);
+  screen.script = [&] { return viewer.Retrace() >= to ? Do(ViewerAction::kQuit) : ViewerInputs{}; };
+  Play(false, 28, c.speed);
+  std::vector<const Shown*> inside;
+  std::set<uint64_t> retraces;
+  for (const Shown& s : screen.shown) {
+    if (s.retrace > from && s.retrace <= to) inside.push_back(&s), retraces.insert(s.retrace);
+  }
+  EXPECT_GE(inside.size(), c.least);
+  EXPECT_LE(inside.size(), c.most);
+  if (c.hertz > 0) {
+    const double period = 1e9 / c.hertz;
+    for (size_t i = 1; i < inside.size(); ++i) {
+      const auto refresh = [&](const Shown* s) { return std::floor(double(s->at.time_since_epoch().count()) / period); };
+      ASSERT_GT(refresh(inside[i]), refresh(inside[i - 1])) << "two frames in one refresh, at " << inside[i]->retrace;
+    }
+  }
+  const auto reference = ReferenceFrames(retraces);
+  for (const Shown* s : inside) ASSERT_TRUE(s->pixels == reference.at(s->retrace)) << s->retrace;
+}
+
+// 140 retraces in the 2 s: all of them, then one a refresh at 60 Hz (120),
+// at 30 Hz (60), and at 60 Hz four times as fast (the 2 s last 0.5 s: 30).
+INSTANTIATE_TEST_SUITE_P(Rates, ViewerRefresh,
+                         testing::Values(RefreshCase{0, 1, 139, 141}, RefreshCase{60, 1, 118, 121},
+                                         RefreshCase{30, 1, 58, 61}, RefreshCase{60, 4, 28, 31}));
 
 // A seek past the end, the next-scene key in the last scene, a click at the
 // seek bar's end and End all show the end paused; playing on ends the show.

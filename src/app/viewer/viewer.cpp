@@ -112,8 +112,10 @@ void Viewer::Present() {
 void Viewer::PresentIfDue(Ticks time) {
   const WallClock::time_point now = screen_.Now();
   if (OverlayTimeOver(now)) dirty_ = true;
-  // Faster than the display: a frame whose successor is due already is skipped.
+  // Faster than the display: a frame whose successor is due already is
+  // skipped, and so is one that the display's next refresh would not show.
   if (!dirty_ || pacer_.IsPast(time + kTicksPerFrame, now)) return;
+  if (!SeenByRefresh(pacer_.DueAt(time), pacer_.DueAt(time + kTicksPerFrame), screen_.RefreshRate())) return;
   Present();
 }
 

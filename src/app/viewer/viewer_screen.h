@@ -59,6 +59,9 @@ class ViewerScreen {
   // Saves the frame as a screenshot; returns where, or an empty string.
   // Throws OutputFailure with the reason it cannot.
   virtual std::string SaveScreenshot(const Image& frame, uint64_t retrace) = 0;
+  // How often the display the screen is on refreshes, in Hz; 0: unknown
+  // (every frame is presented).
+  virtual double RefreshRate() const { return 0; }
   // The wall clock the viewer paces by.
   virtual WallClock::time_point Now() const { return WallClock::now(); }
 };
