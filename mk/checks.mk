@@ -2,8 +2,10 @@
 # build that plays the show and its error and break paths, and a fuzzer for
 # the picture files.
 #
-#   make bench      the benchmarks and the whole-process figures, each beside its limit,
-#                   and the wall time of `make test` on a clean clone on two cores
+#   make bench      the benchmarks and the whole-process figures, each beside its limit
+#                   (the window's beside a reference build, BENCH_REFERENCE, and a DOS
+#                   emulator; their table goes into the README), and the wall time of
+#                   `make test` on a clean clone on two cores
 #   make sanitize   AddressSanitizer + UBSan build (build-sanitize): unit tests and fault tests
 #   make fuzz       the picture fuzzer (build-fuzz) until stopped; FUZZ_SECONDS=N to bound it
 #   make fuzz-ci    the same for half a minute
@@ -14,18 +16,24 @@ SANITIZE_DIR := build-sanitize
 FUZZ_DIR := build-fuzz
 FUZZ_SECONDS ?= 0
 BENCH_SHOW_DIR := $(BUILD_DIR)/bench-show
+BENCH_REFERENCE ?= 85ebe3d
+PACKAGES_BENCH := dosbox nasm
 
 TEST_TARGETS += sanitize fuzz-ci
 TEST_BUILDS += sanitize-build fuzz-build
 
 .PHONY: bench sanitize sanitize-build fuzz fuzz-build fuzz-ci
 
+# The window's figures are written into the README whether or not they meet
+# their limits; the target fails after, when one does not.
 bench: test-build
+	$(call install_missing,$(PACKAGES_BENCH))
 	rm -rf $(BENCH_SHOW_DIR) && mkdir -p $(BENCH_SHOW_DIR)
 	$(BUILD_DIR)/bin/make-pictures $(BENCH_SHOW_DIR) >/dev/null
 	cd $(BENCH_SHOW_DIR) && $(abspath $(BUILD_DIR))/bin/core_bench --benchmark_repetitions=5 \
 	  --benchmark_report_aggregates_only=true
-	bench/core/process_figures.sh $(BUILD_DIR)
+	JOBS=$(JOBS) bench/window/figures.sh $(BUILD_DIR) $(BENCH_REFERENCE); status=$$?; \
+	  bench/window/readme_table.sh $(BUILD_DIR)/bench/figures.tsv README.md && exit $$status
 	bench/suite_time.sh
 
 $(SANITIZE_DIR)/CMakeCache.txt: | deps-test

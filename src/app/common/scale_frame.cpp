@@ -105,7 +105,6 @@ bool FrameScaler::Prepare(const Image& source) {
   rows_ = ScaleAxis(source.height, height_);
   mixes_.clear();
   edges_.clear();
-  widened_.assign(size_t(source.height), 0);
   if (columns_.exact || !columns_.pairs) return true;
   for (int x = 0; x < width_; ++x) {
     const Tap* tap = &columns_.taps[columns_.first[x]];
@@ -130,6 +129,24 @@ void RepeatPixels(const uint32_t* line, size_t step, int pixels, uint32_t* out) 
   }
 }
 
+// The window's usual case: pixels two dots wide, each tripled. Where the
+// processor has SSE2, four pixels (two vectors of dots) become three vectors.
+void TriplePairs(const uint32_t* line, int pixels, uint32_t* out) {
+  int s = 0;
+#if defined(__SSE2__)
+  for (; s + 4 <= pixels; s += 4, line += 8, out += 12) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));      // p0 p0 p1 p1
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 4));  // p2 p2 p3 p3
+    const __m128i middle = _mm_castps_si128(
+        _mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(1, 0, 3, 2)));  // p1 p1 p2 p2
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi32(a, _MM_SHUFFLE(2, 0, 0, 0)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), middle);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_shuffle_epi32(b, _MM_SHUFFLE(2, 2, 2, 0)));
+  }
+#endif
+  RepeatPixels<3>(line, 2, pixels - s, out);
+}
+
 }  // namespace
 
 void FrameScaler::ResampleLine(const uint32_t* line, uint32_t* out) const {
@@ -137,6 +154,7 @@ void FrameScaler::ResampleLine(const uint32_t* line, uint32_t* out) const {
   if (columns_.exact) {
     // Whole blocks: each source pixel repeated width_ / pixels times.
     const int pixels = sourceWidth_ / step_, repeat = width_ / pixels;
+    if (repeat == 3 && step == 2) return TriplePairs(line, pixels, out);
     switch (repeat) {
       case 1: return RepeatPixels<1>(line, step, pixels, out);
       case 2: return RepeatPixels<2>(line, step, pixels, out);
@@ -194,7 +212,6 @@ void FrameScaler::FindRuns(const Image& source, const uint8_t* changed) {
   head_.resize(lines);
   for (size_t y = 0; y < lines; ++y) {
     dirty_[y] = !changed || changed[y];
-    if (dirty_[y]) widened_[y] = 0;
     // Two unchanged lines are as equal as they were.
     const bool known = y > 0 && !dirty_[y] && !dirty_[y - 1];
     const uint32_t* line = &source.pixels[y * sourceLine];
@@ -232,39 +249,62 @@ void FrameScaler::Draw(const Image& source, const uint8_t* changed, uint32_t* ou
     return;
   }
   // Each run of equal source lines (a row drawn twice, or stretched) is
-  // widened once, into its first line's slot, when an output row needs it.
-  lines_.resize(size_t(source.height) * w);
-  auto widened = [&](int line) {
-    const size_t first = size_t(head_[size_t(line)]);
-    uint32_t* slot = &lines_[first * w];
-    if (!widened_[first]) {
-      ResampleLine(&source.pixels[first * sourceLine], slot);
-      widened_[first] = 1;
+  // widened once, when an output row first needs it: straight into that row
+  // when the row is the line alone, else into a slot. The taps move down
+  // monotonically, so the last few widened lines are all that is kept, and
+  // the one highest up gives way (never one the row at hand takes: it has
+  // at most three lines, and the others kept lie above them).
+  slots_.resize(kKept * w);
+  kept_.fill({-1, nullptr});
+  auto find = [&](int line) -> const uint32_t* {
+    const int head = head_[size_t(line)];
+    for (const Kept& k : kept_) {
+      if (k.head == head) return k.pixels;
     }
-    return slot;
+    return nullptr;
+  };
+  auto widen = [&](int line, uint32_t* into) -> const uint32_t* {
+    const int head = head_[size_t(line)];
+    size_t victim = 0;
+    for (size_t k = 1; k < kept_.size(); ++k) {
+      if (kept_[k].head < kept_[victim].head) victim = k;
+    }
+    uint32_t* pixels = into ? into : &slots_[victim * w];
+    ResampleLine(&source.pixels[size_t(head) * sourceLine], pixels);
+    kept_[victim] = {head, pixels};
+    return pixels;
+  };
+  auto widened = [&](int line) {
+    const uint32_t* p = find(line);
+    return p ? p : widen(line, nullptr);
   };
   sums_.resize(3 * w);
+  const uint32_t* lines[kKept];
   for (int y = 0; y < height_; ++y) {
     const Tap* tap = &rows_.taps[rows_.first[y]];
     const Tap* end = &rows_.taps[rows_.first[y + 1]];
     if (std::none_of(tap, end, [&](const Tap& t) { return dirty_[size_t(t.source)] != 0; })) continue;
     uint32_t* row = out + y * pitch;
-    const uint32_t* a = widened(tap[0].source);
-    const uint32_t* b = end - tap >= 2 ? widened(tap[1].source) : a;
-    if (end - tap <= 2 && a == b) {
-      std::memcpy(row, a, w * sizeof(uint32_t));  // one line, or two equal ones
+    const bool alone = end - tap == 1 || (end - tap == 2 && head_[size_t(tap[0].source)] == head_[size_t(tap[1].source)]);
+    if (alone) {  // one line, or two equal ones: a copy
+      if (const uint32_t* p = find(tap[0].source)) {
+        std::memcpy(row, p, w * sizeof(uint32_t));
+      } else {
+        widen(tap[0].source, row);
+      }
     } else if (end - tap == 2) {
-      MixLines(a, b, MixWeight(tap[0].weight), row, w);
+      const uint32_t* a = widened(tap[0].source);
+      MixLines(a, widened(tap[1].source), MixWeight(tap[0].weight), row, w);
     } else {
-      for (const Tap* t = tap + 2; t < end; ++t) widened(t->source);
-      BlendLines(tap, end, row);
+      for (const Tap* t = tap; t < end; ++t) lines[t - tap] = widened(t->source);
+      BlendLines(tap, end, lines, row);
     }
     MarkWritten(y);
   }
 }
 
 // Whole lines at a time, so that the loops over x vectorize (`omp simd`, see CMakeLists.txt).
-void FrameScaler::BlendLines(const Tap* tap, const Tap* end, uint32_t* out) {
+void FrameScaler::BlendLines(const Tap* tap, const Tap* end, const uint32_t* const* lines, uint32_t* out) {
   const size_t w = size_t(width_);
   uint32_t* __restrict r = sums_.data();
   uint32_t* __restrict g = r + w;
@@ -272,7 +312,7 @@ void FrameScaler::BlendLines(const Tap* tap, const Tap* end, uint32_t* out) {
 #pragma omp simd
   for (size_t x = 0; x < 3 * w; ++x) r[x] = kOne / 2;  // r, g and b: one half, for rounding
   for (; tap != end; ++tap) {
-    const uint32_t* __restrict line = &lines_[size_t(head_[size_t(tap->source)]) * w];  // widened by Draw
+    const uint32_t* __restrict line = *lines++;
     const uint32_t weight = tap->weight;
 #pragma omp simd
     for (size_t x = 0; x < w; ++x) {

@@ -9,6 +9,7 @@
 // or two equal ones is a copy, and a scaler that drew the frame before into
 // the same memory redraws only the rows whose source lines changed.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -53,7 +54,8 @@ class FrameScaler {
   // line of each run of equal ones (whose widened line they share).
   void FindRuns(const Image& source, const uint8_t* changed);
   void ResampleLine(const uint32_t* line, uint32_t* out) const;
-  void BlendLines(const Tap* tap, const Tap* end, uint32_t* out);
+  // The taps' lines, widened, in `lines`.
+  void BlendLines(const Tap* tap, const Tap* end, const uint32_t* const* lines, uint32_t* out);
   void MarkWritten(int row);
 
   int width_, height_;
@@ -67,12 +69,20 @@ class FrameScaler {
   };
   std::vector<ColumnMix> mixes_, edges_;
   // Per source line: changed since the last frame; the first line of its
-  // run of equal lines; whether its own slot in lines_ holds it widened.
-  std::vector<uint8_t> dirty_, widened_;
+  // run of equal lines.
+  std::vector<uint8_t> dirty_;
   std::vector<int> head_;
-  // When rows blend: the horizontally resampled source lines, one slot a
-  // line, and sums of red, green and blue for one output row.
-  std::vector<uint32_t> lines_, sums_;
+  // When rows blend: the last lines widened (by the first line of their
+  // run), in slots or in the output rows they were widened into, and sums
+  // of red, green and blue for one output row. No output row takes more
+  // lines than are kept: at most three, at the smallest size.
+  static constexpr int kKept = 4;
+  struct Kept {
+    int head;
+    const uint32_t* pixels;
+  };
+  std::array<Kept, kKept> kept_;
+  std::vector<uint32_t> slots_, sums_;
   std::vector<Rows> written_;
 };
 
