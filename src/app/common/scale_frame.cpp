@@ -1,6 +1,7 @@
 #include "app/common/scale_frame.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -39,11 +40,35 @@ inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) {
   return rb | g;
 }
 
+// Output rows are written once and read next by someone else (the X
+// server, an encoder): stored past the caches (SSE2's streaming stores), so
+// that writing them neither reads their memory in first nor pushes out the
+// widened lines they are made from. The first pixels up to 16-byte
+// alignment are plain stores.
+size_t UnalignedPixels(const uint32_t* out, size_t n) {
+  return std::min(n, (16 - reinterpret_cast<uintptr_t>(out) % 16) % 16 / sizeof(uint32_t));
+}
+
+void StoreLine(uint32_t* out, const uint32_t* line, size_t n) {
+  size_t x = 0;
+#if defined(__SSE2__)
+  if (reinterpret_cast<uintptr_t>(out) % sizeof(uint32_t) == 0) {
+    for (const size_t head = UnalignedPixels(out, n); x < head; ++x) out[x] = line[x];
+    for (; x + 4 <= n; x += 4) {
+      _mm_stream_si128(reinterpret_cast<__m128i*>(out + x),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + x)));
+    }
+  }
+#endif
+  std::memcpy(out + x, line + x, (n - x) * sizeof(uint32_t));
+}
+
 // A whole line of Mix; eight channels at a time where the processor has
 // SSE2 (every x86-64), with the same result.
 void MixLines(const uint32_t* a, const uint32_t* b, uint32_t w, uint32_t* out, size_t n) {
   size_t x = 0;
 #if defined(__SSE2__)
+  for (const size_t head = UnalignedPixels(out, n); x < head; ++x) out[x] = Mix(a[x], b[x], w);
   const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128);
   const __m128i wa = _mm_set1_epi16(int16_t(w)), wb = _mm_set1_epi16(int16_t(256 - w));
   auto mix = [&](__m128i a16, __m128i b16) {
@@ -56,10 +81,17 @@ void MixLines(const uint32_t* a, const uint32_t* b, uint32_t w, uint32_t* out, s
     const __m128i low = mix(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero));
     const __m128i high = mix(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero));
     // The unused top byte of each pixel is zero in both and stays zero.
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(low, high));
+    _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(low, high));
   }
 #endif
   for (; x < n; ++x) out[x] = Mix(a[x], b[x], w);
+}
+
+// The streaming stores done before anyone reads the rows.
+void Fence() {
+#if defined(__SSE2__)
+  _mm_sfence();
+#endif
 }
 
 }  // namespace
@@ -231,31 +263,29 @@ void FrameScaler::Draw(const Image& source, const uint8_t* changed, uint32_t* ou
   FindRuns(source, changed);
   const size_t w = size_t(width_);
   const size_t sourceLine = size_t(source.width);
+  slots_.resize(kKept * w);
+  kept_.fill({-1, nullptr});
   if (rows_.exact) {
-    // Rows repeat: resample each source line once, copy it for its repeats
-    // and for the lines equal to it.
+    // Rows repeat: each run of equal source lines widened once, and stored
+    // for each of its rows.
     for (int y = 0; y < height_; ++y) {
       const int line = rows_.taps[y].source;
       if (!dirty_[size_t(line)]) continue;
-      uint32_t* row = out + y * pitch;
-      const int above = y > 0 ? rows_.taps[y - 1].source : -1;
-      if (above == line || (above == line - 1 && head_[size_t(line)] != line)) {
-        std::memcpy(row, row - pitch, w * sizeof(uint32_t));
-      } else {
-        ResampleLine(&source.pixels[size_t(line) * sourceLine], row);
+      if (kept_[0].head != head_[size_t(line)]) {
+        kept_[0] = {head_[size_t(line)], slots_.data()};
+        ResampleLine(&source.pixels[size_t(kept_[0].head) * sourceLine], slots_.data());
       }
+      StoreLine(out + y * pitch, slots_.data(), w);
       MarkWritten(y);
     }
+    Fence();
     return;
   }
   // Each run of equal source lines (a row drawn twice, or stretched) is
-  // widened once, when an output row first needs it: straight into that row
-  // when the row is the line alone, else into a slot. The taps move down
-  // monotonically, so the last few widened lines are all that is kept, and
-  // the one highest up gives way (never one the row at hand takes: it has
-  // at most three lines, and the others kept lie above them).
-  slots_.resize(kKept * w);
-  kept_.fill({-1, nullptr});
+  // widened once, into a slot, when an output row first needs it. The taps
+  // move down monotonically, so the last few widened lines are all that is
+  // kept, and the one highest up gives way (never one the row at hand takes:
+  // it has at most three lines, and the others kept lie above them).
   auto find = [&](int line) -> const uint32_t* {
     const int head = head_[size_t(line)];
     for (const Kept& k : kept_) {
@@ -263,20 +293,20 @@ void FrameScaler::Draw(const Image& source, const uint8_t* changed, uint32_t* ou
     }
     return nullptr;
   };
-  auto widen = [&](int line, uint32_t* into) -> const uint32_t* {
+  auto widen = [&](int line) -> const uint32_t* {
     const int head = head_[size_t(line)];
     size_t victim = 0;
     for (size_t k = 1; k < kept_.size(); ++k) {
       if (kept_[k].head < kept_[victim].head) victim = k;
     }
-    uint32_t* pixels = into ? into : &slots_[victim * w];
+    uint32_t* pixels = &slots_[victim * w];
     ResampleLine(&source.pixels[size_t(head) * sourceLine], pixels);
     kept_[victim] = {head, pixels};
     return pixels;
   };
   auto widened = [&](int line) {
     const uint32_t* p = find(line);
-    return p ? p : widen(line, nullptr);
+    return p ? p : widen(line);
   };
   sums_.resize(3 * w);
   const uint32_t* lines[kKept];
@@ -287,11 +317,7 @@ void FrameScaler::Draw(const Image& source, const uint8_t* changed, uint32_t* ou
     uint32_t* row = out + y * pitch;
     const bool alone = end - tap == 1 || (end - tap == 2 && head_[size_t(tap[0].source)] == head_[size_t(tap[1].source)]);
     if (alone) {  // one line, or two equal ones: a copy
-      if (const uint32_t* p = find(tap[0].source)) {
-        std::memcpy(row, p, w * sizeof(uint32_t));
-      } else {
-        widen(tap[0].source, row);
-      }
+      StoreLine(row, widened(tap[0].source), w);
     } else if (end - tap == 2) {
       const uint32_t* a = widened(tap[0].source);
       MixLines(a, widened(tap[1].source), MixWeight(tap[0].weight), row, w);
@@ -301,6 +327,7 @@ void FrameScaler::Draw(const Image& source, const uint8_t* changed, uint32_t* ou
     }
     MarkWritten(y);
   }
+  Fence();
 }
 
 // Whole lines at a time, so that the loops over x vectorize (`omp simd`, see CMakeLists.txt).

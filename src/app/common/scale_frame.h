@@ -72,9 +72,8 @@ class FrameScaler {
   // run of equal lines.
   std::vector<uint8_t> dirty_;
   std::vector<int> head_;
-  // When rows blend: the last lines widened (by the first line of their
-  // run), in slots or in the output rows they were widened into, and sums
-  // of red, green and blue for one output row. No output row takes more
+  // The last lines widened (by the first line of their run), in slots, and
+  // when rows blend sums of red, green and blue for one output row. No output row takes more
   // lines than are kept: at most three, at the smallest size.
   static constexpr int kKept = 4;
   struct Kept {
