@@ -4,7 +4,7 @@
 #
 #   make bench      the benchmarks and the whole-process figures, each beside its limit
 #                   (the window's beside a reference build, BENCH_REFERENCE, and a DOS
-#                   emulator; their table goes into the README), and the wall time of
+#                   emulator; their table goes into docs/performance.md), and the wall time of
 #                   `make test` on a clean clone on two cores
 #   make sanitize   AddressSanitizer + UBSan build (build-sanitize): unit tests and fault tests
 #   make fuzz       the picture fuzzer (build-fuzz) until stopped; FUZZ_SECONDS=N to bound it
@@ -24,7 +24,7 @@ TEST_BUILDS += sanitize-build fuzz-build
 
 .PHONY: bench sanitize sanitize-build fuzz fuzz-build fuzz-ci
 
-# The window's figures are written into the README whether or not they meet
+# The window's figures are written into docs/performance.md whether or not they meet
 # their limits; the target fails after, when one does not.
 bench: test-build
 	$(call install_missing,$(PACKAGES_BENCH))
@@ -33,7 +33,7 @@ bench: test-build
 	cd $(BENCH_SHOW_DIR) && $(abspath $(BUILD_DIR))/bin/core_bench --benchmark_repetitions=5 \
 	  --benchmark_report_aggregates_only=true
 	JOBS=$(JOBS) bench/window/figures.sh $(BUILD_DIR) $(BENCH_REFERENCE); status=$$?; \
-	  bench/window/readme_table.sh $(BUILD_DIR)/bench/figures.tsv README.md && exit $$status
+	  bench/window/write_table.sh $(BUILD_DIR)/bench/figures.tsv docs/performance.md && exit $$status
 	bench/suite_time.sh
 
 $(SANITIZE_DIR)/CMakeCache.txt: | deps-test

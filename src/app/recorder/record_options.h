@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/common/option_values.h"
-#include "machine/pc_profiles.h"
+#include "machine/state/pc_profiles.h"
 
 struct RecordOptions {
   std::optional<uint32_t> seed;
@@ -27,4 +27,4 @@ struct RecordOptions {
 // Parses argv; on a bad command line returns false with a one-line message in `error`.
 bool ParseRecordOptions(int argc, const char* const* argv, RecordOptions& options, std::string& error);
 
-extern const char kRecordUsage[];
+extern const std::string kRecordUsage;
