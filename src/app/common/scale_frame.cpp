@@ -244,11 +244,14 @@ void FrameScaler::FindRuns(const Image& source, const uint8_t* changed) {
   head_.resize(lines);
   for (size_t y = 0; y < lines; ++y) {
     dirty_[y] = !changed || changed[y];
-    // Two unchanged lines are as equal as they were.
+    // Two unchanged lines are as equal as they were; the machine marks the
+    // lines it drew as the one above; other frames are compared.
     const bool known = y > 0 && !dirty_[y] && !dirty_[y - 1];
     const uint32_t* line = &source.pixels[y * sourceLine];
-    const bool same = y > 0 && (known ? head_[y] != int(y)
-                                      : std::memcmp(line, line - sourceLine, sourceLine * sizeof(uint32_t)) == 0);
+    const bool same =
+        y > 0 && (known                     ? head_[y] != int(y)
+                  : !source.repeats.empty() ? source.Repeats(int(y))
+                                            : std::memcmp(line, line - sourceLine, sourceLine * sizeof(uint32_t)) == 0);
     head_[y] = same ? head_[y - 1] : int(y);
   }
 }

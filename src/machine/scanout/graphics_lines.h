@@ -9,6 +9,8 @@ struct VgaState;
 // The 256-colour mode: every scan line of a row shows the row's 320 pixels.
 class GraphicsLines {
  public:
+  // A row's scan lines show the same pixels.
+  static constexpr bool kScanLinesRepeat = true;
   explicit GraphicsLines(const VgaState& vga);
   // `rowAddress` counts double words, as the CRT controller does.
   void Draw(uint32_t* out, uint32_t rowAddress, int firstScan, int lines) const;
@@ -22,6 +24,7 @@ class GraphicsLines {
 // frame in which the mode changes: pixel x covers dots 9x/4 to 9(x+1)/4.
 class WidenedGraphicsLines {
  public:
+  static constexpr bool kScanLinesRepeat = true;
   explicit WidenedGraphicsLines(const VgaState& vga) : lines_(vga) {}
   void Draw(uint32_t* out, uint32_t rowAddress, int firstScan, int lines) const;
   // A line of 640 dots to 720.

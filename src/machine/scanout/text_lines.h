@@ -9,6 +9,8 @@ struct VgaState;
 // The text mode: scan line s of a row shows glyph row s of its characters.
 class TextLines {
  public:
+  // Each scan line of a row shows another row of the glyphs.
+  static constexpr bool kScanLinesRepeat = false;
   // The picture moved `panShift` dots left.
   TextLines(const VgaState& vga, uint64_t frameNumber, int panShift);
   // `rowAddress` counts cells (words), as the CRT controller does.
