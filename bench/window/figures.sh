@@ -4,7 +4,8 @@
 # the app (a commit, 85ebe3d unless given, built in a clone of its own) and
 # beside a DOS emulator (DOSBox, when installed, with nasm) rotating the
 # palette of mode 13h, each on cores and a display of its own, ROUNDS times
-# (3), with the medians of the rounds judged; and the recorder headless.
+# (3), with the medians of the rounds judged; the start, a pause and a seek
+# alone; and the recorder headless.
 # Prints the table, writes it to BUILD_DIR/bench/figures.tsv and exits 1
 # when a figure misses its limit, naming it.
 # Usage: figures.sh BUILD_DIR [COMMIT]
@@ -67,10 +68,20 @@ for round in $(seq "$rounds"); do
   play "$r.resized" size:1440x1080 "$app" --seed 1
   play "$r.fullscreen" whole "$app" --seed 1 --fullscreen
   play "$r.slow" whole "$app" --seed 1 --pc 386sx-16
-  play "$r.paused" seek:10 "$app" --seed 1 --paused --start 20
   if $emulator; then
     (cd dos && HOME=$work/dos SDL_AUDIODRIVER=dummy PRESENT_LOG= play "$r.emulator" seconds:60 dosbox -conf bench.conf && wait) &
   fi
+  wait
+done
+# Then alone, each in turn: the start to the first frame, and the window
+# paused (its CPU time) until End seeks to the last frame.
+for round in $(seq "$rounds"); do
+  echo "Round $round of $rounds: starting, pausing and seeking alone ..."
+  slot=0
+  r=$work/r$round
+  play "$r.start" first "$app" --seed 1
+  wait
+  play "$r.paused" seek:10 "$app" --seed 1 --paused --start 20
   wait
 done
 
@@ -99,9 +110,9 @@ for round in $(seq "$rounds"); do
     echo "fullscreen_vs_window $(awk -v a="$(share "$r.fullscreen")" -v b="$window" 'BEGIN { print a / b }')"
     echo "slow_pc_vs_window $(awk -v a="$(share "$r.slow")" -v b="$window" 'BEGIN { print a / b }')"
     echo "paused_share $(share "$r.paused")"
-    echo "beat_p99 $(awk -f "$here/beat.awk" "$r.window.presents" | sort -g |
-      awk '{ v[NR] = $1 } END { print NR ? v[int((NR * 99 + 99) / 100)] : "nan" }')"
-    echo "first_frame $(awk -v start="$(cat "$r.window.start")" 'NR == 1 { print ($1 - start) / 1e6 }' "$r.window.presents")"
+    echo "beat_p99 $("$here/beat.sh" "$r.window.presents")"
+    echo "reference_beat_p99 $("$here/beat.sh" "$r.reference.presents")"
+    echo "first_frame $(awk -v start="$(cat "$r.start.start")" 'NR == 1 { print ($1 - start) / 1e6 }' "$r.start.presents")"
     echo "seek_to_end $(awk -v key="$(tail -n 1 "$r.paused.keys")" '$1 > key { print ($1 - key) / 1e6; exit }' \
       "$r.paused.presents")"
     echo "tree_memory $(awk '{ print $1 / 1024 }' "$r.window.tree.kb")"

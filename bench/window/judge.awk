@@ -40,6 +40,7 @@ END {
   for (i = 1; i <= 6; ++i) {
     if (shares[i] in values) printf "%s: CPU share of one core\t%.3g %%\t%s\t\t\n", names[i], median(shares[i]), range(shares[i])
   }
+  if ("reference_beat_p99" in values) printf "the reference build: presented frame vs the 70 Hz beat, 99th percentile\t%.3g ms\t%s\t\t\n", median("reference_beat_p99"), range("reference_beat_p99")
   if ("presented" in values) printf "frames presented in the whole show (of 5644 retraces)\t%d\t%s\t\t\n", median("presented"), range("presented")
   if ("refresh" in values) printf "display refresh rate that SDL reported\t%s Hz\t\t\t\n", median("refresh")
 }

@@ -10,6 +10,7 @@
 # MODE is one of
 #   whole         until the program ends by itself; CPU and wall from the start
 #   size:WxH      the same, the window resized to W x H once it is mapped
+#   first         until the first frame is presented, then SIGTERM
 #   seconds:N     N s from 3 s after the start (starting up is over), then SIGTERM
 #   seek:N        as seconds:N, then the End key, and SIGTERM once the frame
 #                 it asks for is presented
@@ -19,7 +20,12 @@ out=$1 app_core=$2 x_core=$3 mode=$4
 shift 4
 here=$(cd "$(dirname "$0")" && pwd)
 
-taskset -c "$x_core" Xvfb -screen 0 1920x1080x24 -nolisten tcp -displayfd 3 3>"$out.display" 2>/dev/null &
+# On a machine busy with other work, the players and their servers go first
+# (when allowed), so that the pacing figures are theirs, not the others'.
+priority=""
+[ "$(id -u)" -eq 0 ] && priority="nice -n -10"
+
+$priority taskset -c "$x_core" Xvfb -screen 0 1920x1080x24 -nolisten tcp -displayfd 3 3>"$out.display" 2>/dev/null &
 server=$!
 trap 'kill $server 2>/dev/null; wait $server 2>/dev/null || true' EXIT
 until [ -s "$out.display" ]; do
@@ -42,7 +48,7 @@ peak_kb() { awk '/^VmHWM/ {print $2}' /proc/$1/status 2>/dev/null || true; }
 
 now_ns >"$out.start"
 MUD_PRESENT_LOG=$out.presents MUD_KEY_LOG=$out.keys LD_PRELOAD="${PRESENT_LOG:-}" \
-  taskset -c "$app_core" "$@" >/dev/null 2>"$out.stderr" &
+  $priority taskset -c "$app_core" "$@" >/dev/null 2>"$out.stderr" &
 app=$!
 started=$(cat "$out.start")
 
@@ -80,6 +86,14 @@ case $mode in
     fi
     run
     echo "$cpu $(($(now_ns) - started))" >"$out.cpu"
+    wait $app || true
+    ;;
+  first)
+    for _ in $(seq 1000); do
+      [ -s "$out.presents" ] && break
+      sleep 0.005
+    done
+    kill -TERM $app 2>/dev/null || true
     wait $app || true
     ;;
   seconds:* | seek:*)

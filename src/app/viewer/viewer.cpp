@@ -39,9 +39,12 @@ int Viewer::Play(const ViewerSettings& settings) {
   const double start = std::isfinite(settings.startSeconds) ? std::clamp(settings.startSeconds, 0.0, kLongest) : 0;
   target_ = std::max<uint64_t>(1, uint64_t(std::llround(start * kRetracesPerSecond)));
   bool announced = false;
+  // Playing from the start, the first frame is shown before the show is
+  // measured (a run of it without frames), and the show replays to it after.
+  measureAfterFirst_ = timelineStale_ && target_ == 1 && !paused_;
   for (;;) {
     config.breakAt = breakAt_ ? breakAt_ : settings.machine.breakAt;
-    if (timelineStale_) {
+    if (timelineStale_ && !measureAfterFirst_) {
       timeline_ = MeasureShow(config);
       timelineStale_ = false;
     }
@@ -102,6 +105,10 @@ void Viewer::OnRetrace(uint64_t retrace, Ticks time, const Image* frame) {
   // Late for every frame: the input is still looked at once a frame.
   if (!waited) Take(screen_.WaitForInput(screen_.Now()));
   PresentIfDue(time);
+  if (measureAfterFirst_) {
+    measureAfterFirst_ = false;
+    throw Seek{retrace};  // measured, the show comes back here
+  }
 }
 
 void Viewer::Present() {

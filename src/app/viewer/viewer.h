@@ -87,6 +87,7 @@ class Viewer : public FrameSink {
   ViewerScreen& screen_;
   ShowTimeline timeline_;
   bool timelineStale_ = true;
+  bool measureAfterFirst_ = false;
   std::optional<Ticks> breakAt_;
   Pacer pacer_;
   uint64_t target_ = 1;           // frames before this one are not drawn: a seek is on its way
