@@ -48,7 +48,7 @@ int Viewer::Play(const ViewerSettings& settings) {
       timeline_ = MeasureShow(config);
       timelineStale_ = false;
     }
-    if (!announced) {
+    if (!announced && !timelineStale_) {
       announced = true;
       const std::string notice = MissingPictureNotice(timeline_, settings.pictureHelp);
       if (!notice.empty()) {
