@@ -26,9 +26,8 @@
 #include "app/recorder/video_module.h"
 #include "app/recorder/video_recording.h"
 #include "app/viewer/timeline.h"
-#include "machine/dos/program_end.h"
 #include "machine/machine.h"
-#include "show/run_show.h"
+#include "show/play_show.h"
 
 namespace {
 
@@ -159,18 +158,16 @@ int Record(int argc, char** argv) {
     trace.Flush();
     return Fail(status, why + (video ? video->KeepWhatThereIs() : ""));
   };
+  // Bound while the recording lasts: the end screen is read after the show.
+  Machine machine;
+  MachineOnThread bound(machine);
   int status = 0;
   try {
     StopIfAsked();  // a stop while the outputs were made
     // The line's length: the show played once headless with the same
     // settings (a stop signal while it waits on a picture stops it too).
     if (progress.DrawsLine()) progress.SetShowLength(std::max<uint64_t>(1, MeasureShow(config).lastRetrace));
-    StartMachine(config);
-    try {
-      RunShow();
-    } catch (const ProgramEnd& end) {
-      status = end.status;
-    }
+    status = PlayShow(machine, config);
     if (writesFiles) sink.WriteEnd();
     if (video) {
       sink.FinishVideo();
