@@ -505,6 +505,8 @@ TEST_P(RepeatMarks, MarkOnlyLinesEqualToTheOneAbove) {
   folder.WriteSamplePictures();
   CheckingSink sink;
   std::string console;
+  Machine machine{std::make_unique<ShowState>()};
+  MachineOnThread bound{machine};
   MachineConfig config;
   config.pc = FindPcProfile(GetParam());
   config.sink = &sink;
