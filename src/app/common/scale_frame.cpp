@@ -146,7 +146,26 @@ bool FrameScaler::Prepare(const Image& source) {
     mixes_.push_back(mix);
     if (two && mix.weight < 256) edges_.push_back(mix);
   }
+  FindBlocks();
   return true;
+}
+
+// Where each source pixel's outputs begin, when every pixel has at least
+// three and no more than kBlockSpan (enlarging, at least 3 times).
+void FrameScaler::FindBlocks() {
+  blocks_.clear();
+  const int pixels = sourceWidth_ / step_;
+  if (width_ < 3 * pixels) return;
+  for (int x = 0; x < width_; ++x) {
+    const uint32_t pixel = mixes_[size_t(x)].a / uint32_t(step_);
+    if (pixel == blocks_.size()) blocks_.push_back(x);
+  }
+  bool fits = int(blocks_.size()) == pixels;
+  for (size_t p = 0; fits && p < blocks_.size(); ++p) {
+    const int next = p + 1 < blocks_.size() ? blocks_[p + 1] : width_;
+    fits = next - blocks_[p] <= kBlockSpan;
+  }
+  if (!fits) blocks_.clear();
 }
 
 namespace {
@@ -201,8 +220,20 @@ void FrameScaler::ResampleLine(const uint32_t* line, uint32_t* out) const {
   }
   if (!mixes_.empty()) {
     // Most outputs lie inside one source pixel's block: a copy; the few that
-    // straddle two blocks are blended after.
-    for (int x = 0; x < width_; ++x) out[x] = line[mixes_[x].a];
+    // straddle two blocks are blended after. Enlarging, each pixel is stored
+    // over its whole block and a little past it, two vectors at a time, the
+    // next pixel's block overwriting the rest (the slots have room past
+    // their end for the last).
+#if defined(__SSE2__)
+    static_assert(kBlockSpan == 8);
+    for (size_t p = 0; p < blocks_.size(); ++p) {
+      const __m128i pixel = _mm_set1_epi32(int(line[p * step]));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + blocks_[p]), pixel);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + blocks_[p] + 4), pixel);
+    }
+    if (blocks_.empty())
+#endif
+      for (int x = 0; x < width_; ++x) out[x] = line[mixes_[x].a];
     for (const ColumnMix& edge : edges_) out[edge.x] = Mix(line[edge.a], line[edge.b], edge.weight);
     return;
   }
@@ -266,7 +297,8 @@ void FrameScaler::Draw(const Image& source, const uint8_t* changed, uint32_t* ou
   FindRuns(source, changed);
   const size_t w = size_t(width_);
   const size_t sourceLine = size_t(source.width);
-  slots_.resize(kKept * w);
+  const size_t slot = w + kBlockSpan;  // room for the last block's stores
+  slots_.resize(kKept * slot);
   kept_.fill({-1, nullptr});
   if (rows_.exact) {
     // Rows repeat: each run of equal source lines widened once, and stored
@@ -302,7 +334,7 @@ void FrameScaler::Draw(const Image& source, const uint8_t* changed, uint32_t* ou
     for (size_t k = 1; k < kept_.size(); ++k) {
       if (kept_[k].head < kept_[victim].head) victim = k;
     }
-    uint32_t* pixels = &slots_[victim * w];
+    uint32_t* pixels = &slots_[victim * slot];
     ResampleLine(&source.pixels[size_t(head) * sourceLine], pixels);
     kept_[victim] = {head, pixels};
     return pixels;

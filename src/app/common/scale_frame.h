@@ -49,6 +49,7 @@ class FrameScaler {
  private:
   // Whether the maps were made anew (the frame's size changed).
   bool Prepare(const Image& source);
+  void FindBlocks();
   void Draw(const Image& source, const uint8_t* changed, uint32_t* out, size_t pitch);
   // Which source lines changed, which equal the line above, and the first
   // line of each run of equal ones (whose widened line they share).
@@ -68,6 +69,9 @@ class FrameScaler {
     uint32_t x, a, b, weight;
   };
   std::vector<ColumnMix> mixes_, edges_;
+  // Enlarging, each source pixel's first output (see FindBlocks).
+  static constexpr int kBlockSpan = 8;
+  std::vector<int> blocks_;
   // Per source line: changed since the last frame; the first line of its
   // run of equal lines.
   std::vector<uint8_t> dirty_;
