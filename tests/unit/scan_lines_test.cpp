@@ -476,8 +476,9 @@ namespace {
 // A line marked as a repeat is the line above, dot for dot, in every frame
 // of the show, however the frames are drawn (all at once, or a few lines at
 // a time on a period PC); a 256-colour row's second scan line is marked, the
-// scan lines of a text row are not.
-class RepeatMarks : public testing::TestWithParam<const char*> {};
+// scan lines of a text row are not. A frame of the version before is that
+// frame, dot for dot: a frame that nothing changed is not drawn again.
+class FrameMarks : public testing::TestWithParam<const char*> {};
 
 class CheckingSink : public FrameSink {
  public:
@@ -496,14 +497,32 @@ class CheckingSink : public FrameSink {
     if (frame->dotsPerPixel == 2 && marked >= kScanLines / 2 - 2) ++doubledGraphics;
     if (frame->dotsPerPixel == 1 && marked == 0) ++unmarkedText;
     ++frames;
+    ASSERT_NE(frame->version, 0u);
+    if (frame->version == previous.version) {
+      // Kept: the picture before, and, where nothing changes between the
+      // last line and the retrace (no work takes time), what the state
+      // shows, drawn afresh.
+      ++kept;
+      ASSERT_TRUE(frame->pixels == previous.pixels) << "frame " << retrace << " kept its version, not its picture";
+      if (drawnAtRetrace) {
+        Image fresh;
+        ScanOut(CurrentState().vga, fresh, retrace);
+        ASSERT_TRUE(fresh.pixels == frame->pixels) << "frame " << retrace << " kept, though the state shows another";
+      }
+    } else {
+      previous = *frame;
+    }
   }
-  int frames = 0, doubledGraphics = 0, mostMarkedGraphics = 0, unmarkedText = 0;
+  bool drawnAtRetrace = false;
+  int frames = 0, doubledGraphics = 0, mostMarkedGraphics = 0, unmarkedText = 0, kept = 0;
+  Image previous;
 };
 
-TEST_P(RepeatMarks, MarkOnlyLinesEqualToTheOneAbove) {
+TEST_P(FrameMarks, RepeatsAreTheLineAboveAndAVersionItsPicture) {
   ScratchFolder folder;
   folder.WriteSamplePictures();
   CheckingSink sink;
+  sink.drawnAtRetrace = std::string(GetParam()) == "instant";
   std::string console;
   Machine machine{std::make_unique<ShowState>()};
   MachineOnThread bound{machine};
@@ -518,8 +537,9 @@ TEST_P(RepeatMarks, MarkOnlyLinesEqualToTheOneAbove) {
   EXPECT_GT(sink.doubledGraphics, 1000);    // the rows drawn twice, most of the show
   EXPECT_GE(sink.mostMarkedGraphics, 300);  // stretched rows, drawn more often
   EXPECT_GT(sink.unmarkedText, 500);        // the end screen's scan lines all differ
+  EXPECT_GT(sink.kept, 1000);               // still pictures: the title, the pictures shown
 }
 
-INSTANTIATE_TEST_SUITE_P(Pcs, RepeatMarks, testing::Values("instant", "386sx-16"));
+INSTANTIATE_TEST_SUITE_P(Pcs, FrameMarks, testing::Values("instant", "386sx-16"));
 
 }  // namespace

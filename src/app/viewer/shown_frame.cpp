@@ -4,6 +4,7 @@
 #include <cstring>
 
 bool ShownFrame::Take(const Image& frame) {
+  if (frame.version != 0 && frame.version == image_.version) return false;  // the machine drew nothing new
   if (frame.width != image_.width || frame.height != image_.height || frame.dotsPerPixel != image_.dotsPerPixel ||
       frame.pixels.size() != image_.pixels.size()) {
     image_ = frame;
@@ -25,5 +26,6 @@ bool ShownFrame::Take(const Image& frame) {
     lineSerials_[y] = serial_;
   }
   image_.repeats = frame.repeats;
+  image_.version = frame.version;
   return changed;
 }

@@ -1,7 +1,8 @@
 // The frame on the screen, kept by the viewer from one retrace to the next:
-// a new frame replaces only the lines that differ, and each line remembers
-// the serial of the frame that last changed it, so that a screen redraws
-// only what changed since the frame it drew.
+// a frame of the version kept is not looked at; a new one replaces only the
+// lines that differ (those marked as repeats are not compared), and each
+// line remembers the serial of the frame that last changed it, so that a
+// screen redraws only what changed since the frame it drew.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -16,6 +16,10 @@ struct Image {
   // is its distinct lines and a repeat count, and no one need compare lines
   // to find it. A 0 says nothing: the lines may still be equal.
   std::vector<uint8_t> repeats;
+  // Changes whenever the machine draws the picture anew, from any machine
+  // in the process: a frame of the same version is the same picture. 0:
+  // unknown.
+  uint64_t version = 0;
 
   int PixelWidth() const { return width / dotsPerPixel; }
   // Whether line y is marked as a repeat of the line above.
