@@ -3,6 +3,7 @@
 // the picture by the GPU, and the overlays are laid over it.
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "app/viewer/overlay.h"
 #include "app/viewer/viewer_screen.h"
@@ -27,7 +28,7 @@ class GpuPicture {
 
  private:
   explicit GpuPicture(SDL_Renderer* renderer);
-  void Upload(const Image& frame);
+  void Upload(const ScreenContent& content);
   void DrawOverlays(const Rect& picture, const ViewerOverlays& overlays);
 
   SDL_Renderer* renderer_;
@@ -37,5 +38,6 @@ class GpuPicture {
   SDL_Texture* overlay_ = nullptr;  // the overlays, over the whole drawable area
   int frameWidth_ = 0, frameHeight_ = 0, outWidth_ = 0, outHeight_ = 0;
   uint64_t uploaded_ = UINT64_MAX;
-  Image pixels_, canvas_;
+  std::vector<uint32_t> pixels_;
+  Image canvas_;
 };
