@@ -23,7 +23,9 @@ const std::string kUsage =
     "                        taken pixel for pixel\n"
     "  --dither AMOUNT       dithering from 0 (none, the default) to 1 (full)\n"
     "  --pulse-colour RRGGBB the colour of the third image that pulses, as hex;\n"
-    "                        default its most common dark colour\n"
+    "                        default, in a photograph, its most common hue band\n"
+    "                        (30 degrees wide), all of which pulses in its mean\n"
+    "                        colour; else its most common dark colour\n"
     "  --no-upscale          refuse an image smaller than the screen instead of\n"
     "                        scaling it up\n"
     "  --to-png FILE OUT.png write the picture file FILE as the show shows it\n"
@@ -34,7 +36,7 @@ const std::string kUsage =
     "  -V, --version         the program's name, version and licence\n"
     "--fit, --dither, --pulse-colour and --no-upscale need --from, --size\n"
     "needs --to-png. After -- every argument is a file or folder.\n" +
-    std::string(CommandLine::kRule) +
+    CommandLine::Rule("--fit", "contain") +
     "Exit status: 0 done, 64 bad command line, 65 an image that cannot be used,\n"
     "66 a file that cannot be read, 70 out of memory or an internal error,\n"
     "73 an output that cannot be written.\n";

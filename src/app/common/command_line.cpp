@@ -4,11 +4,13 @@
 
 #include "app/common/shown_text.h"
 
-const char CommandLine::kRule[] =
-    "A value follows its option as the next argument or after = (--seed 5 or\n"
-    "--seed=5). Each option is given at most once, a flag too; an unknown\n"
-    "option, or one that acts only with another that is missing, is refused\n"
-    "with status 64.\n";
+std::string CommandLine::Rule(const std::string& option, const std::string& value) {
+  return "A value follows its option as the next argument or after = (" + option + " " + value + " or\n" + option +
+         "=" + value +
+         "). Each option is given at most once, a flag too; an unknown\n"
+         "option, or one that acts only with another that is missing, is refused\n"
+         "with status 64.\n";
+}
 
 CommandLine::CommandLine(Others others) : others_(others) {
   Flag("--help", help_);
@@ -66,8 +68,7 @@ bool CommandLine::Other(const std::string& argument, bool option, std::string& e
 }
 
 // The option argv[i] names `row`, its value after `equals` or in the next argument.
-bool CommandLine::TakeOption(Row& row, int& i, int argc, const char* const* argv, size_t equals,
-                             std::string& error) {
+bool CommandLine::TakeOption(Row& row, int& i, int argc, const char* const* argv, size_t equals, std::string& error) {
   const std::string option = "option " + row.name;
   std::string value;
   if (equals != std::string::npos) {

@@ -15,7 +15,8 @@ const std::string kRecordUsage =
     "  --last K        write frames and screens up to retrace K\n"
     "  --break-at MS   a break request at that virtual time, in milliseconds\n"
     "  --pc NAME       the PC whose speed the work has: instant (no time, the\n"
-    "                  default), 386sx-16, 486dx2-66 or pentium-100\n"
+    "                  default), 386sx-16, 386sx-16-floppy, 486dx2-66,\n"
+    "                  486dx2-66-isa or pentium-100\n"
     "  --video FILE    the whole show as a video, FILE.mp4 or FILE.mkv: one frame\n"
     "                  a retrace at the VGA's 125875/1796 (about 70.086) frames a\n"
     "                  second; H.264 yuv420p, x264 preset veryfast, CRF 18\n"
@@ -24,11 +25,14 @@ const std::string kRecordUsage =
     "  --size WxH      frames scaled to this 4:3 size, from 320x240 to 3840x2880,\n"
     "                  W a multiple of 8 (video default 1600x1200; --frames are\n"
     "                  640x400 or 720x400 without it)\n"
+    "  --crt           the look of a period monitor over the video and the\n"
+    "                  frames: scan lines and a soft aperture grille (the\n"
+    "                  frames then 1600x1200 unless --size says otherwise)\n"
     "  -h, --help      this text\n"
     "  -V, --version   the program's name, version and licence\n"
     "--first, --last need --frames or --screens, --lossless needs --video and\n"
-    "--size needs --video or --frames.\n" +
-    std::string(CommandLine::kRule) +
+    "--size and --crt need --video or --frames.\n" +
+    CommandLine::Rule("--seed", "5") +
     "The video is written as NAME.partial-XXXXXX.EXT beside FILE (XXXXXX unique),\n"
     "playable up to about a second before wherever it stops, and becomes FILE\n"
     "when the show ends. Ctrl-C, SIGTERM, SIGHUP, or output that cannot be\n"
@@ -70,6 +74,7 @@ bool ParseRecordOptions(int argc, const char* const* argv, RecordOptions& option
                return VideoMuxerFor(name) != nullptr;
              })
       .Flag("--lossless", options.lossless)
+      .Flag("--crt", options.crt)
       .Value("--size", DescribeSizes(kSizes), [&](const std::string& text) {
         FrameSize size;
         if (!ParseSize(text, kSizes, size)) return false;
@@ -79,7 +84,8 @@ bool ParseRecordOptions(int argc, const char* const* argv, RecordOptions& option
       .Needs("--first", {"--frames", "--screens"})
       .Needs("--last", {"--frames", "--screens"})
       .Needs("--lossless", {"--video"})
-      .Needs("--size", {"--video", "--frames"});
+      .Needs("--size", {"--video", "--frames"})
+      .Needs("--crt", {"--video", "--frames"});
   if (!line.Parse(argc, argv, error)) return false;
   options.help = line.Help();
   options.version = line.Version();

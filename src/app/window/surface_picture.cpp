@@ -6,8 +6,12 @@
 
 namespace {
 
-// The surface on plain X11 images, not on OpenGL.
+// The surface on plain X11 images, not on OpenGL; none for a window larger
+// than SDL can hold a surface of.
 SDL_Surface* WindowSurface(SDL_Window* window) {
+  int width = 0, height = 0;
+  SDL_GetWindowSizeInPixels(window, &width, &height);
+  if (width > kLargestSide || height > kLargestSide) return nullptr;
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   return surface && surface->format->format == SDL_PIXELFORMAT_RGB888 ? surface : nullptr;
@@ -15,9 +19,9 @@ SDL_Surface* WindowSurface(SDL_Window* window) {
 
 }  // namespace
 
-std::unique_ptr<SurfacePicture> SurfacePicture::Create(SDL_Window* window) {
+std::unique_ptr<SurfacePicture> SurfacePicture::Create(SDL_Window* window, bool crt) {
   if (!WindowSurface(window)) return nullptr;
-  return std::unique_ptr<SurfacePicture>(new SurfacePicture(window));
+  return std::unique_ptr<SurfacePicture>(new SurfacePicture(window, crt));
 }
 
 bool SurfacePicture::OutputSize(int& width, int& height) const {
@@ -47,10 +51,11 @@ void SurfacePicture::Present(const ScreenContent& content, const Rect& picture) 
   const size_t pitch = size_t(surface->pitch) / sizeof(uint32_t);
   const ViewerOverlays& overlays = content.overlays;
   // Anything but a frame after the one on the same surface, in the same
-  // place, with no overlay over either: the whole surface is drawn anew.
+  // place, with no overlay over either and no CRT look over the picture:
+  // the whole surface is drawn anew.
   const bool whole = surface != surface_ || !scaler_ || scaled_.x != picture.x || scaled_.y != picture.y ||
                      scaled_.width != picture.width || scaled_.height != picture.height || overlaid_ ||
-                     overlays.Any();
+                     overlays.Any() || crt_;
   if (whole) {
     drawn_.reset();
     for (const Rect& bar : BarsAround(picture, surface->w, surface->h)) {
@@ -58,12 +63,17 @@ void SurfacePicture::Present(const ScreenContent& content, const Rect& picture) 
       SDL_FillRect(surface, &r, 0);  // the picture covers the rest
     }
   }
-  if (!scaler_ || scaled_.width != picture.width || scaled_.height != picture.height) scaler_.emplace(picture.width, picture.height);
+  if (!scaler_ || scaled_.width != picture.width || scaled_.height != picture.height) {
+    scaler_.emplace(picture.width, picture.height);
+    if (crt_) look_.emplace(picture.width, picture.height);
+  }
   scaled_ = picture;
   surface_ = surface;
   std::vector<SDL_Rect> rows;
+  uint32_t* at = pixels + size_t(picture.y) * pitch + picture.x;
   if (!frame.pixels.empty()) {
-    scaler_->ScaleChanges(frame, Changes(content), pixels + size_t(picture.y) * pitch + picture.x, pitch);
+    scaler_->ScaleChanges(frame, Changes(content), at, pitch);
+    if (look_) look_->Apply(at, pitch);
     drawn_ = content.frameSerial;
     for (const FrameScaler::Rows& run : scaler_->Written()) {
       rows.push_back({picture.x, picture.y + run.begin, picture.width, run.end - run.begin});

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/common/crt_look.h"
 #include "app/common/scale_frame.h"
 #include "app/viewer/overlay.h"
 #include "app/viewer/viewer_screen.h"
@@ -20,19 +21,21 @@ struct SDL_Surface;
 class SurfacePicture {
  public:
   // Nothing when the window's surface is not in the scaler's pixel format.
-  static std::unique_ptr<SurfacePicture> Create(SDL_Window* window);
+  static std::unique_ptr<SurfacePicture> Create(SDL_Window* window, bool crt);
 
   bool OutputSize(int& width, int& height) const;
   void Present(const ScreenContent& content, const Rect& picture);
 
  private:
-  explicit SurfacePicture(SDL_Window* window) : window_(window) {}
+  SurfacePicture(SDL_Window* window, bool crt) : window_(window), crt_(crt) {}
   // Which of the frame's lines changed since the one on the surface; all
   // when the surface holds no frame of this size.
   const std::vector<uint8_t>& Changes(const ScreenContent& content);
 
   SDL_Window* window_;
+  bool crt_;                           // the CRT look over the picture
   std::optional<FrameScaler> scaler_;  // for the picture's size
+  std::optional<CrtLook> look_;        // and the look
   Rect scaled_;
   // What the surface holds: the frame (its serial), drawn where, and whether
   // overlays cover part of it.
