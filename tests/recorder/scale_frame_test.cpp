@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Axis,
 // A ScanOut-like image of random colours; graphics images have pixels two dots wide.
 Image RandomImage(int width, unsigned seed) {
   const int dots = width == kGraphicsImageWidth ? 2 : 1;
-  Image image{width, kScanLines, dots, std::vector<uint32_t>(size_t(width) * kScanLines)};
+  Image image{width, kScanLines, dots, std::vector<uint32_t>(size_t(width) * kScanLines), {}, 0};
   std::srand(seed);
   for (size_t i = 0; i < image.pixels.size(); i += dots) {
     uint32_t colour = uint32_t(std::rand()) & 0xFFFFFF;
@@ -108,7 +108,7 @@ class Uniform : public testing::TestWithParam<UniformCase> {};
 TEST_P(Uniform, ColourStaysTheSame) {
   const UniformCase& c = GetParam();
   Image source{c.sourceWidth, kScanLines, c.sourceWidth == kGraphicsImageWidth ? 2 : 1,
-               std::vector<uint32_t>(size_t(c.sourceWidth) * kScanLines, 0x7F30C1)};
+               std::vector<uint32_t>(size_t(c.sourceWidth) * kScanLines, 0x7F30C1), {}, 0};
   Image out;
   FrameScaler(c.width, c.height).Scale(source, out);
   ASSERT_EQ(out.pixels.size(), size_t(c.width) * c.height);
@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WindowSizes,
 // a * w + b * (256 - w) with w the first tap's weight in 1/256.
 TEST(FrameScaler, BlendsOfTwoLinesAreTheSameBitsInEveryColumn) {
   const int width = 321, height = kScanLines;  // doubled to 642: rows end in two pixels of the plain path
-  Image source{width, height, 1, std::vector<uint32_t>(size_t(width) * height)};
+  Image source{width, height, 1, std::vector<uint32_t>(size_t(width) * height), {}, 0};
   std::srand(4);
   for (uint32_t& p : source.pixels) p = uint32_t(std::rand()) & 0xFFFFFF;
   Image out;
@@ -275,7 +275,7 @@ TEST_P(Changes, RedrawOnlyTheChangedRowsAndMatchAWholeScale) {
       count += written[size_t(y)];
       const bool differs = !std::equal(&whole.pixels[size_t(y) * c.width], &whole.pixels[size_t(y + 1) * c.width],
                                        &before.pixels[size_t(y) * c.width]);
-      if (differs) EXPECT_TRUE(written[size_t(y)]) << "row " << y << " changed, not reported";
+      EXPECT_TRUE(!differs || written[size_t(y)]) << "row " << y << " changed, not reported";
     }
     // A few lines changed: a few rows each (at most three source lines an output row).
     EXPECT_LE(count, frame == previous ? 0 : 8 * (c.height + kScanLines - 1) / kScanLines + 16);

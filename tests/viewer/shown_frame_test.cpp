@@ -26,17 +26,17 @@ struct Step {
 TEST(ShownFrame, TellsWhichLinesChangedAndKeepsThePicture) {
   const std::vector<uint8_t> pairs{0, 1, 0, 1, 0, 1}, twoPairs{0, 1, 0, 1, 0, 0};
   const Step steps[] = {
-      {"the first frame: every line", Frame({1, 1, 2, 2, 3, 3}, pairs), true, {0, 1, 2, 3, 4, 5}},
-      {"the same again: none", Frame({1, 1, 2, 2, 3, 3}, pairs), false, {}},
-      {"a pair changed: both its lines", Frame({1, 1, 7, 7, 3, 3}, pairs), true, {2, 3}},
-      {"one line, unmarked", Frame({1, 1, 7, 7, 3, 9}), true, {5}},
-      {"marked again, the line above unchanged", Frame({1, 1, 7, 7, 3, 3}, pairs), true, {5}},
-      {"the first of a pair", Frame({5, 5, 7, 7, 3, 3}, pairs), true, {0, 1}},
-      {"a version of the machine's", Frame({5, 5, 7, 7, 3, 4}, twoPairs, 8), true, {5}},
+      {"the first frame: every line", Frame({1, 1, 2, 2, 3, 3}, pairs), true, {0, 1, 2, 3, 4, 5}, {}},
+      {"the same again: none", Frame({1, 1, 2, 2, 3, 3}, pairs), false, {}, {}},
+      {"a pair changed: both its lines", Frame({1, 1, 7, 7, 3, 3}, pairs), true, {2, 3}, {}},
+      {"one line, unmarked", Frame({1, 1, 7, 7, 3, 9}), true, {5}, {}},
+      {"marked again, the line above unchanged", Frame({1, 1, 7, 7, 3, 3}, pairs), true, {5}, {}},
+      {"the first of a pair", Frame({5, 5, 7, 7, 3, 3}, pairs), true, {0, 1}, {}},
+      {"a version of the machine's", Frame({5, 5, 7, 7, 3, 4}, twoPairs, 8), true, {5}, {}},
       {"the same version: not looked at", Frame({6, 6, 6, 6, 6, 6}, twoPairs, 8), false, {},
        Frame({5, 5, 7, 7, 3, 4}).pixels},
-      {"another version, the same picture", Frame({5, 5, 7, 7, 3, 4}, twoPairs, 9), false, {}},
-      {"another size: every line", Image{2, 1, 1, {5, 5}, {}, 10}, true, {0}},
+      {"another version, the same picture", Frame({5, 5, 7, 7, 3, 4}, twoPairs, 9), false, {}, {}},
+      {"another size: every line", Image{2, 1, 1, {5, 5}, {}, 10}, true, {0}, {}},
   };
   ShownFrame shown;
   uint64_t serial = shown.Serial();

@@ -83,7 +83,7 @@ std::array<PictureSource, 3> WritePictureSet(const std::string& dir, const std::
 void WriteShownPng(const ShownPicture& shown, const std::string& pngFile) {
   std::vector<uint8_t> png;
   if (shown.width) {
-    png = EncodePngRgb(Image{shown.width, shown.height, 1, shown.frame});
+    png = EncodePngRgb(Image{shown.width, shown.height, 1, shown.frame, {}, 0});
   } else {
     PngColours colours;
     for (int i = 0; i < 256; ++i)
