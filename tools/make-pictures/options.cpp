@@ -3,40 +3,45 @@
 #include <cstdlib>
 
 #include "app/common/command_line.h"
+#include "app/common/picture_files.h"
+#include "app/common/shared_options.h"
 
-const char kUsage[] =
-    "usage: make-pictures DIR\n"
-    "       make-pictures [options] --from IMAGE... DIR\n"
-    "       make-pictures [--size WxH] --to-png FILE OUT.png\n"
-    "Writes the show's picture files datas1.dat, datas2.dat and datas3.dat into\n"
-    "the folder DIR: the three built-in pictures, or up to three PNG, JPEG or GIF\n"
-    "images of your own, converted in that order, each for its scene: the first\n"
-    "is stretched, the second recoloured by the turning rainbow (its palette is\n"
-    "ordered so that neighbouring pixels have neighbouring colour numbers), the\n"
-    "third has colour 0 pulse red. Each file is replaced whole or not at all.\n"
-    "  --from IMAGE...       convert these images (one to three) instead\n"
-    "  --fit MODE            cover (the default: fill the screen, centred, cropping\n"
-    "                        what sticks out), contain (all of it, bars in colour 0)\n"
-    "                        or stretch; the screen is 4:3, so its pixels are 1.2\n"
-    "                        times as tall as wide. An image of exactly 320x200 is\n"
-    "                        taken pixel for pixel\n"
-    "  --dither AMOUNT       dithering from 0 (none, the default) to 1 (full)\n"
-    "  --pulse-colour RRGGBB the colour of the third image that pulses, as hex;\n"
-    "                        default its most common dark colour\n"
-    "  --no-upscale          refuse an image smaller than the screen instead of\n"
-    "                        scaling it up\n"
-    "  --to-png FILE OUT.png write the picture file FILE as the show shows it\n"
-    "                        during its hold, as an indexed 320x200 PNG\n"
-    "  --size WxH            --to-png scaled to this 4:3 size instead, from 320x240\n"
-    "                        to 3840x2880, as the window shows it\n"
-    "  -h, --help            this text\n"
-    "  -V, --version         the program's name, version and licence\n"
-    "A value follows its option as the next argument or after = (--fit contain\n"
-    "or --fit=contain); each option is given once. After -- every argument is a\n"
-    "file or folder.\n"
-    "Exit status: 0 done, 64 bad command line, 65 an image that cannot be used,\n"
-    "66 a file that cannot be read, 70 out of memory or an internal error,\n"
-    "73 an output that cannot be written.\n";
+std::string Usage() {
+  return "usage: make-pictures DIR\n"
+         "       make-pictures [options] --from IMAGE... DIR\n"
+         "       make-pictures [--size WxH] --to-png FILE OUT.png\n"
+         "Writes the show's picture files " +
+         PictureFileNames() +
+         " into\n"
+         "the folder DIR: the three built-in pictures, or up to three PNG, JPEG or GIF\n"
+         "images of your own, converted in that order, each for its scene: the first\n"
+         "is stretched, the second recoloured by the turning rainbow (its palette is\n"
+         "ordered so that neighbouring pixels have neighbouring colour numbers), the\n"
+         "third has colour 0 pulse red. Each file is replaced whole or not at all.\n"
+         "  --from IMAGE...       convert these images (one to three) instead\n"
+         "  --fit MODE            cover (the default: fill the screen, centred, cropping\n"
+         "                        what sticks out), contain (all of it, bars in colour 0)\n"
+         "                        or stretch; the screen is 4:3, so its pixels are 1.2\n"
+         "                        times as tall as wide. An image of exactly 320x200 is\n"
+         "                        taken pixel for pixel\n"
+         "  --dither AMOUNT       dithering from 0 (none, the default) to 1 (full)\n"
+         "  --pulse-colour RRGGBB the colour of the third image that pulses, as hex;\n"
+         "                        default its most common dark colour\n"
+         "  --no-upscale          refuse an image smaller than the screen instead of\n"
+         "                        scaling it up\n"
+         "  --to-png FILE OUT.png write the picture file FILE as the show shows it\n"
+         "                        during its hold, as an indexed 320x200 PNG\n"
+         "  --size WxH            --to-png scaled to this 4:3 size instead, from 320x240\n"
+         "                        to 3840x2880, as the window shows it\n"
+         "  -h, --help            this text\n"
+         "  -V, --version         the program's name, version and licence\n"
+         "A value follows its option as the next argument or after = (--fit contain\n"
+         "or --fit=contain); each option is given once. After -- every argument is a\n"
+         "file or folder.\n"
+         "Exit status: 0 done, 64 bad command line, 65 an image that cannot be used,\n"
+         "66 a file that cannot be read, 70 out of memory or an internal error,\n"
+         "73 an output that cannot be written.\n";
+}
 
 namespace {
 
@@ -127,14 +132,11 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
                options.convert.pulseColour = colour;
                return true;
              })
-      .Flag("--no-upscale", options.convert.noUpscale)
-      .Value("--size", DescribeSizes(kSizes), [&](const std::string& text) {
-        FrameSize size;
-        if (!ParseSize(text, kSizes, size)) return false;
-        options.width = size.width;
-        return true;
-      });
+      .Flag("--no-upscale", options.convert.noUpscale);
+  std::optional<FrameSize> size;
+  AddSizeOption(line, kSizes, size);
   if (!line.Parse(argc, argv, error)) return false;
+  if (size) options.width = size->width;
   options.help = line.Help();
   options.version = line.Version();
   if (from && toPng) {

@@ -8,7 +8,7 @@
 
 struct Options {
   enum class Mode { kBuiltIn, kFrom, kToPng } mode = Mode::kBuiltIn;
-  std::vector<std::string> images;  // --from: one to three, for datas1.dat, datas2.dat, datas3.dat
+  std::vector<std::string> images;  // --from: one to three, for the picture files in order
   std::string dir;                  // where the picture files go
   ConvertSettings convert;
   std::string pictureFile, pngFile;  // --to-png
@@ -19,4 +19,5 @@ struct Options {
 // Parses argv; on a bad command line returns false with a one-line message in `error`.
 bool ParseOptions(int argc, const char* const* argv, Options& options, std::string& error);
 
-extern const char kUsage[];
+// The --help text.
+std::string Usage();

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "app/common/speeds.h"
 #include "app/viewer/pacer.h"
 #include "app/viewer/timeline.h"
 #include "app/viewer/viewer_screen.h"
@@ -22,7 +23,7 @@ struct ViewerSettings {
   MachineConfig machine;    // the seed or the time of day, fixed for every replay
   bool paused = false;      // start paused on the first frame
   double startSeconds = 0;  // where to start
-  double speed = 1;         // one of kSpeeds
+  double speed = 1;         // one of the values of kSpeeds
   bool loop = false;        // at its end the show starts again
   // How to make or choose a set of pictures, for the notice of a missing one.
   std::string pictureHelp;
@@ -30,8 +31,6 @@ struct ViewerSettings {
 
 // The status of a quit or a close, as of a break.
 constexpr int kQuitStatus = 255;
-
-constexpr double kSpeeds[] = {0.25, 0.5, 1, 2, 4, 8};
 
 // Screenshots are 4:3 at this size, scaled as the recorder's videos are.
 constexpr int kScreenshotWidth = 1600, kScreenshotHeight = 1200;
@@ -52,7 +51,7 @@ class Viewer : public FrameSink {
   uint64_t Retrace() const { return retrace_; }
   const ShowTimeline& Timeline() const { return timeline_; }
   bool Paused() const { return paused_; }
-  double Speed() const { return kSpeeds[speedIndex_]; }
+  double Speed() const { return kSpeeds[speedIndex_].value; }
 
  private:
   struct Seek {
@@ -64,9 +63,9 @@ class Viewer : public FrameSink {
 
   // The last frame a seek can reach: the show's, or 1 before it is known.
   uint64_t LastRetrace() const { return std::max<uint64_t>(1, timeline_.lastRetrace); }
-  void Measure(const MachineConfig& config);
-  // Acts on the input, then ends the show for a quit or rewinds it for a seek.
-  void Take(const ViewerInputs& inputs);
+  // Acts on the input, then throws to end the show for a quit or to rewind
+  // it for a seek.
+  void ActThenUnwind(const ViewerInputs& inputs);
   void Act(const ViewerInput& input);
   void SeekTo(int64_t retrace);
   void SeekBy(double seconds);
@@ -97,7 +96,7 @@ class Viewer : public FrameSink {
   uint64_t serial_ = 0;
   bool dirty_ = true;  // frame_ or the overlays differ from what was presented
   bool paused_ = false, step_ = false;
-  int speedIndex_ = 2;
+  int speedIndex_ = kNormalSpeed;
   bool help_ = false, inspector_ = false;
   double hover_ = -1;  // where the pointer is along the seek bar
   WallClock::time_point seekBarUntil_{}, messageUntil_{};

@@ -14,9 +14,6 @@ constexpr double kSeekSeconds = 5;
 constexpr auto kSeekBarTime = std::chrono::seconds(2);
 constexpr auto kMessageTime = std::chrono::seconds(3);
 
-constexpr const char* kSpeedNames[] = {"1/4", "1/2", "1", "2", "4", "8"};
-static_assert(std::size(kSpeedNames) == std::size(kSpeeds));
-
 }  // namespace
 
 void Viewer::Act(const ViewerInput& input) {
@@ -101,9 +98,9 @@ void Viewer::SeekBy(double seconds) {
 }
 
 void Viewer::SetSpeed(int index) {
-  speedIndex_ = std::clamp(index, 0, int(std::size(kSpeeds)) - 1);
+  speedIndex_ = std::clamp(index, 0, kSpeedCount - 1);
   pacer_.Anchor(time_, screen_.Now(), Speed());
-  Notify(std::string("speed ") + kSpeedNames[speedIndex_], kMessageTime);
+  Notify(std::string("speed ") + kSpeeds[speedIndex_].name, kMessageTime);
 }
 
 // A break keeps its virtual time: every replay from now on requests it there.

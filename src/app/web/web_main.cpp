@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/common/host_clock.h"
+#include "app/common/picture_files.h"
 #include "app/viewer/viewer.h"
 #include "app/web/browser_screen.h"
 #include "machine/machine.h"
@@ -38,7 +39,7 @@ EMSCRIPTEN_KEEPALIVE int mud_play(double seed, double startSeconds, int paused, 
   settings.paused = paused != 0;
   settings.speed = speed;
   settings.loop = loop != 0;
-  settings.pictureHelp = "the page plays the datas1.dat, datas2.dat and datas3.dat beside it";
+  settings.pictureHelp = "the page plays the " + PictureFileNames() + " beside it";
   Viewer viewer(screen);
   const int status = viewer.Play(settings);
   Image end;

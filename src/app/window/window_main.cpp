@@ -17,6 +17,7 @@
 #include "app/common/exit_status.h"
 #include "app/common/host_clock.h"
 #include "app/common/process_setup.h"
+#include "app/common/picture_files.h"
 #include "app/common/program.h"
 #include "app/viewer/viewer.h"
 #include "app/window/renderer_probe.h"
@@ -25,8 +26,6 @@
 #include "machine/program_end.h"
 
 namespace {
-
-constexpr const char* kPictureNames[] = {"datas1.dat", "datas2.dat", "datas3.dat"};
 
 // A terminal's Ctrl-C quits at once, as it stops the recorder (the show's
 // break is Ctrl+Break in the window); a hang-up or SIGTERM is a quit too.
@@ -70,7 +69,7 @@ std::string InstalledPictures() {
   const std::string dir = ExecutableFolder() + "/" MUD_PICTURES_RELATIVE_DIR;
   char resolved[PATH_MAX];
   struct stat info;
-  if (!::realpath(dir.c_str(), resolved) || ::stat((std::string(resolved) + "/datas1.dat").c_str(), &info) != 0) {
+  if (!::realpath(dir.c_str(), resolved) || ::stat((std::string(resolved) + "/" + kPictureFiles[0]).c_str(), &info) != 0) {
     return "";
   }
   return resolved;
@@ -82,7 +81,7 @@ std::string CurrentFolder() {
 }
 
 bool HoldsNoPicture() {
-  for (const char* name : kPictureNames) {
+  for (const char* name : kPictureFiles) {
     struct stat info;
     if (::lstat(name, &info) == 0) return false;
   }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <utility>
 
 #include "app/common/command_line.h"
+#include "app/common/picture_files.h"
+#include "app/common/shared_options.h"
+#include "app/common/speeds.h"
 #include "app/viewer/actions.h"
 
 namespace {
@@ -15,18 +17,6 @@ bool ParseSeconds(const std::string& text, double& seconds) {
   char* end = nullptr;
   seconds = std::strtod(text.c_str(), &end);
   return *end == '\0' && std::isfinite(seconds) && seconds <= 24 * 3600;
-}
-
-bool ParseSpeed(const std::string& text, double& speed) {
-  const std::pair<const char*, double> names[] = {{"0.25", 0.25}, {"1/4", 0.25}, {"0.5", 0.5}, {"1/2", 0.5},
-                                                  {"1", 1},       {"2", 2},      {"4", 4},     {"8", 8}};
-  for (const auto& [name, value] : names) {
-    if (text == name) {
-      speed = value;
-      return true;
-    }
-  }
-  return false;
 }
 
 }  // namespace
@@ -40,12 +30,12 @@ bool ParseWindowOptions(int argc, const char* const* argv, WindowOptions& option
       .Text("--pictures", "a folder", options.picturesDir)
       .Value("--start", "seconds, such as 30 or 12.5",
              [&](const std::string& text) { return ParseSeconds(text, options.startSeconds); })
-      .Value("--speed", "1/4, 1/2, 1, 2, 4 or 8",
-             [&](const std::string& text) { return ParseSpeed(text, options.speed); })
-      .Value("--pc", "one of " + PcProfileNames(), [&](const std::string& name) {
-        options.pc = FindPcProfile(name);
-        return options.pc != nullptr;
+      .Value("--speed", SpeedNames(), [&](const std::string& text) {
+        const std::optional<double> speed = FindSpeed(text);
+        if (speed) options.speed = *speed;
+        return speed.has_value();
       });
+  AddPcOption(line, options.pc);
   if (!line.Parse(argc, argv, error)) return false;
   options.help = line.Help();
   options.version = line.Version();
@@ -56,17 +46,17 @@ bool ParseWindowOptions(int argc, const char* const* argv, WindowOptions& option
 std::string WindowUsage() {
   std::string text =
       "usage: mudpinwheel [options]\n"
-      "Plays the show in a window in real time, reading the picture files\n"
-      "datas1.dat, datas2.dat and datas3.dat from the current folder (or, when\n"
+      "Plays the show in a window in real time, reading the picture files\n" +
+      PictureFileNames() +
+      " from the current folder (or, when\n"
       "it holds none of them, the installed set); the exit status is the show's,\n"
       "255 when the window is closed or quit, 130 after Ctrl-C in the terminal,\n"
       "1 without a display, 64 for a bad option.\n"
       "  --pictures DIR  play the pictures in DIR (the show runs there)\n"
       "  --seed N        start the random generator at N instead of the clock\n"
-      "  --start SECONDS begin that far into the show\n"
-      "  --speed S       play at 1/4, 1/2, 1, 2, 4 or 8 times the VGA's pace\n"
-      "  --pc NAME       the PC whose speed the work has: instant (no time, the\n"
-      "                  default), 386sx-16, 486dx2-66 or pentium-100\n"
+      "  --start SECONDS begin that far into the show\n" +
+      HelpRow("--speed S", "play at " + SpeedNames() + " times the VGA's pace") +
+      HelpRow("--pc NAME", "the PC whose speed the work has: " + PcChoices()) +
       "  --paused        start paused on the first frame\n"
       "  --loop          start the show again at its end; the status is the\n"
       "                  last run's\n"
