@@ -67,6 +67,9 @@ class Viewer : public FrameSink {
   // it for a seek.
   void ActThenUnwind(const ViewerInputs& inputs);
   void Act(const ViewerInput& input);
+  // Where a relative seek goes from: the seek that earlier input of the same
+  // batch asked for, else the frame on the screen. So keys add up.
+  uint64_t SeekBase() const { return seek_ ? *seek_ : retrace_; }
   void SeekTo(int64_t retrace);
   void SeekBy(double seconds);
   void SetSpeed(int index);

@@ -22,12 +22,12 @@ void Viewer::Act(const ViewerInput& input) {
     case ViewerAction::kTogglePause: paused_ = !paused_; break;
     case ViewerAction::kSeekBack: SeekBy(-kSeekSeconds); break;
     case ViewerAction::kSeekForward: SeekBy(kSeekSeconds); break;
-    case ViewerAction::kPreviousScene: SeekTo(int64_t(timeline_.PreviousSceneStart(retrace_))); break;
-    case ViewerAction::kNextScene: SeekTo(int64_t(timeline_.NextSceneStart(retrace_))); break;
+    case ViewerAction::kPreviousScene: SeekTo(int64_t(timeline_.PreviousSceneStart(SeekBase()))); break;
+    case ViewerAction::kNextScene: SeekTo(int64_t(timeline_.NextSceneStart(SeekBase()))); break;
     case ViewerAction::kToStart: SeekTo(1); break;
     case ViewerAction::kToEnd: SeekTo(int64_t(LastRetrace())); break;
     case ViewerAction::kStepBack:
-      if (paused_) SeekTo(int64_t(retrace_) - 1);
+      if (paused_) SeekTo(int64_t(SeekBase()) - 1);
       break;
     case ViewerAction::kStepForward:
       if (paused_) {
@@ -93,8 +93,7 @@ void Viewer::SeekTo(int64_t retrace) {
 }
 
 void Viewer::SeekBy(double seconds) {
-  const int64_t from = seek_ ? int64_t(*seek_) : int64_t(retrace_);  // several keys at once add up
-  SeekTo(from + std::llround(seconds * kRetracesPerSecond));
+  SeekTo(int64_t(SeekBase()) + std::llround(seconds * kRetracesPerSecond));
 }
 
 void Viewer::SetSpeed(int index) {
