@@ -8,7 +8,7 @@ const path = require('node:path');
 const {after, before, test} = require('node:test');
 const zlib = require('node:zlib');
 const {chromium} = require('playwright-core');
-const {serve} = require('./static_server');
+const {serve} = require('../../tools/page-server/page_server');
 
 const buildDir = process.env.MUD_BUILD_DIR;
 const webDir = path.join(buildDir, 'web');
@@ -403,6 +403,20 @@ test('bad address settings are ignored with a warning each', async () => {
                          {speed: 1, paused: false});
   await page.close();
 });
+
+// Names that every JavaScript object has are no speed and no PC either.
+for (const name of ['__proto__', 'toString', 'constructor', 'hasOwnProperty', '']) {
+  test(`speed=${name} and pc=${name} are ignored with a warning, the show at 1 on the instant PC`, async () => {
+    const {page, warnings} = await openPage(`/?seed=${kSeed}&speed=${name}&pc=${name}`);
+    await page.waitForFunction(() => window.mud.presents.length > 0);
+    assert.deepStrictEqual(warnings.filter((w) => /ignoring/.test(w)).sort(),
+                           [`mudpinwheel: ignoring pc=${name}: the PC is one of instant, 386sx-16, 486dx2-66, ` +
+                            'pentium-100',
+                            `mudpinwheel: ignoring speed=${name}: the speed is 1/4, 1/2, 1, 2, 4 or 8`]);
+    assert.strictEqual(await page.evaluate(() => window.mud.speed), 1);
+    await page.close();
+  });
+}
 
 test('a new #t= in the address seeks there', async () => {
   const {page} = await openPage(pausedAt(100));
