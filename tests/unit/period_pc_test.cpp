@@ -304,9 +304,9 @@ TEST(PeriodPc, APaletteUploadOnASlowBusShowsOnTheLinesItRunsInto) {
 // of the show's work, in ticks and their fractions: each busy wait starts
 // when it is called, each retrace wait ends at the first retrace start after
 // the work before it, as its polling reads find it.
-class ShowTimeline {
+class ShowTimeModel {
  public:
-  explicit ShowTimeline(const PcProfile& pc) : pc_(pc) {}
+  explicit ShowTimeModel(const PcProfile& pc) : pc_(pc) {}
 
   double Play() {
     SetMode(false);
@@ -435,7 +435,7 @@ TEST(PeriodPc, TheShowLastsItsTimelineRecomputedAndMakesTheSameEventsAtOtherTime
   for (const PcProfile* pc : {&InstantPc(), &Pc("386sx-16"), &Pc("486dx2-66"), &Pc("pentium-100")}) {
     TestMachine machine(1, std::nullopt, pc);
     EXPECT_EQ(EndStatusOf([] { RunShow(); }), 0) << pc->name;
-    EXPECT_NEAR(double(Now()), ShowTimeline(*pc).Play(), kRounding) << pc->name;
+    EXPECT_NEAR(double(Now()), ShowTimeModel(*pc).Play(), kRounding) << pc->name;
     const std::vector<std::string> events = WorkEvents(machine.Events());
     if (pc == &InstantPc()) instantEvents = events;
     else
