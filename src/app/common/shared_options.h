@@ -6,7 +6,7 @@
 
 #include "app/common/command_line.h"
 #include "app/common/option_values.h"
-#include "machine/pc_profiles.h"
+#include "machine/state/pc_profiles.h"
 
 // --pc NAME: the period PC whose speed the work has.
 CommandLine& AddPcOption(CommandLine& line, const PcProfile*& pc);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/common/option_values.h"
-#include "machine/pc_profiles.h"
+#include "machine/state/pc_profiles.h"
 
 struct RecordOptions {
   std::optional<uint32_t> seed;

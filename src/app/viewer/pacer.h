@@ -7,7 +7,7 @@
 #include <chrono>
 
 #include "app/common/host_clock.h"
-#include "machine/clock.h"
+#include "machine/clock/clock.h"
 
 // Virtual time on the wall-clock scale (25.175 MHz ticks to nanoseconds).
 std::chrono::nanoseconds VirtualToWall(Ticks time);

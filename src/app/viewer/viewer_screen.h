@@ -12,7 +12,7 @@
 
 #include "app/common/host_clock.h"
 #include "app/viewer/actions.h"
-#include "machine/image.h"
+#include "machine/state/image.h"
 
 // What to draw over the picture.
 struct ViewerOverlays {

@@ -10,7 +10,7 @@
 #pragma once
 #include <cstdint>
 
-#include "machine/scanout.h"
+#include "machine/scanout/scanout.h"
 
 // One frame a retrace: 25,175,000 / 359,200 frames a second.
 constexpr int kVideoRateNumerator = 125875, kVideoRateDenominator = 1796;
