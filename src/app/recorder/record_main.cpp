@@ -25,7 +25,7 @@
 #include "app/recorder/trace_file.h"
 #include "app/recorder/video_module.h"
 #include "app/recorder/video_recording.h"
-#include "app/viewer/timeline.h"
+#include "app/common/timeline.h"
 #include "machine/dos/program_end.h"
 #include "machine/machine.h"
 #include "show/run_show.h"

@@ -14,7 +14,7 @@
 
 #include "app/common/speeds.h"
 #include "app/viewer/pacer.h"
-#include "app/viewer/timeline.h"
+#include "app/common/timeline.h"
 #include "app/viewer/viewer_screen.h"
 #include "machine/frames/frame_sink.h"
 #include "machine/machine.h"
