@@ -18,7 +18,8 @@ TEST(ListInWords, JoinsWithCommasAndTheLastWord) {
     std::vector<std::string> items;
     const char* expected;
   };
-  for (const Case& c : {Case{{}, ""}, Case{{"a"}, "a"}, Case{{"a", "b"}, "a or b"}, Case{{"a", "b", "c"}, "a, b or c"}}) {
+  for (const Case& c :
+       {Case{{}, ""}, Case{{"a"}, "a"}, Case{{"a", "b"}, "a or b"}, Case{{"a", "b", "c"}, "a, b or c"}}) {
     EXPECT_EQ(ListInWords(c.items, "or"), c.expected);
   }
 }
@@ -29,8 +30,8 @@ TEST(Speeds, AreFoundByNameOrDecimalOnly) {
     std::optional<double> speed;
   };
   const Case cases[] = {
-      {"1/4", 0.25}, {"0.25", 0.25}, {"1/2", 0.5}, {"0.5", 0.5}, {"1", 1},           {"8", 8},
-      {"3", {}},     {"", {}},       {"0.250", {}}, {"1.0", {}}, {"__proto__", {}}, {"toString", {}},
+      {"1/4", 0.25}, {"0.25", 0.25}, {"1/2", 0.5},  {"0.5", 0.5}, {"1", 1},          {"8", 8},
+      {"3", {}},     {"", {}},       {"0.250", {}}, {"1.0", {}},  {"__proto__", {}}, {"toString", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(FindSpeed(c.text), c.speed) << c.text;
 }

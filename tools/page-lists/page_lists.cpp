@@ -32,7 +32,8 @@ int main() {
   std::string speeds;
   for (const Speed& speed : kSpeeds) {
     for (const char* name : {speed.name, speed.decimal}) {
-      if (name) speeds += std::string(speeds.empty() ? "" : ", ") + "[" + Quoted(name) + ", " + Number(speed.value) + "]";
+      if (name)
+        speeds += std::string(speeds.empty() ? "" : ", ") + "[" + Quoted(name) + ", " + Number(speed.value) + "]";
     }
   }
   std::string pictures;
@@ -42,10 +43,15 @@ int main() {
       "// their own (tools/page-lists): not to be edited.\n"
       "'use strict';\n"
       "// The viewer's speeds by every name the address may give them.\n"
-      "const kSpeeds = new Map([" + speeds + "]);\n"
+      "const kSpeeds = new Map([" +
+      speeds +
+      "]);\n"
       "// The speeds in words.\n"
-      "const kSpeedNames = " + Quoted(SpeedNames()) + ";\n"
+      "const kSpeedNames = " +
+      Quoted(SpeedNames()) +
+      ";\n"
       "// The picture files the show reads, in the order it opens them.\n"
-      "const kPictureFiles = [" + pictures + "];\n";
+      "const kPictureFiles = [" +
+      pictures + "];\n";
   return std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -13,8 +13,8 @@ struct Speed {
 };
 
 inline constexpr Speed kSpeeds[] = {
-    {0.25, "1/4", "0.25"}, {0.5, "1/2", "0.5"}, {1, "1", nullptr}, {2, "2", nullptr}, {4, "4", nullptr},
-    {8, "8", nullptr},
+    {0.25, "1/4", "0.25"}, {0.5, "1/2", "0.5"}, {1, "1", nullptr},
+    {2, "2", nullptr},     {4, "4", nullptr},   {8, "8", nullptr},
 };
 inline constexpr int kSpeedCount = int(std::size(kSpeeds));
 // The index of 1, the VGA's pace.

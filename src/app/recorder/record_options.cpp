@@ -5,37 +5,36 @@
 #include "app/recorder/video_names.h"
 
 std::string RecordUsage() {
-  return
-      "usage: mudpinwheel-record [options]\n"
-      "Plays the show on the virtual clock without a window, reading the picture\n"
-      "files from the current folder; the exit status is the show's.\n"
-      "  --seed N        start the random generator at N instead of the clock\n"
-      "  --trace FILE    write the machine trace (- for standard output)\n"
-      "  --frames DIR    every displayed frame as DIR/NNNNNN.png (and DIR/end.png)\n"
-      "  --screens DIR   every frame's video memory as DIR/NNNNNN.png or .txt\n"
-      "  --first K       write frames and screens from retrace K on\n"
-      "  --last K        write frames and screens up to retrace K\n"
-      "  --break-at MS   a break request at that virtual time, in milliseconds\n" +
-      HelpRow("--pc NAME", "the PC whose speed the work has: " + PcChoices()) +
-      "  --video FILE    the whole show as a video, FILE.mp4 or FILE.mkv: one frame\n"
-      "                  a retrace at the VGA's 125875/1796 (about 70.086) frames a\n"
-      "                  second; H.264 yuv420p, x264 preset veryfast, CRF 18\n"
-      "  --lossless      the video in lossless RGB H.264 (libx264rgb, QP 0): its\n"
-      "                  decoded frames equal the --frames pictures exactly\n"
-      "  --size WxH      frames scaled to this 4:3 size, from 320x240 to 3840x2880,\n"
-      "                  W a multiple of 8 (video default 1600x1200; --frames are\n"
-      "                  640x400 or 720x400 without it)\n"
-      "  -h, --help      this text\n"
-      "  -V, --version   the program's name, version and licence\n"
-      "A value follows its option as the next argument or after = (--seed 5 or\n"
-      "--seed=5); each option is given once.\n"
-      "The video is written as NAME.partial-XXXXXX.EXT beside FILE (XXXXXX unique),\n"
-      "playable up to about a second before wherever it stops, and becomes FILE\n"
-      "when the show ends. Ctrl-C, SIGTERM, SIGHUP, or output that cannot be\n"
-      "written, stops the recording: the video so far is kept in the partial file,\n"
-      "and the status is 130, 143, 129 or 73. A signal ignored when the recorder\n"
-      "starts (SIGHUP under nohup) stays ignored. A progress line goes to standard\n"
-      "error when it is a terminal.\n";
+  return "usage: mudpinwheel-record [options]\n"
+         "Plays the show on the virtual clock without a window, reading the picture\n"
+         "files from the current folder; the exit status is the show's.\n"
+         "  --seed N        start the random generator at N instead of the clock\n"
+         "  --trace FILE    write the machine trace (- for standard output)\n"
+         "  --frames DIR    every displayed frame as DIR/NNNNNN.png (and DIR/end.png)\n"
+         "  --screens DIR   every frame's video memory as DIR/NNNNNN.png or .txt\n"
+         "  --first K       write frames and screens from retrace K on\n"
+         "  --last K        write frames and screens up to retrace K\n"
+         "  --break-at MS   a break request at that virtual time, in milliseconds\n" +
+         HelpRow("--pc NAME", "the PC whose speed the work has: " + PcChoices()) +
+         "  --video FILE    the whole show as a video, FILE.mp4 or FILE.mkv: one frame\n"
+         "                  a retrace at the VGA's 125875/1796 (about 70.086) frames a\n"
+         "                  second; H.264 yuv420p, x264 preset veryfast, CRF 18\n"
+         "  --lossless      the video in lossless RGB H.264 (libx264rgb, QP 0): its\n"
+         "                  decoded frames equal the --frames pictures exactly\n"
+         "  --size WxH      frames scaled to this 4:3 size, from 320x240 to 3840x2880,\n"
+         "                  W a multiple of 8 (video default 1600x1200; --frames are\n"
+         "                  640x400 or 720x400 without it)\n"
+         "  -h, --help      this text\n"
+         "  -V, --version   the program's name, version and licence\n"
+         "A value follows its option as the next argument or after = (--seed 5 or\n"
+         "--seed=5); each option is given once.\n"
+         "The video is written as NAME.partial-XXXXXX.EXT beside FILE (XXXXXX unique),\n"
+         "playable up to about a second before wherever it stops, and becomes FILE\n"
+         "when the show ends. Ctrl-C, SIGTERM, SIGHUP, or output that cannot be\n"
+         "written, stops the recording: the video so far is kept in the partial file,\n"
+         "and the status is 130, 143, 129 or 73. A signal ignored when the recorder\n"
+         "starts (SIGHUP under nohup) stays ignored. A progress line goes to standard\n"
+         "error when it is a terminal.\n";
 }
 
 namespace {

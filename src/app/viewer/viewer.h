@@ -13,8 +13,8 @@
 #include <string>
 
 #include "app/common/speeds.h"
-#include "app/viewer/pacer.h"
 #include "app/common/timeline.h"
+#include "app/viewer/pacer.h"
 #include "app/viewer/viewer_screen.h"
 #include "machine/frames/frame_sink.h"
 #include "machine/machine.h"

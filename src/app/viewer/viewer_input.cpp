@@ -92,9 +92,7 @@ void Viewer::SeekTo(int64_t retrace) {
   seek_ = uint64_t(std::clamp<int64_t>(retrace, 1, last));
 }
 
-void Viewer::SeekBy(double seconds) {
-  SeekTo(int64_t(SeekBase()) + std::llround(seconds * kRetracesPerSecond));
-}
+void Viewer::SeekBy(double seconds) { SeekTo(int64_t(SeekBase()) + std::llround(seconds * kRetracesPerSecond)); }
 
 void Viewer::SetSpeed(int index) {
   speedIndex_ = std::clamp(index, 0, kSpeedCount - 1);

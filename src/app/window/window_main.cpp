@@ -16,8 +16,8 @@
 
 #include "app/common/exit_status.h"
 #include "app/common/host_clock.h"
-#include "app/common/process_setup.h"
 #include "app/common/picture_files.h"
+#include "app/common/process_setup.h"
 #include "app/common/program.h"
 #include "app/viewer/viewer.h"
 #include "app/window/renderer_probe.h"
@@ -69,7 +69,8 @@ std::string InstalledPictures() {
   const std::string dir = ExecutableFolder() + "/" MUD_PICTURES_RELATIVE_DIR;
   char resolved[PATH_MAX];
   struct stat info;
-  if (!::realpath(dir.c_str(), resolved) || ::stat((std::string(resolved) + "/" + kPictureFiles[0]).c_str(), &info) != 0) {
+  if (!::realpath(dir.c_str(), resolved) ||
+      ::stat((std::string(resolved) + "/" + kPictureFiles[0]).c_str(), &info) != 0) {
     return "";
   }
   return resolved;
