@@ -10,6 +10,9 @@
 #include "app/common/picture_files.h"
 #include "app/common/shared_options.h"
 #include "app/common/speeds.h"
+#include "show/run_show.h"
+#include "support/picture_files.h"
+#include "support/test_machine.h"
 
 namespace {
 
@@ -46,6 +49,17 @@ TEST(Speeds, AreInOrderWithTheirIndexAndNames) {
 }
 
 TEST(PictureFiles, AreNamedInWords) { EXPECT_EQ(PictureFileNames(), "datas1.dat, datas2.dat and datas3.dat"); }
+
+// The programs' list is the show's: the files it opens, in that order.
+TEST(PictureFiles, AreTheFilesTheShowOpens) {
+  ScratchFolder folder;
+  folder.WriteSamplePictures();
+  TestMachine machine;
+  EXPECT_EQ(EndStatusOf(RunShow), 0);
+  std::vector<std::string> expected;
+  for (const char* name : kPictureFiles) expected.push_back("open " + std::string(name) + " 0");
+  EXPECT_EQ(EventsOfKind(machine.Events(), "open"), expected);
+}
 
 TEST(PcChoices, NameTheDefaultFirstAndEveryProfile) {
   EXPECT_EQ(PcChoices(), "instant (no time, the default), 386sx-16, 486dx2-66 or pentium-100");
