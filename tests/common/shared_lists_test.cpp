@@ -2,7 +2,6 @@
 // picture files, the PCs, and the help rows that carry them.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,25 +26,16 @@ TEST(ListInWords, JoinsWithCommasAndTheLastWord) {
   }
 }
 
-TEST(Speeds, AreFoundByNameOrDecimalOnly) {
-  struct Case {
-    const char* text;
-    std::optional<double> speed;
-  };
-  const Case cases[] = {
-      {"1/4", 0.25}, {"0.25", 0.25}, {"1/2", 0.5},  {"0.5", 0.5}, {"1", 1},          {"8", 8},
-      {"3", {}},     {"", {}},       {"0.250", {}}, {"1.0", {}},  {"__proto__", {}}, {"toString", {}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(FindSpeed(c.text), c.speed) << c.text;
-}
-
 TEST(Speeds, AreInOrderWithTheirIndexAndNames) {
   for (int i = 0; i < kSpeedCount; ++i) {
     EXPECT_EQ(SpeedIndex(kSpeeds[i].value), i);
-    if (i > 0) EXPECT_LT(kSpeeds[i - 1].value, kSpeeds[i].value);
+    if (i > 0) {
+      EXPECT_LT(kSpeeds[i - 1].value, kSpeeds[i].value);
+    }
   }
   EXPECT_EQ(SpeedIndex(3), kNormalSpeed);
   EXPECT_EQ(SpeedNames(), "1/4, 1/2, 1, 2, 4 or 8");
+  EXPECT_EQ(SpeedChoices(), "1/4 (or 0.25), 1/2 (or 0.5), 1, 2, 4 or 8");
 }
 
 TEST(PictureFiles, AreNamedInWords) { EXPECT_EQ(PictureFileNames(), "datas1.dat, datas2.dat and datas3.dat"); }

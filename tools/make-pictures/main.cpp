@@ -117,7 +117,7 @@ int Run(int argc, char** argv) {
   Options options;
   std::string error;
   if (!ParseOptions(argc, argv, options, error) || !CheckFolder(options.dir, error)) return Fail(kExitUsage, error);
-  if (options.help) return PrintToStandardOutput(Usage());
+  if (options.help) return PrintToStandardOutput(kUsage);
   if (options.version) return PrintToStandardOutput(VersionText());
   switch (options.mode) {
     case Options::Mode::kBuiltIn: return WriteBuiltIn(options.dir);

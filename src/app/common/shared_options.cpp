@@ -3,12 +3,39 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/common/speeds.h"
+
 namespace {
 
 constexpr size_t kOptionColumn = 16;
 constexpr size_t kHelpWidth = 78;
 
+bool ParseSpeed(const std::string& text, double& speed) {
+  const size_t slash = text.find('/');
+  double value = 0;
+  if (slash == std::string::npos) {
+    if (!ParseDecimal(text, kSpeeds[kSpeedCount - 1].value, value)) return false;
+  } else {
+    uint64_t over = 0, under = 0;
+    if (!ParseNumber(text.substr(0, slash), 1, 8, over) || !ParseNumber(text.substr(slash + 1), 1, 8, under)) {
+      return false;
+    }
+    value = double(over) / double(under);
+  }
+  for (const Speed& known : kSpeeds) {
+    if (value == known.value) {
+      speed = value;
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+CommandLine& AddSpeedOption(CommandLine& line, double& speed) {
+  return line.Value("--speed", SpeedChoices(), [&speed](const std::string& text) { return ParseSpeed(text, speed); });
+}
 
 CommandLine& AddPcOption(CommandLine& line, const PcProfile*& pc) {
   return line.Value("--pc", "one of " + PcProfileNames(), [&pc](const std::string& name) {

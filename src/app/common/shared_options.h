@@ -8,6 +8,9 @@
 #include "app/common/option_values.h"
 #include "machine/state/pc_profiles.h"
 
+// --speed S: one of the viewer's speeds, as a decimal number or a fraction
+// (0.25, 1/4, 2, 2.0).
+CommandLine& AddSpeedOption(CommandLine& line, double& speed);
 // --pc NAME: the period PC whose speed the work has.
 CommandLine& AddPcOption(CommandLine& line, const PcProfile*& pc);
 // --size WxH, a size that `rule` allows.

@@ -11,15 +11,16 @@ int SpeedIndex(double value) {
   return kNormalSpeed;
 }
 
-std::optional<double> FindSpeed(std::string_view text) {
-  for (const Speed& speed : kSpeeds) {
-    if (text == speed.name || (speed.decimal && text == speed.decimal)) return speed.value;
-  }
-  return std::nullopt;
-}
-
 std::string SpeedNames() {
   std::vector<std::string> names;
   for (const Speed& speed : kSpeeds) names.push_back(speed.name);
+  return ListInWords(names, "or");
+}
+
+std::string SpeedChoices() {
+  std::vector<std::string> names;
+  for (const Speed& speed : kSpeeds) {
+    names.push_back(speed.decimal ? std::string(speed.name) + " (or " + speed.decimal + ")" : speed.name);
+  }
   return ListInWords(names, "or");
 }

@@ -2,9 +2,7 @@
 // one list for the window's option, the viewer's keys and the page.
 #pragma once
 #include <iterator>
-#include <optional>
 #include <string>
-#include <string_view>
 
 struct Speed {
   double value;
@@ -23,7 +21,7 @@ static_assert(kSpeeds[kNormalSpeed].value == 1);
 
 // The index of the speed `value`; kNormalSpeed when it is none of them.
 int SpeedIndex(double value);
-// The speed whose name or decimal is `text`.
-std::optional<double> FindSpeed(std::string_view text);
 // The names in words: "1/4, 1/2, 1, 2, 4 or 8".
 std::string SpeedNames();
+// The names with their decimals: "1/4 (or 0.25), 1/2 (or 0.5), 1, 2, 4 or 8".
+std::string SpeedChoices();

@@ -84,7 +84,7 @@ int Record(int argc, char** argv) {
   RecordOptions options;
   std::string error;
   if (!ParseRecordOptions(argc, argv, options, error)) return Fail(kExitUsage, error);
-  if (options.help) return PrintToStandardOutput(RecordUsage());
+  if (options.help) return PrintToStandardOutput(kRecordUsage);
   if (options.version) return PrintToStandardOutput(VersionText());
 
   const bool recordsVideo = !options.videoFile.empty();

@@ -1,8 +1,6 @@
 #include "app/window/window_options.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 
 #include "app/common/command_line.h"
 #include "app/common/picture_files.h"
@@ -12,12 +10,7 @@
 
 namespace {
 
-bool ParseSeconds(const std::string& text, double& seconds) {
-  if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) return false;
-  char* end = nullptr;
-  seconds = std::strtod(text.c_str(), &end);
-  return *end == '\0' && std::isfinite(seconds) && seconds <= 24 * 3600;
-}
+constexpr double kLongestStart = 24 * 3600;
 
 }  // namespace
 
@@ -28,13 +21,11 @@ bool ParseWindowOptions(int argc, const char* const* argv, WindowOptions& option
       .Flag("--loop", options.loop)
       .Number("--seed", UINT32_MAX, options.seed)
       .Text("--pictures", "a folder", options.picturesDir)
-      .Value("--start", "seconds, such as 30 or 12.5",
-             [&](const std::string& text) { return ParseSeconds(text, options.startSeconds); })
-      .Value("--speed", SpeedNames(), [&](const std::string& text) {
-        const std::optional<double> speed = FindSpeed(text);
-        if (speed) options.speed = *speed;
-        return speed.has_value();
+      .Value("--start", kTimeWanted, [&](const std::string& text) {
+        options.startText = text;
+        return ParseTime(text, kLongestStart, options.startSeconds);
       });
+  AddSpeedOption(line, options.speed);
   AddPcOption(line, options.pc);
   if (!line.Parse(argc, argv, error)) return false;
   options.help = line.Help();
@@ -51,11 +42,12 @@ std::string WindowUsage() {
       " from the current folder (or, when\n"
       "it holds none of them, the installed set); the exit status is the show's,\n"
       "255 when the window is closed or quit, 130 after Ctrl-C in the terminal,\n"
-      "1 without a display, 64 for a bad option.\n"
+      "1 without a display, 64 for a bad command line.\n"
       "  --pictures DIR  play the pictures in DIR (the show runs there)\n"
       "  --seed N        start the random generator at N instead of the clock\n"
-      "  --start SECONDS begin that far into the show\n" +
-      HelpRow("--speed S", "play at " + SpeedNames() + " times the VGA's pace") +
+      "  --start TIME    begin that far into the show: seconds (30, 12.5) or m:ss\n"
+      "                  (1:30, 1:30.250); past the show's end is refused\n" +
+      HelpRow("--speed S", "play at " + SpeedChoices() + " times the VGA's pace") +
       HelpRow("--pc NAME", "the PC whose speed the work has: " + PcChoices()) +
       "  --paused        start paused on the first frame\n"
       "  --loop          start the show again at its end; the status is the\n"
@@ -63,10 +55,8 @@ std::string WindowUsage() {
       "  --fullscreen    start in fullscreen\n"
       "  -V, --version   the program's name, version and licence\n"
       "  -h, --help      this text\n"
-      "A value follows its option as the next argument or after = (--seed 5 or\n"
-      "--seed=5); each option is given once. Other arguments are ignored, as the\n"
-      "show always ignored them.\n"
-      "Keys:\n";
+      "Other arguments are ignored, as the show always ignored them.\n" +
+      CommandLine::kRule + "Keys:\n";
   for (int i = 0; i < kViewerKeyCount; ++i) {
     std::string keys = kViewerKeys[i].keys;
     keys.resize(std::max<size_t>(keys.size() + 1, 16), ' ');
