@@ -10,6 +10,8 @@ namespace {
 constexpr size_t kOptionColumn = 16;
 constexpr size_t kHelpWidth = 78;
 
+// One of kSpeeds, as a decimal number or a fraction of whole numbers from 1
+// to 8: 0.25, 1/4, 2/8, 2, 2.0.
 bool ParseSpeed(const std::string& text, double& speed) {
   const size_t slash = text.find('/');
   double value = 0;
