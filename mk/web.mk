@@ -27,7 +27,7 @@ web: build web-deps $(WEB_BUILD_DIR)/CMakeCache.txt
 	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
 	@mkdir -p $(WEB_DIR)
 	@$(BUILD_DIR)/host-tools/page-lists > $(WEB_DIR)/lists.js
-	@cp web/index.html web/keys.js web/screen.js web/app.js web/style.css \
+	@cp web/index.html web/keys.js web/screen.js web/app.js web/controls.js web/style.css \
 	  $(WEB_BUILD_DIR)/bin/mudpinwheel.js $(WEB_BUILD_DIR)/bin/mudpinwheel.wasm $(BUILD_DIR)/data/pictures/datas?.dat \
 	  $(WEB_DIR)/
 

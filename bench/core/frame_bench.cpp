@@ -16,20 +16,22 @@ void StartRandomMachine(uint8_t mode) {
   StartMachine({});
   SetVideoMode(mode);
   std::mt19937 random(1);
-  VgaState& vga = Machine().vga;
+  VgaState& vga = CurrentState().vga;
   for (uint8_t& b : vga.graphics) b = uint8_t(random());
-  for (uint8_t& b : vga.text) b = uint8_t(random());
+  for (uint8_t& b : vga.text()) b = uint8_t(random());
   for (auto& entry : vga.dac) {
     for (uint8_t& c : entry) c = uint8_t(random() % 64);
   }
 }
 
 void ScanOutFrame(benchmark::State& state, uint8_t mode) {
+  Machine machine;
+  MachineOnThread bound(machine);
   StartRandomMachine(mode);
   Image image;
   uint64_t frame = 0;
   for (auto _ : state) {
-    ScanOut(Machine().vga, image, ++frame);
+    ScanOut(CurrentState().vga, image, ++frame);
     benchmark::DoNotOptimize(image.pixels.data());
     benchmark::ClobberMemory();
   }

@@ -52,7 +52,9 @@ TEST(PictureFiles, AreTheFilesTheShowOpens) {
 }
 
 TEST(PcChoices, NameTheDefaultFirstAndEveryProfile) {
-  EXPECT_EQ(PcChoices(), "instant (no time, the default), 386sx-16, 486dx2-66 or pentium-100");
+  EXPECT_EQ(PcChoices(),
+            "instant (no time, the default), 386sx-16, 386sx-16-floppy, 486dx2-66, 486dx2-66-isa or "
+            "pentium-100");
 }
 
 TEST(HelpRow, WrapsAtTheWidthUnderTheText) {

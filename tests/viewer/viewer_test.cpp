@@ -16,15 +16,16 @@
 
 #include "app/common/output_failure.h"
 #include "app/viewer/show_clock.h"
-#include "machine/dos/program_end.h"
 #include "machine/state/break_request.h"
 #include "machine/state/pc_profiles.h"
-#include "show/run_show.h"
+#include "show/play_show.h"
 #include "support/picture_files.h"
+#include "viewer/scripted_screen.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using namespace viewer_testing;
 
 // The recorder's frames at some retraces: the same show, no viewer.
 class ReferenceSink : public FrameSink {
@@ -47,11 +48,8 @@ std::map<uint64_t, std::vector<uint32_t>> ReferenceFrames(std::set<uint64_t> ret
   config.seed = 7;
   std::string console;
   config.console = &console;
-  StartMachine(config);
-  try {
-    RunShow();
-  } catch (const ProgramEnd&) {
-  }
+  Machine machine;
+  PlayShow(machine, config);
   return sink.frames;
 }
 
@@ -61,50 +59,6 @@ ShowTimeline Measured() {
   return MeasureShow(config);
 }
 
-struct Shown {
-  uint64_t retrace;
-  uint64_t serial;
-  std::vector<uint32_t> pixels;
-  ScreenContent content;
-};
-
-// Time moves only when the viewer waits (to the moment it waits for) and
-// when a frame is presented (`presentCost`). `script` gives the input of
-// each wait.
-class ScriptedScreen : public ViewerScreen {
- public:
-  void Present(const ScreenContent& content) override {
-    shown.push_back({content.retrace, content.frameSerial, content.frame->pixels, content});
-    shown.back().content.frame = nullptr;
-    now_ += presentCost;
-  }
-  ViewerInputs WaitForInput(std::optional<WallClock::time_point> until) override {
-    ++waits;
-    if (until) now_ = std::max(now_, *until);
-    return script ? script() : ViewerInputs{};
-  }
-  bool Fullscreen() const override { return fullscreen; }
-  void SetFullscreen(bool on) override { fullscreen = on; }
-  std::string SaveScreenshot(const Image& frame, uint64_t retrace) override {
-    shots.push_back(retrace);
-    if (!shotFailure.empty()) throw OutputFailure{shotFailure};
-    return frame.pixels.empty() ? "" : "shot-" + std::to_string(retrace);
-  }
-  WallClock::time_point Now() const override { return now_; }
-
-  std::vector<Shown> shown;
-  std::function<ViewerInputs()> script;
-  WallClock::duration presentCost = 0ns;
-  int waits = 0;
-  bool fullscreen = false;
-  std::vector<uint64_t> shots;
-  std::string shotFailure;  // what saving a screenshot fails with; empty: it works
-
- private:
-  WallClock::time_point now_ = WallClock::time_point() + 1h;
-};
-
-ViewerInputs Do(ViewerAction action, double at = -1) { return {{action, at}}; }
 
 class ViewerTest : public testing::Test {
  protected:
@@ -497,6 +451,48 @@ TEST_F(ViewerTest, APictureThatBlocksLetsTheShowStartAndTheKeysWork) {
   EXPECT_TRUE(restarted) << "Home while blocked went back to the start";
   EXPECT_FALSE(screen.shown.back().content.lengthKnown);
   EXPECT_EQ(screen.shown.back().content.overlays.time, ClockText(screen.shown.back().retrace) + " / ?");
+}
+
+// The viewer reads each picture once: seeks replay the pictures as they were
+// then, whatever has become of the files.
+TEST_F(ViewerTest, SeeksReplayThePicturesAsTheyWereReadAtTheStart) {
+  const ShowTimeline timeline = Measured();
+  const uint64_t target = timeline.NextSceneStart(timeline.NextSceneStart(1));  // Home, then PgDn twice
+  const auto reference = ReferenceFrames({target});
+  const std::string names[] = {"datas1.dat", "datas2.dat", "datas3.dat"};
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"the pictures deleted",
+       [&] {
+         for (const std::string& name : names) std::remove(name.c_str());
+       }},
+      {"the pictures swapped",
+       [&] {
+         for (int n = 0; n < 3; ++n) WriteFile(names[n], SamplePicture((n + 1) % 3 + 1));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder.WriteSamplePictures();
+    ScriptedScreen screen;
+    Viewer viewer(screen);
+    std::deque<ViewerInputs> steps = {
+        {}, Do(ViewerAction::kToStart), Do(ViewerAction::kNextScene), Do(ViewerAction::kNextScene)};
+    screen.script = [&] {
+      if (steps.empty()) return Do(ViewerAction::kQuit);
+      if (steps.size() == 4) c.change();  // the show is on the screen: the files change
+      ViewerInputs next = steps.front();
+      steps.pop_front();
+      return next;
+    };
+    EXPECT_EQ(viewer.Play(Settings(true, 45)), 255);
+    ASSERT_FALSE(screen.shown.empty());
+    EXPECT_EQ(screen.shown.back().retrace, target);
+    EXPECT_TRUE(screen.shown.back().pixels == reference.at(target));
+  }
 }
 
 }  // namespace

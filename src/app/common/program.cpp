@@ -9,6 +9,7 @@
 
 #include "app/common/exit_status.h"
 #include "app/common/process_setup.h"
+#include "app/common/shown_text.h"
 
 namespace {
 
@@ -35,7 +36,9 @@ int RunProgram(const char* name, int argc, char** argv, int (*run)(int argc, cha
 
 bool StandardOutputWasClosed() { return standardOutputClosed; }
 
-void Report(const std::string& message) { std::fprintf(stderr, "%s: %s\n", programName, message.c_str()); }
+void Report(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", programName, OneLine(message).c_str());
+}
 
 int Fail(int status, const std::string& message) {
   Report(message);

@@ -1,7 +1,6 @@
 // mudpinwheel-record: the show on the virtual clock, as fast as the CPU
 // allows, with its frames, video memory and machine trace written to files,
 // and its frames encoded as a video.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,15 +19,15 @@
 #include "app/common/program.h"
 #include "app/common/timeline.h"
 #include "app/recorder/output_clashes.h"
+#include "app/recorder/output_folders.h"
 #include "app/recorder/progress.h"
 #include "app/recorder/record_options.h"
 #include "app/recorder/recorder_sink.h"
 #include "app/recorder/trace_file.h"
 #include "app/recorder/video_module.h"
 #include "app/recorder/video_recording.h"
-#include "machine/dos/program_end.h"
 #include "machine/machine.h"
-#include "show/run_show.h"
+#include "show/play_show.h"
 
 namespace {
 
@@ -49,14 +48,6 @@ void CatchStopSignals() {
 
 void StopIfAsked() {
   if (stopSignal) throw RecordingStopped{};
-}
-
-bool EnsureDirectory(const std::string& dir) {
-  if (::mkdir(dir.c_str(), 0777) == 0 || errno == EEXIST) {
-    struct stat info;
-    return ::stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-  }
-  return false;
 }
 
 // Why the trace stopped reaching standard output, or empty.
@@ -104,43 +95,41 @@ int Record(int argc, char** argv) {
     }
   }
   if (stopSignal) return Fail(ExitForSignal(stopSignal), StopMessage() + " before anything was written");
+  if (options.traceToStandardOutput && StandardOutputWasClosed()) {
+    return Fail(kExitCantCreate, "cannot write the trace to standard output: it is closed");
+  }
+  // The outputs are made in turn: what fails takes away what this run made
+  // before it (the folders, a new video file).
+  OutputFolders folders;
   for (const std::string* dir : {&options.framesDir, &options.screensDir}) {
-    if (!dir->empty() && !EnsureDirectory(*dir)) return Fail(kExitCantCreate, "cannot create the folder " + *dir);
+    if (dir->empty()) continue;
+    if (std::string why = folders.Make(*dir); !why.empty()) return Fail(kExitCantCreate, why);
   }
-  std::optional<TraceFile> traceFile;
-  TraceWriter traceWriter;
-  if (options.traceToStandardOutput) {
-    if (StandardOutputWasClosed()) {
-      return Fail(kExitCantCreate, "cannot write the trace to standard output: it is closed");
-    }
-    traceWriter = WriteTraceToStandardOutput;
-  } else if (traces) {
-    try {
-      traceFile.emplace(options.traceFile);
-    } catch (const OutputFailure& failure) {
-      return Fail(kExitCantCreate, failure.message);
-    }
-    traceWriter = traceFile->Writer();
-  }
-  TraceLog trace(traceWriter);
-
   const FrameSize size = options.size.value_or(kDefaultVideoSize);
   std::optional<VideoRecording> video;
-  if (recordsVideo) {
-    try {
+  std::optional<TraceFile> traceFile;
+  try {
+    if (recordsVideo) {
       video.emplace(videoEncoder, options.videoFile, VideoSettings{size.width, size.height, options.lossless});
-    } catch (const OutputFailure& failure) {
-      return Fail(kExitCantCreate, failure.message);
     }
+    if (!options.traceFile.empty()) traceFile.emplace(options.traceFile);
+  } catch (const OutputFailure& failure) {
+    return Fail(kExitCantCreate, failure.message);
   }
+  folders.Keep();
+  TraceWriter traceWriter;
+  if (options.traceToStandardOutput) traceWriter = WriteTraceToStandardOutput;
+  if (traceFile) traceWriter = traceFile->Writer();
+  TraceLog trace(traceWriter);
 
   RecorderOutputs outputs;
   outputs.framesDir = options.framesDir;
   outputs.screensDir = options.screensDir;
   outputs.first = options.first;
   outputs.last = options.last;
-  outputs.scaleFrames = options.size.has_value();
+  outputs.scaleFrames = options.size.has_value() || options.crt;
   if (recordsVideo || outputs.scaleFrames) outputs.scaler.emplace(size.width, size.height);
+  if (options.crt) outputs.crt.emplace(size.width, size.height);
   outputs.video = video ? &video->Encoder() : nullptr;
   outputs.stop = &stopSignal;
   RecordProgress progress = RecordProgress::ForStandardError(recordsVideo);
@@ -159,18 +148,16 @@ int Record(int argc, char** argv) {
     trace.Flush();
     return Fail(status, why + (video ? video->KeepWhatThereIs() : ""));
   };
+  // Bound while the recording lasts: the end screen is read after the show.
+  Machine machine;
+  MachineOnThread bound(machine);
   int status = 0;
   try {
     StopIfAsked();  // a stop while the outputs were made
     // The line's length: the show played once headless with the same
     // settings (a stop signal while it waits on a picture stops it too).
     if (progress.DrawsLine()) progress.SetShowLength(std::max<uint64_t>(1, MeasureShow(config).lastRetrace));
-    StartMachine(config);
-    try {
-      RunShow();
-    } catch (const ProgramEnd& end) {
-      status = end.status;
-    }
+    status = PlayShow(machine, config);
     if (writesFiles) sink.WriteEnd();
     if (video) {
       sink.FinishVideo();

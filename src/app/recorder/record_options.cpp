@@ -24,11 +24,14 @@ const std::string kRecordUsage =
     "  --size WxH      frames scaled to this 4:3 size, from 320x240 to 3840x2880,\n"
     "                  W a multiple of 8 (video default 1600x1200; --frames are\n"
     "                  640x400 or 720x400 without it)\n"
+    "  --crt           the look of a period monitor over the video and the\n"
+    "                  frames: scan lines and a soft aperture grille (the\n"
+    "                  frames then 1600x1200 unless --size says otherwise)\n"
     "  -h, --help      this text\n"
     "  -V, --version   the program's name, version and licence\n"
     "--first, --last need --frames or --screens, --lossless needs --video and\n"
-    "--size needs --video or --frames.\n" +
-    std::string(CommandLine::kRule) +
+    "--size and --crt need --video or --frames.\n" +
+    CommandLine::Rule("--seed", "5") +
     "The video is written as NAME.partial-XXXXXX.EXT beside FILE (XXXXXX unique),\n"
     "playable up to about a second before wherever it stops, and becomes FILE\n"
     "when the show ends. Ctrl-C, SIGTERM, SIGHUP, or output that cannot be\n"
@@ -64,13 +67,15 @@ bool ParseRecordOptions(int argc, const char* const* argv, RecordOptions& option
                options.videoFile = name;
                return VideoMuxerFor(name) != nullptr;
              })
-      .Flag("--lossless", options.lossless);
+      .Flag("--lossless", options.lossless)
+      .Flag("--crt", options.crt);
   AddPcOption(line, options.pc);
   AddSizeOption(line, kSizes, options.size)
       .Needs("--first", {"--frames", "--screens"})
       .Needs("--last", {"--frames", "--screens"})
       .Needs("--lossless", {"--video"})
-      .Needs("--size", {"--video", "--frames"});
+      .Needs("--size", {"--video", "--frames"})
+      .Needs("--crt", {"--video", "--frames"});
   if (!line.Parse(argc, argv, error)) return false;
   options.help = line.Help();
   options.version = line.Version();

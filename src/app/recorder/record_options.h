@@ -16,6 +16,7 @@ struct RecordOptions {
   std::string videoFile;
   std::optional<FrameSize> size;  // frames scaled to this; none: native for --frames, default for --video
   bool lossless = false;
+  bool crt = false;  // the CRT look over the scaled frames
   uint64_t first = 1;
   uint64_t last = UINT64_MAX;
   std::optional<uint64_t> breakAtMs;

@@ -54,6 +54,7 @@ const Image& RecorderSink::Frame(bool scaled) {
   if (!scaledCurrent_) {
     StageTimer timer(progress_, Stage::kScaling);
     outputs_.scaler->Scale(*frame_, scaled_);
+    if (outputs_.crt) outputs_.crt->Apply(scaled_.pixels.data(), size_t(scaled_.width));
     scaledCurrent_ = true;
   }
   return scaled_;

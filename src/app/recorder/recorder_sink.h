@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/common/crt_look.h"
 #include "app/common/output_failure.h"
 #include "app/common/scale_frame.h"
 #include "app/recorder/progress.h"
@@ -17,6 +18,7 @@ struct RecorderOutputs {
   uint64_t first = 1, last = UINT64_MAX;             // retraces written to framesDir and screensDir
   bool scaleFrames = false;                          // framesDir gets the scaler's size, not ScanOut's
   std::optional<FrameScaler> scaler;                 // the video's size, and scaleFrames'
+  std::optional<CrtLook> crt;                        // laid over every scaled frame
   VideoEncoder* video = nullptr;                     // every retrace, scaled
   const volatile std::sig_atomic_t* stop = nullptr;  // set: stop at the next retrace
 };

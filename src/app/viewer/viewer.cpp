@@ -5,9 +5,8 @@
 
 #include "app/viewer/picture_notice.h"
 #include "app/viewer/show_clock.h"
-#include "machine/dos/program_end.h"
 #include "machine/state/break_request.h"
-#include "show/run_show.h"
+#include "show/play_show.h"
 
 namespace {
 
@@ -24,8 +23,11 @@ constexpr auto kBlockedPoll = std::chrono::milliseconds(50);
 int Viewer::Play(const ViewerSettings& settings) {
   MachineConfig config = settings.machine;
   config.whileBlocked = {WhileBlockedHook, this};
+  config.files = &files_;
   paused_ = settings.paused;
   speedIndex_ = SpeedIndex(settings.speed);
+  pcChoice_ = settings.pcChoice;
+  hintOff_ = settings.quiet;
   constexpr double kLongest = 24 * 3600;  // any start past the end is the end
   const double start = std::isfinite(settings.startSeconds) ? std::clamp(settings.startSeconds, 0.0, kLongest) : 0;
   target_ = std::max<uint64_t>(1, uint64_t(std::llround(start * kRetracesPerSecond)));
@@ -38,7 +40,7 @@ int Viewer::Play(const ViewerSettings& settings) {
     }
     if (!announced) {
       announced = true;
-      const std::string notice = MissingPictureNotice(timeline_, settings.pictureHelp);
+      const std::string notice = MissingPictureNotice(timeline_, settings.picturesFolder, settings.pictureHelp);
       if (!notice.empty()) {
         std::fprintf(stderr, "mudpinwheel: %s\n", notice.c_str());
         Notify(notice, kNoticeTime);
@@ -49,22 +51,22 @@ int Viewer::Play(const ViewerSettings& settings) {
       paused_ = true;  // the end is shown; playing on ends the show
     }
     config.sink = this;
-    StartMachine(config);
+    int status;
     try {
-      RunShow();
-    } catch (const ProgramEnd& end) {
-      if (!timeline_.complete) {
-        timeline_.complete = true;  // learnt by playing: the measuring run could not read on
-        timeline_.status = end.status;
-      }
-      if (!settings.loop || breakAt_ || BreakRequested()) return end.status;
-      target_ = 1;
+      status = PlayShow(machine_, config);
     } catch (const Seek& seek) {
       target_ = seek.retrace;
       dirty_ = true;
+      continue;
     } catch (const Quit& quit) {
       return quit.status;
     }
+    if (!timeline_.complete) {
+      timeline_.complete = true;  // learnt by playing: the measuring run could not read on
+      timeline_.status = status;
+    }
+    if (!settings.loop || breakAt_ || BreakRequested()) return status;
+    target_ = 1;
   }
 }
 
@@ -100,6 +102,7 @@ void Viewer::OnRetrace(uint64_t retrace, Ticks time, const Image* frame) {
 }
 
 void Viewer::Present() {
+  if (!hintFrom_) hintFrom_ = screen_.Now();  // the hint's time runs from the first picture
   screen_.Present(Content());
   dirty_ = false;
 }
@@ -132,10 +135,15 @@ void Viewer::WhileBlocked() {
   ActThenUnwind(screen_.WaitForInput(screen_.Now() + kBlockedPoll));
 }
 
+// The hint is drawn anew at every chance while it fades.
 bool Viewer::OverlayTimeOver(WallClock::time_point now) {
   const bool timed = now < seekBarUntil_ || now < messageUntil_;
   const bool over = overlayTimed_ && !timed;
   overlayTimed_ = timed;
+  if (hintFrom_ && !hintOff_ && now - *hintFrom_ >= kHintShown) {
+    if (HintOpacity(now) <= 0) hintOff_ = true;
+    return true;
+  }
   return over;
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,8 +17,10 @@
 #include "app/common/timeline.h"
 #include "app/viewer/pacer.h"
 #include "app/viewer/viewer_screen.h"
+#include "machine/dos/file_cache.h"
 #include "machine/frames/frame_sink.h"
 #include "machine/machine.h"
+#include "show/state/show_state.h"
 
 struct ViewerSettings {
   MachineConfig machine;    // the seed or the time of day, fixed for every replay
@@ -27,7 +30,17 @@ struct ViewerSettings {
   bool loop = false;        // at its end the show starts again
   // How to make or choose a set of pictures, for the notice of a missing one.
   std::string pictureHelp;
+  // How the front end chooses a PC, for the help ("--pc NAME").
+  std::string pcChoice = "--pc NAME";
+  bool quiet = false;  // no hint at the start
+  // The pictures' folder as the notice names it (as the user typed it);
+  // empty: the current folder's path.
+  std::string picturesFolder;
 };
+
+// The hint at the start: shown for a while, then fading out.
+constexpr const char* kStartHint = "F1 or H: the keys";
+constexpr auto kHintShown = std::chrono::seconds(4), kHintFading = std::chrono::seconds(1);
 
 // The status of a quit or a close, as of a break.
 constexpr int kQuitStatus = 255;
@@ -76,6 +89,10 @@ class Viewer : public FrameSink {
   void Escape();
   void Screenshot();
   void NoteBreak();
+  void Mark(bool in);
+  void WriteClip();
+  void ClipProgress(const ViewerInput& input);
+  double HintOpacity(WallClock::time_point now) const;
   void Notify(std::string message, WallClock::duration shown);
   void Present();
   void PresentIfDue(Ticks time);
@@ -86,6 +103,13 @@ class Viewer : public FrameSink {
   bool OverlayTimeOver(WallClock::time_point now);
 
   ViewerScreen& screen_;
+  // The picture files as the first run read them: every replay reads them
+  // again from here, so a seek never reaches the disk.
+  FileCache files_;
+  // The machine that plays, bound to the thread while the viewer lives, so
+  // that its screen can be read after the show has ended.
+  Machine machine_{std::make_unique<ShowState>()};
+  MachineOnThread bound_{machine_};
   ShowTimeline timeline_;
   bool timelineStale_ = true;
   std::optional<Ticks> breakAt_;
@@ -105,4 +129,9 @@ class Viewer : public FrameSink {
   WallClock::time_point seekBarUntil_{}, messageUntil_{};
   bool overlayTimed_ = false;  // the seek bar or a message is showing for a while
   std::string message_;
+  std::string pcChoice_;
+  std::optional<WallClock::time_point> hintFrom_;  // when the hint was first shown; none: no hint
+  bool hintOff_ = false;                           // a key was pressed, or the hint has faded
+  std::optional<uint64_t> clipIn_, clipOut_;
+  std::string clip_;  // the clip being written; empty: none
 };

@@ -19,6 +19,8 @@ bool ParseWindowOptions(int argc, const char* const* argv, WindowOptions& option
   line.Flag("--fullscreen", options.fullscreen)
       .Flag("--paused", options.paused)
       .Flag("--loop", options.loop)
+      .Flag("--quiet", options.quiet)
+      .Flag("--crt", options.crt)
       .Number("--seed", UINT32_MAX, options.seed)
       .Text("--pictures", "a folder", options.picturesDir)
       .Value("--start", kTimeWanted, [&](const std::string& text) {
@@ -40,9 +42,7 @@ std::string WindowUsage() {
       "Plays the show in a window in real time, reading the picture files\n" +
       PictureFileNames() +
       " from the current folder (or, when\n"
-      "it holds none of them, the installed set); the exit status is the show's,\n"
-      "255 when the window is closed or quit, 130 after Ctrl-C in the terminal,\n"
-      "1 without a display, 64 for a bad command line.\n"
+      "it holds none of them, the installed set).\n"
       "  --pictures DIR  play the pictures in DIR (the show runs there)\n"
       "  --seed N        start the random generator at N instead of the clock\n"
       "  --start TIME    begin that far into the show: seconds (30, 12.5) or m:ss\n"
@@ -53,10 +53,18 @@ std::string WindowUsage() {
       "  --loop          start the show again at its end; the status is the\n"
       "                  last run's\n"
       "  --fullscreen    start in fullscreen\n"
+      "  --quiet         no hint at the start (\"F1 or H: the keys\")\n"
+      "  --crt           the look of a period monitor: scan lines and a soft\n"
+      "                  aperture grille, at any window size\n"
       "  -V, --version   the program's name, version and licence\n"
       "  -h, --help      this text\n"
       "Other arguments are ignored, as the show always ignored them.\n" +
-      CommandLine::kRule + "Keys:\n";
+      CommandLine::Rule("--seed", "5") +
+      "Exit status: the show's (0, its run-time error's code, 255 after a break),\n"
+      "255 when the window is closed or quit, 130 after Ctrl-C in the terminal,\n"
+      "1 without a display, 64 a bad command line, 70 out of memory or an\n"
+      "internal error, 73 when the help or the version cannot be written.\n"
+      "Keys:\n";
   for (int i = 0; i < kViewerKeyCount; ++i) {
     std::string keys = kViewerKeys[i].keys;
     keys.resize(std::max<size_t>(keys.size() + 1, 16), ' ');

@@ -11,10 +11,13 @@ uint64_t Fractions(double nanoseconds) {
 }  // namespace
 
 void SetUpWorkCosts(const PcProfile& pc) {
-  PcCosts& costs = Machine().pc;
+  PcCosts& costs = CurrentState().pc;
   costs.profile = &pc;
   for (int w = 0; w < kWorkCount; ++w) costs.workCost[w] = Fractions(WorkNanoseconds(pc, Work(w)));
   costs.portAccessCost = Fractions(pc.portAccessNs);
-  costs.videoByteCost = Fractions(pc.videoByteNs);
+  costs.videoReadCost = Fractions(pc.videoReadNs);
+  costs.videoWriteCost = Fractions(pc.videoWriteNs);
   UpdateOwedLimit();
 }
+
+void SpendNanoseconds(double nanoseconds) { SpendTime(Fractions(nanoseconds)); }
