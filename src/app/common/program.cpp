@@ -36,9 +36,7 @@ int RunProgram(const char* name, int argc, char** argv, int (*run)(int argc, cha
 
 bool StandardOutputWasClosed() { return standardOutputClosed; }
 
-void Report(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", programName, OneLine(message).c_str());
-}
+void Report(const std::string& message) { std::fprintf(stderr, "%s: %s\n", programName, OneLine(message).c_str()); }
 
 int Fail(int status, const std::string& message) {
   Report(message);
