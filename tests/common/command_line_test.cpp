@@ -208,7 +208,9 @@ TEST(OptionValues, DecimalsAndTimesAreDigitsAlone) {
   for (const ValueCase& c : decimals) {
     double value = -1;
     EXPECT_EQ(ParseDecimal(c.text, 8, value), c.want >= 0) << c.text;
-    if (c.want >= 0) EXPECT_EQ(value, c.want) << c.text;
+    if (c.want >= 0) {
+      EXPECT_EQ(value, c.want) << c.text;
+    }
   }
   const ValueCase times[] = {
       {"90", 90},      {"12.5", 12.5},    {"1:30", 90},        {"01:30", 90},      {"1:30.250", 90.25},
@@ -220,7 +222,9 @@ TEST(OptionValues, DecimalsAndTimesAreDigitsAlone) {
   for (const ValueCase& c : times) {
     double seconds = -1;
     EXPECT_EQ(ParseTime(c.text, 86400, seconds), c.want >= 0) << c.text;
-    if (c.want >= 0) EXPECT_DOUBLE_EQ(seconds, c.want) << c.text;
+    if (c.want >= 0) {
+      EXPECT_DOUBLE_EQ(seconds, c.want) << c.text;
+    }
   }
 }
 

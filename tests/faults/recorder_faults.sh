@@ -7,15 +7,16 @@
 # Judged by exit status, the one line on standard error, what is left in the
 # folder and whether the video left plays (ffprobe, ffmpeg). The cases run
 # at once, each in its own folder.
-# The two parts run as tests of their own, side by side: PART is signals (the
-# moments and faults of a recording) or names (the names and the full disks).
+# The parts run as tests of their own, side by side: PART is signals (the
+# moments and faults of a recording), names (the names and the full disks) or
+# memory (too little of it).
 # Usage: recorder_faults.sh PART RECORDER VIDEO_MODULE MAKE_PICTURES HOLD_TERMINAL
 . "$(dirname "$0")/fault_lib.sh"
 part=$1
 shift
 case $part in
-  signals | names) ;;
-  *) echo "usage: $0 signals|names RECORDER VIDEO_MODULE MAKE_PICTURES HOLD_TERMINAL" >&2 && exit 2 ;;
+  signals | names | memory) ;;
+  *) echo "usage: $0 signals|names|memory RECORDER VIDEO_MODULE MAKE_PICTURES HOLD_TERMINAL" >&2 && exit 2 ;;
 esac
 install_programs "$1" "$4"
 module_dir=$scratch/bin/$(realpath --relative-to="$(dirname "$1")" "$(dirname "$2")")
@@ -272,11 +273,6 @@ picture_as_frame() { mkdir x && mv datas2.dat "x/$1" && ln -s "$PWD/x/$1" datas2
 whole_frames() {
   [ "$(ls -A f | wc -l)" = "$1" ] && for png in f/*.png; do [ "$(tail -c 8 "$png" | head -c 4)" = IEND ] || return 1; done
 }
-# An address space too small for a 3840x2880 frame; AddressSanitizer needs a
-# larger one for itself.
-out_of_memory="bash -c \"ulimit -v 60000 && exec $recorder --frames f --size 3840x2880\""
-out_of_memory="out-of-memory|:|$out_of_memory|file|70|[ ! -e f/000001.png ]"
-ldd "$recorder" | grep -q libasan && out_of_memory=""
 # The cases come on descriptor 3, so that nothing a case runs reads them.
 while IFS='|' read -r -u 3 name setup command stdout status after; do
   [ -n "$name" ] || continue
@@ -312,7 +308,6 @@ help-closed|:|$recorder --help|closed|73|same
 help-pipe|:|$recorder --help|pipe|73|same
 no-module|bare_recorder|bare/mudpinwheel-record $small|file|70|[ -z "\$(ls | grep show)" ]
 no-module-frames|bare_recorder|bare/mudpinwheel-record --frames f --first 5 --last 5|file|0|[ -f f/000005.png ]
-$out_of_memory
 squatters|squat|$recorder $small|file|0|[ "\$(frames_in show.mp4)" = 5644 ] && squatters_left
 two-at-once|:|bash -c '$recorder $small & $recorder $small; s=\$?; wait \$! && exit \$s'|file|0|whole_video
 frames-onto-a-picture-by-a-link|picture_as_frame 000001.png|$recorder --seed 1 --frames x --last 1|file|64|same
@@ -367,4 +362,17 @@ done
 
 ldd "$recorder" | grep -q libav && fail "the recorder links FFmpeg itself"
 fi  # names
+
+# --- memory: an address space too small for a 3840x2880 frame is one line and
+# 70, with no frame written. A part of its own, as AddressSanitizer needs a
+# larger address space for itself: the sanitizer build leaves it out.
+if [ "$part" = memory ]; then
+  dir=$(show_folder out-of-memory)
+  (cd "$dir" && "${user[@]}" bash -c 'ulimit -v 60000 && exec "$0" --frames f --size 3840x2880' "$recorder") \
+    >"$scratch/out" 2>"$scratch/err"
+  got=$?
+  [ "$got" -eq 70 ] || fail "out of memory: exit status $got, not 70"
+  one_line "$scratch/err" || fail "out of memory: not one line on standard error: $(cat "$scratch/err")"
+  [ ! -e "$dir/f/000001.png" ] || fail "out of memory: a frame was written"
+fi
 finish

@@ -80,7 +80,10 @@ while IFS='|' read -r name pictures ignored stdout action at status output end e
     # SIGINT), but those the case ignores.
     signals=(--default-signal=INT,HUP)
     [ "$ignored" = - ] || signals+=(--ignore-signal="$ignored")
-    env "${signals[@]}" "$window_program" --speed $SPEED 2>err &
+    # A folder without pictures is the show's: no set is looked for elsewhere.
+    folder=()
+    [ "$pictures" = no ] && folder=(--pictures .)
+    env "${signals[@]}" "$window_program" --speed $SPEED "${folder[@]}" 2>err &
     app=$!
     # A program that does not end is killed when the show is long over.
     { timeout 150 tail --pid=$app -f /dev/null || kill -KILL $app; } </dev/null >/dev/null 2>&1 &
