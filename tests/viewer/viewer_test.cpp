@@ -247,6 +247,49 @@ TEST_F(ViewerTest, SeekBarPositionsOutsideTheBarAreClampedAndNoNumberIsIgnored) 
   EXPECT_EQ(shownAtEachInput, (std::vector<uint64_t>{start, start, 1, viewer.Timeline().lastRetrace}));
 }
 
+// Several seeks handled in one batch of input (keys pressed faster than the
+// frames come) go on from one another: two steps are two, not one or more.
+TEST_F(ViewerTest, SeeksInOneBatchOfInputAddUp) {
+  const ShowTimeline timeline = Measured();
+  const uint64_t start = uint64_t(std::llround(30 * kRetracesPerSecond));
+  const uint64_t step = uint64_t(std::llround(5 * kRetracesPerSecond));
+  // The scenes around the start: the two after it, and the two it is well into.
+  std::vector<uint64_t> after, before;
+  for (const SceneMark& scene : timeline.scenes) {
+    if (scene.retrace > start) after.push_back(scene.retrace);
+    else before.push_back(scene.retrace);
+  }
+  ASSERT_GE(after.size(), 2u);
+  ASSERT_GE(before.size(), 2u);
+  ASSERT_LE(before.back() + 70, start) << "the start must lie well into its scene";
+  const uint64_t half = uint64_t(std::llround(0.5 * double(timeline.lastRetrace)));
+  const ViewerInput forward{ViewerAction::kSeekForward}, back{ViewerAction::kSeekBack};
+  const ViewerInput next{ViewerAction::kNextScene}, previous{ViewerAction::kPreviousScene};
+  const ViewerInput stepBack{ViewerAction::kStepBack}, toHalf{ViewerAction::kSeekTo, 0.5};
+  const struct {
+    const char* what;
+    ViewerInputs batch;
+    uint64_t shown;
+  } cases[] = {
+      {"two steps forward", {forward, forward}, start + 2 * step},
+      {"three steps back", {back, back, back}, start - 3 * step},
+      {"forward and back", {forward, back}, start},
+      {"two next scenes", {next, next}, after[1]},
+      {"two previous scenes", {previous, previous}, before[before.size() - 2]},
+      {"next scene and a step back", {next, back}, after[0] - step},
+      {"two frame steps back", {stepBack, stepBack}, start - 2},
+      {"the bar's middle and a step forward", {toHalf, forward}, half + step},
+  };
+  for (const auto& c : cases) {
+    ScriptedScreen screen;
+    Viewer viewer(screen);
+    screen.script = ThenQuit(viewer, start, c.batch);
+    EXPECT_EQ(viewer.Play(Settings(true, Seconds(start))), 255) << c.what;
+    ASSERT_FALSE(screen.shown.empty()) << c.what;
+    EXPECT_EQ(screen.shown.back().retrace, c.shown) << c.what;
+  }
+}
+
 // Esc closes the help and the inspector first, then leaves fullscreen, and
 // quits only when none of them is open.
 // A close ends the program with the status the screen was told to end

@@ -50,7 +50,7 @@ class PictureFolder {
     fd_ = -1;
     if (made_) ::rmdir(dir_.c_str());
     made_ = false;
-    throw OutputFailure{"cannot write " + Path(kPictureFiles[0].name) + ": " + why};
+    throw OutputFailure{"cannot write " + Path(kBuiltInPictures[0].name) + ": " + why};
   }
 
   std::string dir_;
@@ -64,8 +64,8 @@ std::array<PictureSource, 3> WritePictureSet(const std::string& dir, const std::
   PictureFolder folder(dir);
   std::array<PictureSource, 3> sources;
   std::vector<std::unique_ptr<OutputFile>> files;
-  for (size_t i = 0; i < kPictureFiles.size(); ++i) {
-    const PictureFile& file = kPictureFiles[i];
+  for (size_t i = 0; i < kBuiltInPictures.size(); ++i) {
+    const PictureFile& file = kBuiltInPictures[i];
     sources[i] = i < made.size()           ? PictureSource::kMade
                  : folder.Holds(file.name) ? PictureSource::kKept
                                            : PictureSource::kBuiltIn;

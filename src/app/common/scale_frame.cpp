@@ -24,12 +24,6 @@ uint32_t Blend(const FrameScaler::Tap* tap, const FrameScaler::Tap* end, const u
   return (r >> 16) << 16 | (g >> 16) << 8 | b >> 16;
 }
 
-}  // namespace
-
-uint32_t MixWeight(uint32_t weight) { return (weight + 128) >> 8; }
-
-namespace {
-
 // a * w + b * (1 - w) for each 8-bit channel, with w in 1/256 (from the
 // taps' 1/65536): a blend of two lines, the smooth stage's usual case.
 // Red and blue share one product, 16 bits apart: no sum reaches 2^16.
@@ -95,6 +89,8 @@ void Fence() {
 }
 
 }  // namespace
+
+uint32_t MixWeight(uint32_t weight) { return (weight + 128) >> 8; }
 
 FrameScaler::Axis ScaleAxis(int size, int outSize) {
   // Source pixel s is repeated `repeat` times into an intermediate of n pixels,

@@ -6,9 +6,8 @@
 #pragma once
 #include <chrono>
 
+#include "app/common/host_clock.h"
 #include "machine/clock/clock.h"
-
-using WallClock = std::chrono::steady_clock;
 
 // Virtual time on the wall-clock scale (25.175 MHz ticks to nanoseconds).
 std::chrono::nanoseconds VirtualToWall(Ticks time);

@@ -18,13 +18,6 @@ constexpr auto kPausedPoll = std::chrono::milliseconds(250);
 // between the machine's own looks at the file.
 constexpr auto kBlockedPoll = std::chrono::milliseconds(50);
 
-int SpeedIndex(double speed) {
-  for (int i = 0; i < int(std::size(kSpeeds)); ++i) {
-    if (kSpeeds[i] == speed) return i;
-  }
-  return 2;
-}
-
 }  // namespace
 
 int Viewer::Play(const ViewerSettings& settings) {
@@ -99,11 +92,11 @@ void Viewer::OnRetrace(uint64_t retrace, Ticks time, const Image* frame) {
     const WallClock::time_point now = screen_.Now();
     const WallClock::time_point due = pacer_.Due(time, now);
     if (due <= now) break;
-    Take(screen_.WaitForInput(due));
+    ActThenUnwind(screen_.WaitForInput(due));
     waited = true;
   }
   // Late for every frame: the input is still looked at once a frame.
-  if (!waited) Take(screen_.WaitForInput(screen_.Now()));
+  if (!waited) ActThenUnwind(screen_.WaitForInput(screen_.Now()));
   PresentIfDue(time);
   if (measureAfterFirst_) {
     measureAfterFirst_ = false;
@@ -131,7 +124,7 @@ void Viewer::HoldWhilePaused(Ticks time) {
   while (paused_) {
     if (OverlayTimeOver(screen_.Now())) dirty_ = true;
     if (dirty_) Present();
-    Take(screen_.WaitForInput(screen_.Now() + kPausedPoll));
+    ActThenUnwind(screen_.WaitForInput(screen_.Now() + kPausedPoll));
   }
   pacer_.Anchor(time, screen_.Now(), Speed());  // the show goes on from here
 }
@@ -144,7 +137,7 @@ void Viewer::WhileBlocked() {
   if (BreakRequested() && !breakAt_) NoteBreak();
   if (OverlayTimeOver(screen_.Now())) dirty_ = true;
   if (dirty_ && !shown_.Picture().pixels.empty()) Present();
-  Take(screen_.WaitForInput(screen_.Now() + kBlockedPoll));
+  ActThenUnwind(screen_.WaitForInput(screen_.Now() + kBlockedPoll));
 }
 
 // The hint is drawn anew at every chance while it fades.
@@ -159,7 +152,7 @@ bool Viewer::OverlayTimeOver(WallClock::time_point now) {
   return over;
 }
 
-void Viewer::Take(const ViewerInputs& inputs) {
+void Viewer::ActThenUnwind(const ViewerInputs& inputs) {
   for (const ViewerInput& input : inputs) {
     Act(input);
     if (quitStatus_) throw Quit{quitStatus_};

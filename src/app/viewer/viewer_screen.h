@@ -10,10 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/common/host_clock.h"
 #include "app/viewer/actions.h"
 #include "machine/state/image.h"
-
-using WallClock = std::chrono::steady_clock;
 
 // What to draw over the picture.
 struct ViewerOverlays {
