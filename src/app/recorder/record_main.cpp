@@ -17,6 +17,7 @@
 #include "app/common/output_failure.h"
 #include "app/common/process_setup.h"
 #include "app/common/program.h"
+#include "app/common/timeline.h"
 #include "app/recorder/output_clashes.h"
 #include "app/recorder/output_folders.h"
 #include "app/recorder/progress.h"
@@ -25,7 +26,6 @@
 #include "app/recorder/trace_file.h"
 #include "app/recorder/video_module.h"
 #include "app/recorder/video_recording.h"
-#include "app/viewer/timeline.h"
 #include "machine/machine.h"
 #include "show/play_show.h"
 

@@ -1,6 +1,7 @@
 #include "app/recorder/record_options.h"
 
 #include "app/common/command_line.h"
+#include "app/common/shared_options.h"
 #include "app/recorder/video_names.h"
 
 const std::string kRecordUsage =
@@ -13,10 +14,8 @@ const std::string kRecordUsage =
     "  --screens DIR   every frame's video memory as DIR/NNNNNN.png or .txt\n"
     "  --first K       write frames and screens from retrace K on\n"
     "  --last K        write frames and screens up to retrace K\n"
-    "  --break-at MS   a break request at that virtual time, in milliseconds\n"
-    "  --pc NAME       the PC whose speed the work has: instant (no time, the\n"
-    "                  default), 386sx-16, 386sx-16-floppy, 486dx2-66,\n"
-    "                  486dx2-66-isa or pentium-100\n"
+    "  --break-at MS   a break request at that virtual time, in milliseconds\n" +
+    HelpRow("--pc NAME", "the PC whose speed the work has: " + PcChoices()) +
     "  --video FILE    the whole show as a video, FILE.mp4 or FILE.mkv: one frame\n"
     "                  a retrace at the VGA's 125875/1796 (about 70.086) frames a\n"
     "                  second; H.264 yuv420p, x264 preset veryfast, CRF 18\n"
@@ -63,24 +62,15 @@ bool ParseRecordOptions(int argc, const char* const* argv, RecordOptions& option
       .Number("--first", 1, UINT64_MAX, options.first)
       .Number("--last", 1, UINT64_MAX, options.last)
       .Number("--break-at", kLastBreakMs, options.breakAtMs)
-      .Value("--pc", "one of " + PcProfileNames(),
-             [&](const std::string& name) {
-               options.pc = FindPcProfile(name);
-               return options.pc != nullptr;
-             })
       .Value("--video", "a file name ending in .mp4 or .mkv",
              [&](const std::string& name) {
                options.videoFile = name;
                return VideoMuxerFor(name) != nullptr;
              })
       .Flag("--lossless", options.lossless)
-      .Flag("--crt", options.crt)
-      .Value("--size", DescribeSizes(kSizes), [&](const std::string& text) {
-        FrameSize size;
-        if (!ParseSize(text, kSizes, size)) return false;
-        options.size = size;
-        return true;
-      })
+      .Flag("--crt", options.crt);
+  AddPcOption(line, options.pc);
+  AddSizeOption(line, kSizes, options.size)
       .Needs("--first", {"--frames", "--screens"})
       .Needs("--last", {"--frames", "--screens"})
       .Needs("--lossless", {"--video"})
