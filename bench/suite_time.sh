@@ -1,10 +1,11 @@
 #!/bin/bash
 # The wall time of `make test` on a clean clone of this checkout's HEAD, on
 # two cores (the smallest machine the suite is meant for), the figure a new
-# contributor and CI see. Packages are taken as installed.
+# contributor and CI see. Packages are taken as installed, and ccache's
+# cache as it is (empty: the first run on a machine; filled: the next).
 # Usage: suite_time.sh [GOAL_SECONDS]
 set -euo pipefail
-goal=${1:-600}
+goal=${1:-360}
 top=$(git rev-parse --show-toplevel)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
