@@ -9,16 +9,18 @@ log=$1 what=$2
 shift 2
 if [ "${V:-0}" = 1 ]; then exec "$@"; fi
 mkdir -p "$(dirname "$log")"
-printf '%s ... ' "$what"
+# On a terminal the line starts now; elsewhere (a log, make's output of
+# stages side by side) it is written whole at the end.
+if [ -t 1 ]; then printf '%s ... ' "$what"; else what_then="$what ... "; fi
 start=$(date +%s)
 "$@" >"$log" 2>&1
 status=$?
 seconds=$(($(date +%s) - start))
 if [ $status -ne 0 ]; then
-  echo "failed (status $status, $seconds s); its output ($log):"
+  echo "${what_then:-}failed (status $status, $seconds s); its output ($log):"
   grep -Ev '^ *([0-9]+/[0-9]+ )?Test +#[0-9]+: .* Passed|^ +Start +[0-9]+: ' "$log"
   exit $status
 fi
 # ctest's tally, for the stages that run tests.
 tally=$(sed -n 's/^100% tests passed, 0 tests failed out of \([0-9]*\)$/\1 tests passed, /p' "$log" | tail -n 1)
-echo "${tally:-ok, }$seconds s"
+echo "${what_then:-}${tally:-ok, }$seconds s"
