@@ -46,7 +46,7 @@ fs::path TestDir() {
   std::string name = std::string(info->test_suite_name()) + "." + info->name();
   for (char& c : name)
     if (c == '/') c = '_';
-  const fs::path dir = run.Path() / name;
+  fs::path dir = run.Path() / name;
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
