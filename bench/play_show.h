@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "machine/dos/program_end.h"
 #include "machine/machine.h"
-#include "machine/program_end.h"
 #include "show/run_show.h"
 
 // The show's exit status. `pc`: the PC's speed; none: instant.

@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <string>
 
-#include "machine/bios.h"
-#include "machine/byte_reader.h"
+#include "machine/devices/bios.h"
+#include "machine/dos/byte_reader.h"
+#include "machine/dos/program_end.h"
 #include "machine/machine.h"
-#include "machine/program_end.h"
 #include "pictures/show_picture.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <random>
 #include <vector>
 
-#include "machine/bios.h"
+#include "machine/devices/bios.h"
 #include "machine/machine.h"
-#include "machine/scanout.h"
+#include "machine/scanout/scanout.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "machine/scanout.h"
+#include "machine/scanout/scanout.h"
 #include "play_show.h"
 
 namespace {

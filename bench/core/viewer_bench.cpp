@@ -6,7 +6,7 @@
 #include <random>
 
 #include "app/common/scale_frame.h"
-#include "machine/scanout.h"
+#include "machine/scanout/scanout.h"
 #include "play_show.h"
 
 namespace {

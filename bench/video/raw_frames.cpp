@@ -9,7 +9,7 @@
 
 #include "app/common/scale_frame.h"
 #include "app/recorder/video/video_convert.h"
-#include "machine/frame_sink.h"
+#include "machine/frames/frame_sink.h"
 #include "play_show.h"
 
 namespace {

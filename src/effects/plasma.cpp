@@ -1,8 +1,8 @@
 #include "effects/plasma.h"
 
-#include "machine/adapter.h"
-#include "machine/runtime.h"
-#include "machine/work_time.h"
+#include "machine/clock/work_time.h"
+#include "machine/dos/runtime.h"
+#include "machine/dos/vga_routines.h"
 
 namespace {
 

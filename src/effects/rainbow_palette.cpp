@@ -3,9 +3,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "machine/runtime.h"
-#include "machine/work_time.h"
-#include "show/show_state.h"
+#include "machine/clock/work_time.h"
+#include "machine/dos/runtime.h"
+#include "show/state/show_state.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "effects/row_wipe.h"
 
-#include "machine/runtime.h"
-#include "show/show_state.h"
+#include "machine/dos/runtime.h"
+#include "show/state/show_state.h"
 #include "text/text_writer.h"
 
 void RowWipe() {

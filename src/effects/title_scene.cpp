@@ -2,8 +2,8 @@
 
 #include "effects/plasma.h"
 #include "effects/rainbow_palette.h"
-#include "machine/adapter.h"
-#include "show/show_state.h"
+#include "machine/dos/vga_routines.h"
+#include "show/state/show_state.h"
 #include "text/text_writer.h"
 
 void DrawTitleText() {

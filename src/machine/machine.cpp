@@ -1,17 +1,12 @@
-#include "machine.h"
+#include "machine/machine.h"
 
 #include <memory>
-#include <type_traits>
 
-#include "bios.h"
-#include "break_request.h"
-#include "frames.h"
-#include "work_time.h"
-
-MachineState theMachine;
-MachineHost theHost;
-static_assert(std::is_trivially_destructible_v<MachineState>);
-static_assert(std::is_trivially_destructible_v<MachineHost>);
+#include "machine/clock/clock.h"
+#include "machine/clock/work_time.h"
+#include "machine/devices/bios.h"
+#include "machine/frames/frames.h"
+#include "machine/state/break_request.h"
 
 void AttachFrameSink(FrameSink* sink) {
   theHost.sink = sink;

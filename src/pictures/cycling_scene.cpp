@@ -1,8 +1,8 @@
 #include "pictures/cycling_scene.h"
 
-#include "machine/adapter.h"
+#include "machine/dos/vga_routines.h"
 #include "pictures/show_picture.h"
-#include "show/show_state.h"
+#include "show/state/show_state.h"
 #include "text/text_writer.h"
 
 void CyclingScene() {

@@ -1,9 +1,9 @@
 #include "pictures/pulse_scene.h"
 
-#include "machine/adapter.h"
-#include "machine/runtime.h"
+#include "machine/dos/runtime.h"
+#include "machine/dos/vga_routines.h"
 #include "pictures/show_picture.h"
-#include "show/show_state.h"
+#include "show/state/show_state.h"
 #include "text/text_writer.h"
 
 namespace {

@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "machine/adapter.h"
-#include "machine/bios.h"
-#include "machine/byte_reader.h"
-#include "machine/runtime.h"
-#include "machine/work_time.h"
-#include "show/show_state.h"
+#include "machine/clock/work_time.h"
+#include "machine/devices/bios.h"
+#include "machine/dos/byte_reader.h"
+#include "machine/dos/runtime.h"
+#include "machine/dos/vga_routines.h"
+#include "show/state/show_state.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "machine/adapter.h"
-#include "machine/ports.h"
-#include "machine/runtime.h"
-#include "machine/vga_registers.h"
-#include "machine/work_time.h"
+#include "machine/clock/work_time.h"
+#include "machine/devices/ports.h"
+#include "machine/dos/runtime.h"
+#include "machine/dos/vga_routines.h"
+#include "machine/state/vga_registers.h"
 #include "pictures/show_picture.h"
-#include "show/show_state.h"
+#include "show/state/show_state.h"
 
 void StretchFrame() {
   const double angle = double(PhaseCounter) * std::numbers::pi / 32;

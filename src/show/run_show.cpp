@@ -2,12 +2,12 @@
 
 #include "effects/row_wipe.h"
 #include "effects/title_scene.h"
-#include "machine/bios.h"
-#include "machine/runtime.h"
+#include "machine/devices/bios.h"
+#include "machine/dos/runtime.h"
 #include "pictures/cycling_scene.h"
 #include "pictures/pulse_scene.h"
 #include "pictures/stretch_scene.h"
-#include "show/show_state.h"
+#include "show/state/show_state.h"
 #include "text/end_screen.h"
 
 namespace {

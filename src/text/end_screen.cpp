@@ -3,12 +3,12 @@
 #include <cmath>
 #include <numbers>
 
-#include "machine/adapter.h"
-#include "machine/ports.h"
-#include "machine/runtime.h"
-#include "machine/vga_registers.h"
-#include "machine/work_time.h"
-#include "show/show_state.h"
+#include "machine/clock/work_time.h"
+#include "machine/devices/ports.h"
+#include "machine/dos/runtime.h"
+#include "machine/dos/vga_routines.h"
+#include "machine/state/vga_registers.h"
+#include "show/state/show_state.h"
 
 namespace {
 

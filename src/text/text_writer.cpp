@@ -1,6 +1,6 @@
 #include "text/text_writer.h"
 
-#include "machine/bios.h"
+#include "machine/devices/bios.h"
 
 void PlaceCursor(uint8_t column, uint8_t row) { BiosSetCursor(row, column); }
 

@@ -5,7 +5,7 @@
 #include "drawings/pictures.h"
 #include "picture/bmp_writer.h"
 #include "pictures/show_picture.h"
-#include "show/show_state.h"
+#include "show/state/show_state.h"
 #include "support/picture_files.h"
 #include "support/test_machine.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "machine/clock.h"
+#include "machine/clock/clock.h"
+#include "machine/dos/program_end.h"
 #include "machine/machine.h"
-#include "machine/program_end.h"
 
 // Keeps the retraces' times; the machine's frames only when asked to.
 class RecordingSink : public FrameSink {

@@ -1,9 +1,9 @@
 // The character services, as a VGA BIOS does them.
 #include <gtest/gtest.h>
 
-#include "machine/bios.h"
-#include "machine/fonts.h"
-#include "machine/ports.h"
+#include "machine/devices/bios.h"
+#include "machine/devices/ports.h"
+#include "machine/state/fonts.h"
 #include "support/test_machine.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "machine/byte_reader.h"
+#include "machine/dos/byte_reader.h"
 #include "support/picture_files.h"
 #include "support/test_machine.h"
 

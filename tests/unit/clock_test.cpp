@@ -1,10 +1,10 @@
 // The virtual clock: retraces at the VGA's rate, waits that cost nothing.
 #include <gtest/gtest.h>
 
-#include "machine/adapter.h"
-#include "machine/bios.h"
-#include "machine/ports.h"
-#include "machine/runtime.h"
+#include "machine/devices/bios.h"
+#include "machine/devices/ports.h"
+#include "machine/dos/runtime.h"
+#include "machine/dos/vga_routines.h"
 #include "support/test_machine.h"
 
 namespace {

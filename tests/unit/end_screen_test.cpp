@@ -4,9 +4,9 @@
 #include <numbers>
 
 #include "app/common/screen_dump.h"
-#include "machine/break_request.h"
-#include "machine/runtime.h"
-#include "show/show_state.h"
+#include "machine/dos/runtime.h"
+#include "machine/state/break_request.h"
+#include "show/state/show_state.h"
 #include "support/test_machine.h"
 #include "text/end_screen.h"
 

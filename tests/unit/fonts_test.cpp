@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "machine/fonts.h"
+#include "machine/state/fonts.h"
 
 namespace {
 

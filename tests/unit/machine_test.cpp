@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <random>
 
-#include "machine/adapter.h"
-#include "machine/bios.h"
-#include "machine/ports.h"
-#include "machine/runtime.h"
+#include "machine/devices/bios.h"
+#include "machine/devices/ports.h"
+#include "machine/dos/runtime.h"
+#include "machine/dos/vga_routines.h"
 #include "support/test_machine.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "machine/adapter.h"
-#include "machine/bios.h"
+#include "machine/devices/bios.h"
+#include "machine/dos/vga_routines.h"
 #include "support/test_machine.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <set>
 
 #include "effects/rainbow_palette.h"
-#include "machine/scanout.h"
+#include "machine/scanout/scanout.h"
 #include "pictures/cycling_scene.h"
 #include "pictures/pulse_scene.h"
 #include "pictures/stretch_scene.h"
-#include "show/show_state.h"
+#include "show/state/show_state.h"
 #include "support/picture_files.h"
 #include "support/test_machine.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "effects/plasma.h"
-#include "machine/bios.h"
-#include "machine/runtime.h"
+#include "machine/devices/bios.h"
+#include "machine/dos/runtime.h"
 #include "support/test_machine.h"
 
 namespace {

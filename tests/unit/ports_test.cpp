@@ -1,9 +1,9 @@
 // The VGA ports behave as the standard says.
 #include <gtest/gtest.h>
 
-#include "machine/adapter.h"
-#include "machine/bios.h"
-#include "machine/ports.h"
+#include "machine/devices/bios.h"
+#include "machine/devices/ports.h"
+#include "machine/dos/vga_routines.h"
 #include "support/test_machine.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "effects/rainbow_palette.h"
-#include "show/show_state.h"
+#include "show/state/show_state.h"
 
 namespace {
 

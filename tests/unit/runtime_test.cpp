@@ -2,9 +2,9 @@
 // program's end and break handling.
 #include <gtest/gtest.h>
 
-#include "machine/bios.h"
-#include "machine/break_request.h"
-#include "machine/runtime.h"
+#include "machine/devices/bios.h"
+#include "machine/dos/runtime.h"
+#include "machine/state/break_request.h"
 #include "support/test_machine.h"
 
 namespace {

@@ -13,12 +13,12 @@
 #include <sstream>
 
 #include "effects/row_wipe.h"
-#include "machine/bios.h"
-#include "machine/ports.h"
-#include "machine/scanout.h"
+#include "machine/devices/bios.h"
+#include "machine/devices/ports.h"
+#include "machine/scanout/scanout.h"
 #include "pictures/pulse_scene.h"
 #include "pictures/stretch_scene.h"
-#include "show/show_state.h"
+#include "show/state/show_state.h"
 #include "support/picture_files.h"
 #include "support/test_machine.h"
 #include "text/end_screen.h"

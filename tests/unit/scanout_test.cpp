@@ -1,10 +1,10 @@
 // What the monitor shows for a given VGA state.
 #include <gtest/gtest.h>
 
-#include "machine/bios.h"
-#include "machine/fonts.h"
-#include "machine/ports.h"
-#include "machine/scanout.h"
+#include "machine/devices/bios.h"
+#include "machine/devices/ports.h"
+#include "machine/scanout/scanout.h"
+#include "machine/state/fonts.h"
 #include "support/test_machine.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "machine/runtime.h"
+#include "machine/dos/runtime.h"
 #include "pictures/show_picture.h"
-#include "show/show_state.h"
+#include "show/state/show_state.h"
 #include "support/picture_files.h"
 #include "support/test_machine.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "machine/bios.h"
+#include "machine/devices/bios.h"
 #include "support/test_machine.h"
 #include "text/text_writer.h"
 

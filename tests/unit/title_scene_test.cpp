@@ -5,8 +5,8 @@
 #include "effects/rainbow_palette.h"
 #include "effects/row_wipe.h"
 #include "effects/title_scene.h"
-#include "machine/bios.h"
-#include "show/show_state.h"
+#include "machine/devices/bios.h"
+#include "show/state/show_state.h"
 #include "support/test_machine.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The whole show, in process, on the virtual clock.
 #include <gtest/gtest.h>
 
-#include "machine/bios.h"
+#include "machine/devices/bios.h"
 #include "show/run_show.h"
 #include "support/picture_files.h"
 #include "support/test_machine.h"

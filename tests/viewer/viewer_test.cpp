@@ -16,9 +16,9 @@
 
 #include "app/common/output_failure.h"
 #include "app/viewer/show_clock.h"
-#include "machine/break_request.h"
-#include "machine/pc_profiles.h"
-#include "machine/program_end.h"
+#include "machine/dos/program_end.h"
+#include "machine/state/break_request.h"
+#include "machine/state/pc_profiles.h"
 #include "show/run_show.h"
 #include "support/picture_files.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "app/common/scale_frame.h"
+#include "machine/dos/program_end.h"
 #include "machine/machine.h"
-#include "machine/program_end.h"
-#include "machine/scanout.h"
+#include "machine/scanout/scanout.h"
 #include "pictures/show_picture.h"
 
 std::optional<ShownPicture> ShowPictureFile(const std::string& path, std::optional<int> width, std::string& error) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "machine/image.h"
+#include "machine/state/image.h"
 
 using PngColours = std::array<std::array<uint8_t, 3>, 256>;  // R, G, B on the 8-bit scale
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "machine/scanout.h"
+#include "machine/scanout/scanout.h"
 
 class FrameScaler {
  public:

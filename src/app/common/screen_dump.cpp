@@ -4,9 +4,9 @@
 
 #include "app/common/output_files.h"
 #include "app/common/png_writer.h"
-#include "machine/bios.h"
+#include "machine/devices/bios.h"
 #include "machine/machine.h"
-#include "machine/scanout.h"
+#include "machine/scanout/scanout.h"
 
 std::string TextScreenDump() {
   const MachineState& m = MachineView();

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/viewer/timeline.h"
-#include "machine/frame_timing.h"
+#include "machine/state/frame_timing.h"
 
 // The range as the command line gives it.
 struct ClipRequest {

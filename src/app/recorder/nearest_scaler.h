@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "machine/image.h"
+#include "machine/state/image.h"
 
 class NearestScaler {
  public:

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "machine/clock.h"
+#include "machine/clock/clock.h"
 
 namespace {
 

@@ -28,8 +28,8 @@
 #include "app/recorder/video_module.h"
 #include "app/recorder/video_recording.h"
 #include "app/viewer/timeline.h"
+#include "machine/dos/program_end.h"
 #include "machine/machine.h"
-#include "machine/program_end.h"
 #include "show/run_show.h"
 
 namespace {

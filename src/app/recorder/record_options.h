@@ -7,7 +7,7 @@
 #include "app/common/option_values.h"
 #include "app/recorder/clip_range.h"
 #include "app/recorder/video_names.h"
-#include "machine/pc_profiles.h"
+#include "machine/state/pc_profiles.h"
 
 struct RecordOptions {
   std::optional<uint32_t> seed;

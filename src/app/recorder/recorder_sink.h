@@ -12,8 +12,8 @@
 #include "app/recorder/nearest_scaler.h"
 #include "app/recorder/progress.h"
 #include "app/recorder/video/video_encoder.h"
-#include "machine/frame_sink.h"
-#include "machine/scanout.h"
+#include "machine/frames/frame_sink.h"
+#include "machine/scanout/scanout.h"
 
 struct RecorderOutputs {
   std::string framesDir, screensDir;                 // empty: that output is off

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/common/output_files.h"
-#include "machine/trace.h"
+#include "machine/state/trace.h"
 
 class TraceFile {
  public:

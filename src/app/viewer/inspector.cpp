@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "machine/clock.h"
+#include "machine/clock/clock.h"
 #include "machine/machine.h"
-#include "machine/scanout.h"
-#include "machine/vga_registers.h"
-#include "show/show_state.h"
+#include "machine/scanout/scanout.h"
+#include "machine/state/vga_registers.h"
+#include "show/state/show_state.h"
 
 namespace {
 

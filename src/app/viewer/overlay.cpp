@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/fonts.h"
+#include "machine/state/fonts.h"
 
 namespace {
 

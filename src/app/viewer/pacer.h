@@ -6,7 +6,7 @@
 #pragma once
 #include <chrono>
 
-#include "machine/clock.h"
+#include "machine/clock/clock.h"
 
 using WallClock = std::chrono::steady_clock;
 

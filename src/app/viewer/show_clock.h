@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "machine/clock.h"
+#include "machine/clock/clock.h"
 
 constexpr double kRetracesPerSecond = double(kTicksPerMillisecond) * 1000 / double(kTicksPerFrame);
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "machine/bios.h"
-#include "machine/program_end.h"
+#include "machine/devices/bios.h"
+#include "machine/dos/program_end.h"
 #include "show/run_show.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "machine/machine.h"
-#include "show/show_state.h"
+#include "show/state/show_state.h"
 
 struct SceneMark {
   uint64_t retrace;  // the scene's first frame

@@ -5,8 +5,8 @@
 
 #include "app/viewer/picture_notice.h"
 #include "app/viewer/show_clock.h"
-#include "machine/break_request.h"
-#include "machine/program_end.h"
+#include "machine/dos/program_end.h"
+#include "machine/state/break_request.h"
 #include "show/run_show.h"
 
 namespace {

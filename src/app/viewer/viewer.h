@@ -15,7 +15,7 @@
 #include "app/viewer/pacer.h"
 #include "app/viewer/timeline.h"
 #include "app/viewer/viewer_screen.h"
-#include "machine/frame_sink.h"
+#include "machine/frames/frame_sink.h"
 #include "machine/machine.h"
 
 struct ViewerSettings {

@@ -6,7 +6,7 @@
 #include "app/common/output_failure.h"
 #include "app/viewer/show_clock.h"
 #include "app/viewer/viewer.h"
-#include "machine/break_request.h"
+#include "machine/state/break_request.h"
 
 namespace {
 

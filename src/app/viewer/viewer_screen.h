@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/viewer/actions.h"
-#include "machine/image.h"
+#include "machine/state/image.h"
 
 using WallClock = std::chrono::steady_clock;
 

@@ -9,7 +9,7 @@
 #include "app/viewer/viewer.h"
 #include "app/web/browser_screen.h"
 #include "machine/machine.h"
-#include "machine/scanout.h"
+#include "machine/scanout/scanout.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "machine/image.h"
+#include "machine/state/image.h"
 
 // Writes DIR/mudpinwheel-NNNNNN.png (with -2, -3, ... after it when that name
 // is taken: a file that is there is never overwritten) and returns its path.

@@ -22,7 +22,7 @@
 #include "app/window/renderer_probe.h"
 #include "app/window/window_options.h"
 #include "app/window/window_screen.h"
-#include "machine/program_end.h"
+#include "machine/dos/program_end.h"
 
 namespace {
 

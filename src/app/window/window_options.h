@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/pc_profiles.h"
+#include "machine/state/pc_profiles.h"
 
 struct WindowOptions {
   bool help = false, version = false;

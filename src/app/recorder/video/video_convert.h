@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "machine/scanout.h"
+#include "machine/scanout/scanout.h"
 
 // `image` has even width and height; planes are Y, Cb, Cr with their strides.
 void RgbToYuv420(const Image& image, uint8_t* const planes[3], const int strides[3]);

@@ -9,11 +9,10 @@
 // ends, an MP4 is rewritten as an ordinary one with its index at the front.
 #pragma once
 #include <cstdint>
-
-#include "machine/scanout.h"
-
 #include <string>
 #include <vector>
+
+#include "machine/scanout/scanout.h"
 
 // Frames a second, numerator / denominator.
 struct VideoRate {

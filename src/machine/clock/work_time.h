@@ -1,0 +1,28 @@
+// The time that work takes on the PC the machine models. Each cost is added
+// to the time owed, which the clock settles when it must (see clock.h). On
+// the instant PC every cost is zero and nothing moves.
+#pragma once
+#include <cstdint>
+
+#include "machine/clock/clock.h"
+#include "machine/state/pc_profiles.h"
+
+// The costs of a profile in the clock's fractions of a tick.
+void SetUpWorkCosts(const PcProfile& pc);
+
+inline void SpendTime(uint64_t fractions) {
+  ClockState& clock = theMachine.clock;
+  clock.owed += fractions;
+  if (clock.owed >= clock.owedLimit) SettleOwedTime();
+}
+
+// A unit of the program's own work (with the video memory it touches). A
+// status read after it is no longer one of a polling loop's.
+inline void SpendWork(Work work) {
+  ClockState& clock = theMachine.clock;
+  clock.statusReadsNow = 0;
+  clock.statusReadLast = false;
+  SpendTime(theMachine.pc.workCost[int(work)]);
+}
+inline void SpendPortAccesses(uint32_t count) { SpendTime(count * theMachine.pc.portAccessCost); }
+inline void SpendVideoBytes(uint32_t count) { SpendTime(count * theMachine.pc.videoByteCost); }

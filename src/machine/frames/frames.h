@@ -1,0 +1,20 @@
+// The machine draws each frame once, whoever watches, and hands it to the
+// frame sink. It draws the frame's lines as the clock passes them, each from
+// the state at its start, when the sink wants the frame.
+#pragma once
+#include <cstdint>
+
+#include "machine/state/frame_timing.h"
+
+// Before the clock moves from Now() to `t` (no later than the next retrace):
+// the lines of the frame in progress that start in (Now(), t].
+void DrawLinesUpTo(Ticks t);
+// At the start of retrace `retrace`: the frame just ended goes to the sink,
+// which is then asked whether it wants the next one.
+void DeliverFrame(uint64_t retrace, Ticks time);
+// The start of the next line to be drawn; none (the largest time) when no
+// line of the frame in progress is still to be drawn.
+Ticks NextLineToDraw();
+// The sink has changed: before the frame's first line it is asked whether it
+// wants the frame; later, the frame is composed at its retrace if it does.
+void FrameSinkChanged();

@@ -1,0 +1,57 @@
+#include "machine/scanout/graphics_lines.h"
+
+#include <array>
+#include <cstring>
+
+#include "machine/scanout/picture_format.h"
+#include "machine/state/machine_state.h"
+
+namespace {
+
+// The DAC's colours, each twice over, made again only when the DAC has
+// changed since: a frame drawn a few lines at a time, as work on a period PC
+// draws it, mostly finds them made.
+const uint64_t* PixelColours(const VgaState& vga) {
+  static std::array<std::array<uint8_t, 3>, 256> madeFrom;
+  static uint64_t colours[256];
+  static bool made = false;
+  if (!made || vga.dac != madeFrom) {
+    for (int i = 0; i < 256; ++i) colours[i] = DacColour(vga, uint8_t(i)) * 0x100000001ull;
+    madeFrom = vga.dac;
+    made = true;
+  }
+  return colours;
+}
+
+}  // namespace
+
+// In the 256-colour mode the pixel byte goes to the DAC directly; neither
+// the palette registers nor Color Select take part.
+GraphicsLines::GraphicsLines(const VgaState& vga) : vga_(vga), colours_(PixelColours(vga)) {}
+
+void GraphicsLines::Draw(uint32_t* __restrict out, uint32_t rowAddress, int, int lines) const {
+  const uint32_t address = rowAddress * 4 % kGraphicsMemorySize;
+  const uint8_t* memory = vga_.graphics.data();
+  if (address + kScreenWidth <= kGraphicsMemorySize) {  // the usual row, not wrapping around the memory's end
+    const uint8_t* row = memory + address;
+    for (int x = 0; x < kScreenWidth; x += 2) {
+      const uint64_t pair[2] = {colours_[row[x]], colours_[row[x + 1]]};
+      std::memcpy(out + 2 * x, pair, sizeof pair);
+    }
+  } else {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      std::memcpy(out + 2 * x, &colours_[memory[(address + x) % kGraphicsMemorySize]], sizeof(uint64_t));
+    }
+  }
+  for (int i = 1; i < lines; ++i) std::memcpy(out + i * kGraphicsImageWidth, out, kGraphicsImageWidth * sizeof *out);
+}
+
+void WidenedGraphicsLines::Widen(const uint32_t* line, uint32_t* out) {
+  for (int d = 0; d < kTextImageWidth; ++d) out[d] = line[d * kScreenWidth / kTextImageWidth * 2];
+}
+
+void WidenedGraphicsLines::Draw(uint32_t* out, uint32_t rowAddress, int firstScan, int lines) const {
+  uint32_t line[kGraphicsImageWidth];
+  lines_.Draw(line, rowAddress, firstScan, 1);
+  for (int i = 0; i < lines; ++i) Widen(line, out + size_t(i) * kTextImageWidth);
+}

@@ -1,0 +1,108 @@
+#include "machine/scanout/line_drawer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "machine/scanout/graphics_lines.h"
+#include "machine/scanout/picture_format.h"
+#include "machine/scanout/text_lines.h"
+#include "machine/state/current_machine.h"
+#include "machine/state/vga_registers.h"
+
+void LineDrawer::DrawTo(const VgaState& vga, Image& image, int end) {
+  if (line_ == 0) StartFrame(vga, image);
+  else if (IsTextMode(vga.mode) != text_) SwitchFormat(vga, image);
+  if (text_) {
+    TextLines lines(vga, frameNumber_, panShift_);
+    DrawLines(vga, lines, image, end);
+  } else if (mixed_) {
+    WidenedGraphicsLines lines(vga);
+    DrawLines(vga, lines, image, end);
+  } else {
+    GraphicsLines lines(vga);
+    DrawLines(vga, lines, image, end);
+  }
+}
+
+void LineDrawer::StartFrame(const VgaState& vga, Image& image) {
+  text_ = IsTextMode(vga.mode);
+  mixed_ = false;
+  image.width = text_ ? kTextImageWidth : kGraphicsImageWidth;
+  image.height = kScanLines;
+  image.dotsPerPixel = text_ ? 1 : 2;
+  image.pixels.resize(size_t(image.width) * image.height);
+  StartDisplay(vga);
+}
+
+void LineDrawer::StartDisplay(const VgaState& vga) {
+  const uint8_t preset = vga.crtc[kCrtcPresetRowScan];
+  rowAddress_ = uint32_t(vga.crtc[kCrtcStartAddressHigh]) << 8 | vga.crtc[kCrtcStartAddressLow];
+  rowScan_ = preset & kScanLineFieldMask;
+  secondOfPair_ = false;
+  panShift_ = 0;
+  if (text_) {
+    rowAddress_ += (preset >> kBytePanningShift) & kBytePanningMask;
+    // With 9-dot cells, panning 0..7 moves the picture 1..8 dots left, 8 not at all.
+    const int panning = vga.attribute[kAttributePelPanning] & kPelPanningMask;
+    panShift_ = panning < 8 ? panning + 1 : 0;
+  }
+}
+
+void LineDrawer::SwitchFormat(const VgaState& vga, Image& image) {
+  if (!mixed_ && image.width == kGraphicsImageWidth) {
+    const std::vector<uint32_t> drawn(image.pixels.begin(), image.pixels.begin() + size_t(line_) * image.width);
+    image.pixels.resize(size_t(kTextImageWidth) * image.height);
+    for (int y = 0; y < line_; ++y) {
+      WidenedGraphicsLines::Widen(&drawn[size_t(y) * kGraphicsImageWidth], &image.pixels[size_t(y) * kTextImageWidth]);
+    }
+  }
+  mixed_ = true;
+  image.width = kTextImageWidth;
+  image.dotsPerPixel = 1;
+  text_ = IsTextMode(vga.mode);
+  StartDisplay(vga);
+  for (int line = 1; line < line_; ++line) EndLine(vga);
+}
+
+template <typename Lines>
+void LineDrawer::DrawLines(const VgaState& vga, Lines& lines, Image& image, int end) {
+  const int first = line_;
+  while (line_ < end) {
+    if (line_ > 0) EndLine(vga);  // the line above ends as this one starts: with the field as it is now
+    uint32_t* out = &image.pixels[size_t(line_) * image.width];
+    int run = 1;
+    if (secondOfPair_ && line_ > first) {
+      std::copy_n(out - image.width, image.width, out);  // double scan: the line above again
+    } else {
+      run = std::min(end - line_, ScanLinesLeft(vga));
+      if (vga.paletteAddressSource) lines.Draw(out, rowAddress_, rowScan_, run);
+      else std::fill_n(out, size_t(run) * image.width, 0u);  // display blanked
+      for (int i = 1; i < run; ++i) EndLine(vga);
+    }
+    line_ += run;
+  }
+}
+
+int LineDrawer::ScanLinesLeft(const VgaState& vga) const {
+  const uint8_t field = vga.crtc[kCrtcMaximumScanLine];
+  if (field & kDoubleScan) return 1;
+  const int last = field & kScanLineFieldMask;
+  return rowScan_ <= last ? last - rowScan_ + 1 : 32 - rowScan_;  // past the field: on to 31, then from 0
+}
+
+void LineDrawer::EndLine(const VgaState& vga) {
+  const uint8_t field = vga.crtc[kCrtcMaximumScanLine];
+  if ((field & kDoubleScan) && !secondOfPair_) {
+    secondOfPair_ = true;
+    return;
+  }
+  secondOfPair_ = false;
+  // The counter is compared for equality: a field lowered below it mid-row
+  // is reached only after the counter wraps around from 31 to 0.
+  if (rowScan_ == (field & kScanLineFieldMask)) {
+    rowScan_ = 0;
+    rowAddress_ += uint32_t(vga.crtc[kCrtcOffset]) * 2;
+  } else {
+    rowScan_ = (rowScan_ + 1) & kScanLineFieldMask;
+  }
+}

@@ -1,0 +1,53 @@
+// The CRT controller drawing a frame line by line. Each call draws the next
+// lines from the VGA state as it stands, so a change made between two calls
+// shows from the first line of the second.
+#pragma once
+#include <cstdint>
+
+#include "machine/state/image.h"
+
+struct VgaState;
+
+class LineDrawer {
+ public:
+  // `frameNumber` (the retrace that ends the frame) times the cursor and
+  // attribute blink.
+  explicit LineDrawer(uint64_t frameNumber = 0) : frameNumber_(frameNumber) {}
+
+  // Draws the frame's lines from NextLine() up to `end` (at most 400) of
+  // `vga` into `image`. Line 0 takes the start of display (start address,
+  // byte panning, Preset Row Scan, PEL panning) and sizes the image for the
+  // mode. A mode set of the other picture format mid-frame makes the frame
+  // mixed: the text mode's 720 dots a line, each 256-colour pixel 2 or 3 of
+  // them, and the lines from then on as the new mode's own frame shows them.
+  void DrawTo(const VgaState& vga, Image& image, int end);
+  int NextLine() const { return line_; }
+
+ private:
+  void StartFrame(const VgaState& vga, Image& image);
+  // The start of display for the frame's format.
+  void StartDisplay(const VgaState& vga);
+  // The mode's picture format changed before line_: the lines so far widened
+  // to the text mode's width, the counters where the new mode's frame has them.
+  void SwitchFormat(const VgaState& vga, Image& image);
+  template <typename Lines>
+  void DrawLines(const VgaState& vga, Lines& lines, Image& image, int end);
+  // Lines from this one on that show successive scan lines of its row, one
+  // line each, with the field as it is now: to the row's end, or to 31 when
+  // the counter has passed the field. One with double scan.
+  int ScanLinesLeft(const VgaState& vga) const;
+  // The end of a line, as the next one starts: the row-scan counter moves on
+  // (with double scan, after every second line) and, on the line where it
+  // equals the Maximum Scan Line field, the row ends and the next row's
+  // address is one Offset on.
+  void EndLine(const VgaState& vga);
+
+  uint64_t frameNumber_;
+  int line_ = 0;
+  bool text_ = false;          // the frame's picture format, now
+  bool mixed_ = false;         // it changed: the image is 720 dots wide
+  int panShift_ = 0;           // text mode: dots the picture moves left
+  uint32_t rowAddress_ = 0;    // the row's first word (text) or double word (13h)
+  uint8_t rowScan_ = 0;        // the row-scan counter, 5 bits
+  bool secondOfPair_ = false;  // double scan: the line repeats the one above
+};
