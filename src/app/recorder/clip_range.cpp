@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/recorder/clip_times.h"
-#include "show/show_state.h"
+#include "show/state/show_state.h"
 
 namespace {
 
