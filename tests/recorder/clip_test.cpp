@@ -1,0 +1,368 @@
+// The parts of a clip in process: times as players write them, ranges in the
+// show's timeline, resampled output frames, where the picture goes in a
+// frame, scaling by whole pixels and a GIF frame's blocks of colours.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/recorder/clip_frames.h"
+#include "app/recorder/clip_range.h"
+#include "app/recorder/clip_times.h"
+#include "app/recorder/frame_layout.h"
+#include "app/recorder/nearest_scaler.h"
+#include "app/recorder/record_options.h"
+#include "app/recorder/video/gif_blocks.h"
+
+namespace {
+
+constexpr Ticks kFrame = kTicksPerFrame;
+
+// --- times
+
+struct TimeCase {
+  const char* text;
+  bool ok;
+  uint64_t ms;
+};
+
+class ClockTimes : public testing::TestWithParam<TimeCase> {};
+
+TEST_P(ClockTimes, AreReadAsPlayersWriteThem) {
+  uint64_t ms = 12345678;
+  EXPECT_EQ(ParseClockTime(GetParam().text, ms), GetParam().ok);
+  if (GetParam().ok) {
+    EXPECT_EQ(ms, GetParam().ms);
+  } else {
+    EXPECT_EQ(ms, 12345678u) << "unchanged";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ClockTimes,
+    testing::Values(TimeCase{"12", true, 12000}, TimeCase{"12.5", true, 12500}, TimeCase{"0.25", true, 250},
+                    TimeCase{"0", true, 0}, TimeCase{"80.123", true, 80123}, TimeCase{"1:02", true, 62000},
+                    TimeCase{"1:02.250", true, 62250}, TimeCase{"0:09.5", true, 9500},
+                    TimeCase{"10:00.1", true, 600100}, TimeCase{"", false, 0}, TimeCase{"1:2", false, 0},
+                    TimeCase{"1:60", false, 0}, TimeCase{"1:02:03", false, 0}, TimeCase{"12.", false, 0},
+                    TimeCase{".5", false, 0}, TimeCase{"1.2345", false, 0}, TimeCase{"-1", false, 0},
+                    TimeCase{"1:02.", false, 0}, TimeCase{"1m", false, 0}, TimeCase{"12,5", false, 0},
+                    TimeCase{":30", false, 0}, TimeCase{"1:3x", false, 0}, TimeCase{"99999999", false, 0}));
+
+TEST(ClockTimes, AreWrittenAsMinutesSecondsAndMilliseconds) {
+  EXPECT_EQ(FormatClockTime(62250), "1:02.250");
+  EXPECT_EQ(FormatClockTime(80500), "1:20.500");
+  EXPECT_EQ(FormatClockTime(0), "0:00.000");
+}
+
+// --- ranges, in a show of 5644 retraces with its scenes where they are
+
+ShowTimeline AShow() {
+  ShowTimeline show;
+  show.lastRetrace = 5644;
+  show.complete = true;
+  show.scenes = {{1, ShowStep::kTitle},
+                 {500, ShowStep::kStretch},
+                 {1700, ShowStep::kCycling},
+                 {2800, ShowStep::kPulse},
+                 {4645, ShowStep::kEndScreen}};
+  return show;
+}
+
+struct RangeCase {
+  const char* what;
+  ClipRequest request;
+  uint64_t first, last;
+  bool reachesEnd;
+};
+
+void PrintTo(const RangeCase& c, std::ostream* out) { *out << c.what; }
+
+class Ranges : public testing::TestWithParam<RangeCase> {};
+
+TEST_P(Ranges, SelectTheRetracesOnScreenInThem) {
+  const RangeCase& c = GetParam();
+  std::string error;
+  std::optional<Clip> clip = ResolveClip(c.request, AShow(), error);
+  ASSERT_TRUE(clip) << error;
+  EXPECT_EQ(clip->first, c.first);
+  EXPECT_EQ(clip->last, c.last);
+  EXPECT_EQ(clip->reachesEnd, c.reachesEnd);
+  EXPECT_LT(clip->start, clip->end);
+  // The frame of retrace r is on screen from retrace r - 1 to r.
+  EXPECT_GE(clip->start, (clip->first - 1) * kFrame);
+  EXPECT_LT(clip->start, clip->first * kFrame);
+  EXPECT_GT(clip->end, (clip->last - 1) * kFrame);
+  EXPECT_LE(clip->end, clip->last * kFrame);
+}
+
+constexpr uint64_t kSecond = 1000;
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, Ranges,
+    testing::Values(
+        RangeCase{"retraces", {.first = 800, .last = 1500}, 800, 1500, false},
+        RangeCase{"from a retrace on", {.first = 5000}, 5000, 5644, true},
+        RangeCase{"up to the last retrace", {.first = 5640, .last = 5644}, 5640, 5644, true},
+        RangeCase{"past the end", {.last = 9000}, 1, 5644, true},
+        // 10 s is 700.86 retraces.
+        RangeCase{"from a time on", {.fromMs = 10 * kSecond}, 701, 5644, true},
+        RangeCase{"the first ten seconds", {.durationMs = 10 * kSecond}, 1, 701, false},
+        RangeCase{"from and to", {.fromMs = 10 * kSecond, .toMs = 20 * kSecond}, 701, 1402, false},
+        RangeCase{"to past the end", {.toMs = 200 * kSecond}, 1, 5644, true},
+        RangeCase{"a scene", {.scene = "stretch"}, 500, 1699, false},
+        RangeCase{"the last scene", {.scene = "end-screen"}, 4645, 5644, true},
+        RangeCase{"the picture scenes", {.scene = "pictures"}, 500, 4644, false},
+        RangeCase{"ten seconds of a scene", {.durationMs = 10 * kSecond, .scene = "pictures"}, 500, 1200, false}));
+
+struct RefusalCase {
+  const char* what;
+  ClipRequest request;
+  const char* message;  // a part of it
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.what; }
+
+class RangeRefusals : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(RangeRefusals, SayWhy) {
+  const RefusalCase& c = GetParam();
+  std::optional<std::string> inconsistent = CheckClipRequest(c.request);
+  std::string error;
+  if (!inconsistent) {
+    EXPECT_FALSE(ResolveClip(c.request, AShow(), error));
+  } else {
+    error = *inconsistent;
+  }
+  EXPECT_NE(error.find(c.message), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, RangeRefusals,
+    testing::Values(RefusalCase{"first past the end", {.first = 6000}, "the show ends at retrace 5644 (1:20.529)"},
+                    RefusalCase{"from past the end", {.fromMs = 90 * kSecond}, "selects no frame"},
+                    RefusalCase{"first after last", {.first = 10, .last = 5}, "--first 10 comes after --last 5"},
+                    RefusalCase{"from not before to", {.fromMs = 5000, .toMs = 5000}, "is not before --to"},
+                    RefusalCase{"no duration", {.durationMs = 0}, "--duration 0"},
+                    RefusalCase{"retraces and times", {.first = 5, .fromMs = 1000}, "--first and --last count"},
+                    RefusalCase{"retraces and a scene", {.last = 5, .scene = "title"}, "--first and --last count"},
+                    RefusalCase{"to and duration", {.toMs = 5000, .durationMs = 1000}, "not both"},
+                    RefusalCase{"a scene and from", {.fromMs = 1000, .scene = "title"}, "--duration alone"}));
+
+TEST(Ranges, SceneNamesAreTheHelpsAndEachHasItsScene) {
+  const std::vector<std::string> names = SceneNames();
+  ASSERT_EQ(names.size(), 6u);
+  uint64_t previous = 0;
+  for (const std::string& name : names) {
+    EXPECT_NE(std::string(kRecordUsage).find(name), std::string::npos) << name;
+    auto scene = SceneRetraces(AShow(), name);
+    ASSERT_TRUE(scene) << name;
+    if (name != "pictures") {
+      EXPECT_GT(scene->first, previous) << name << " in the show's order";
+      previous = scene->first;
+    }
+  }
+  EXPECT_FALSE(SceneRetraces(AShow(), "wipe"));
+}
+
+// --- output frames
+
+// Every output frame shows the retrace on screen at its instant, and the
+// outputs come in order, each once.
+void ExpectResampled(const Clip& clip, const ClipFrames& frames) {
+  const VideoRate rate = frames.Rate();
+  int64_t next = 0;
+  for (uint64_t r = clip.first - 1; r <= clip.last + 1; ++r) {
+    const auto [begin, end] = frames.OutputsOf(r);
+    if (begin == end) continue;
+    EXPECT_EQ(begin, next) << "retrace " << r;
+    for (int64_t k = begin; k < end; ++k) {
+      // Output k's instant in ticks, exactly.
+      const double t = double(clip.start) + double(k) * rate.denominator * 1000.0 * kTicksPerMillisecond /
+                                                 rate.numerator;
+      EXPECT_LE(double((r - 1) * kFrame), t) << "output " << k;
+      EXPECT_GT(double(r * kFrame), t) << "output " << k;
+    }
+    next = end;
+  }
+  EXPECT_EQ(next, frames.Count());
+}
+
+struct RateCase {
+  const char* what;
+  Clip clip;
+  std::optional<VideoRate> rate;
+  int64_t count;
+};
+
+void PrintTo(const RateCase& c, std::ostream* out) { *out << c.what; }
+
+class OutputFrames : public testing::TestWithParam<RateCase> {};
+
+TEST_P(OutputFrames, ShowTheFrameOnScreenAtTheirInstant) {
+  const RateCase& c = GetParam();
+  ClipFrames frames(c.clip, c.rate);
+  EXPECT_EQ(frames.Count(), c.count);
+  if (c.rate) {
+    ExpectResampled(c.clip, frames);
+  } else {
+    EXPECT_EQ(frames.OutputsOf(c.clip.first), std::make_pair(int64_t(0), int64_t(1)));
+    EXPECT_EQ(frames.OutputsOf(c.clip.last), std::make_pair(c.count - 1, c.count));
+    EXPECT_EQ(frames.OutputsOf(c.clip.first - 1).first, frames.OutputsOf(c.clip.first - 1).second);
+  }
+}
+
+// Ten seconds from 0, and from 12.345 s, which is not at a retrace.
+constexpr Ticks kTen = 10000 * kTicksPerMillisecond, kOdd = 12345 * kTicksPerMillisecond;
+const Clip kTenSeconds = {0, kTen, 1, 701, false};
+const Clip kOddTen = {kOdd, kOdd + kTen, kOdd / kFrame + 1, (kOdd + kTen) / kFrame + 1, false};
+
+INSTANTIATE_TEST_SUITE_P(
+    Rates, OutputFrames,
+    testing::Values(RateCase{"a frame a retrace", kTenSeconds, std::nullopt, 701},
+                    RateCase{"60 a second", kTenSeconds, VideoRate{60, 1}, 600},
+                    RateCase{"30 a second off the retraces", kOddTen, VideoRate{30, 1}, 300},
+                    RateCase{"every second retrace", kTenSeconds, VideoRate{125875, 3592}, 350},
+                    RateCase{"faster than the retraces", kOddTen, VideoRate{144, 1}, 1440},
+                    RateCase{"one frame", {0, kFrame / 2, 1, 1, false}, VideoRate{1, 1}, 1}));
+
+TEST(OutputFrames, EverySecondRetraceIsEverySecondFrame) {
+  ClipFrames frames(kTenSeconds, VideoRate{125875, 3592});
+  for (uint64_t r = 1; r <= 20; ++r) {
+    const auto [begin, end] = frames.OutputsOf(r);
+    EXPECT_EQ(end - begin, r % 2) << r;
+    if (r % 2) EXPECT_EQ(begin, int64_t(r / 2)) << r;
+  }
+}
+
+// --- where the picture goes
+
+struct LayoutCase {
+  FrameSize frame;
+  int x, y, width, height;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.frame.width << "x" << c.frame.height; }
+
+class Layouts : public testing::TestWithParam<LayoutCase> {};
+
+TEST_P(Layouts, CentreTheLargest4By3Picture) {
+  const LayoutCase& c = GetParam();
+  const FrameLayout layout = LayOutPicture(c.frame);
+  EXPECT_EQ(layout.x, c.x);
+  EXPECT_EQ(layout.y, c.y);
+  EXPECT_EQ(layout.picture.width, c.width);
+  EXPECT_EQ(layout.picture.height, c.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Layouts,
+                         testing::Values(LayoutCase{{1600, 1200}, 0, 0, 1600, 1200},
+                                         LayoutCase{{1280, 720}, 160, 0, 960, 720},
+                                         LayoutCase{{1920, 1080}, 240, 0, 1440, 1080},
+                                         LayoutCase{{640, 960}, 0, 240, 640, 480},
+                                         LayoutCase{{640, 400}, 53, 0, 533, 400}));
+
+// --- scaling by whole pixels
+
+Image Lines(int width, int height, int dotsPerPixel) {
+  Image image{width, height, dotsPerPixel, std::vector<uint32_t>(size_t(width) * height)};
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) image.pixels[size_t(y) * width + x] = uint32_t(y << 12 | x);
+  }
+  return image;
+}
+
+TEST(NearestScaling, RepeatsWholePixelsAndMakesNoNewColour) {
+  const Image source = Lines(64, 40, 1);
+  NearestScaler doubled(128, 80);
+  std::vector<uint32_t> out(128 * 80);
+  doubled.Scale(source, out.data(), 128);
+  for (int y = 0; y < 80; ++y) {
+    for (int x = 0; x < 128; ++x) ASSERT_EQ(out[size_t(y) * 128 + x], source.pixels[size_t(y / 2) * 64 + x / 2]);
+  }
+  // 40 lines to 48: some twice, in order, none left out.
+  NearestScaler taller(64, 48);
+  std::vector<uint32_t> tall(64 * 48);
+  taller.Scale(source, tall.data(), 64);
+  std::set<uint32_t> lines;
+  uint32_t previous = 0;
+  for (int y = 0; y < 48; ++y) {
+    const uint32_t line = tall[size_t(y) * 64] >> 12;
+    EXPECT_GE(line, previous);
+    previous = line;
+    lines.insert(line);
+    for (int x = 0; x < 64; ++x) ASSERT_EQ(tall[size_t(y) * 64 + x], source.pixels[size_t(line) * 64 + x]);
+  }
+  EXPECT_EQ(lines.size(), 40u);
+}
+
+// --- a GIF frame's blocks
+
+// Each block of at most 256 colours; together they cover the rectangle once.
+void ExpectBlocks(const std::vector<uint32_t>& pixels, int pitch, const PixelRect& rect,
+                  const std::vector<PixelRect>& blocks) {
+  std::vector<int> covered(pixels.size());
+  for (const PixelRect& b : blocks) {
+    std::set<uint32_t> colours;
+    for (int y = b.y; y < b.y + b.height; ++y) {
+      for (int x = b.x; x < b.x + b.width; ++x) {
+        colours.insert(pixels[size_t(y) * pitch + x]);
+        ++covered[size_t(y) * pitch + x];
+      }
+    }
+    EXPECT_LE(colours.size(), 256u);
+  }
+  for (int y = 0; y < int(pixels.size()) / pitch; ++y) {
+    for (int x = 0; x < pitch; ++x) {
+      const bool inside = x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
+      ASSERT_EQ(covered[size_t(y) * pitch + x], inside ? 1 : 0) << x << "," << y;
+    }
+  }
+}
+
+struct BlocksCase {
+  const char* what;
+  int width, height;
+  uint32_t (*colour)(int x, int y);
+  PixelRect rect;
+  std::vector<PixelRect> blocks;
+};
+
+void PrintTo(const BlocksCase& c, std::ostream* out) { *out << c.what; }
+
+class GifBlocks : public testing::TestWithParam<BlocksCase> {};
+
+TEST_P(GifBlocks, HoldAtMost256ColoursEach) {
+  const BlocksCase& c = GetParam();
+  std::vector<uint32_t> pixels(size_t(c.width) * c.height);
+  for (int y = 0; y < c.height; ++y) {
+    for (int x = 0; x < c.width; ++x) pixels[size_t(y) * c.width + x] = c.colour(x, y);
+  }
+  const std::vector<PixelRect> blocks = SplitIntoBlocks(pixels.data(), c.width, c.rect);
+  ExpectBlocks(pixels, c.width, c.rect, blocks);
+  EXPECT_EQ(blocks, c.blocks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, GifBlocks,
+    testing::Values(
+        // A palette's 256 colours are one block.
+        BlocksCase{"256 colours", 64, 16, [](int x, int y) { return uint32_t((y * 64 + x) % 256 * 0x010101); },
+                   {0, 0, 64, 16}, {{0, 0, 64, 16}}},
+        // Colour 0 changed halfway down: 257 colours, two bands.
+        BlocksCase{"a DAC change halfway",
+                   64, 16,
+                   [](int x, int y) {
+                     const int index = (y * 64 + x) % 256;
+                     return index == 0 && y >= 8 ? 0xFF0000u : uint32_t(index * 0x010101);
+                   },
+                   {0, 0, 64, 16},
+                   {{0, 0, 64, 8}, {0, 8, 64, 8}}},
+        // A row of 600 colours in pieces.
+        BlocksCase{"600 colours in a row", 600, 2, [](int x, int y) { return uint32_t(x + 1000 * y); },
+                   {0, 0, 600, 2}, {{0, 0, 256, 1}, {256, 0, 256, 1}, {512, 0, 88, 1}, {0, 1, 256, 1},
+                                    {256, 1, 256, 1}, {512, 1, 88, 1}}},
+        // Only the rectangle asked for.
+        BlocksCase{"a part of the frame", 40, 40, [](int x, int y) { return uint32_t(x * 40 + y); },
+                   {10, 5, 8, 30}, {{10, 5, 8, 30}}}));
+
+}  // namespace
