@@ -1,5 +1,6 @@
 // The option parser of the three programs, on a small table of options: the
-// two ways to give a value, -h and -V, and one wording for each mistake.
+// two ways to give a value, -h and -V, one rule for options given twice or
+// without the option they act with, and one wording for each mistake.
 #include "app/common/command_line.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ struct Outcome {
   uint64_t count = 7;
   std::string name = {};
   int width = 0;
-  bool quiet = false, help = false, version = false;
+  bool quiet = false, lossless = false, help = false, version = false;
   std::vector<std::string> others = {};  // operands or ignored arguments
 
   bool operator==(const Outcome&) const = default;
@@ -25,7 +26,7 @@ struct Outcome {
 
 void PrintTo(const Outcome& o, std::ostream* out) {
   *out << "error '" << o.error << "' seed " << (o.seed ? std::to_string(*o.seed) : "none") << " count " << o.count
-       << " name '" << o.name << "' width " << o.width << " quiet " << o.quiet << " help " << o.help << " version "
+       << " name '" << o.name << "' width " << o.width << " quiet " << o.quiet << " lossless " << o.lossless << " help " << o.help << " version "
        << o.version << " others";
   for (const std::string& other : o.others) *out << " '" << other << "'";
 }
@@ -39,12 +40,15 @@ Outcome Parse(std::vector<std::string> args, CommandLine::Others others = Comman
       .Number("--count", 100, o.count)
       .Text("--name", "a file name", o.name)
       .Flag("--quiet", o.quiet)
+      .Flag("--lossless", o.lossless)
       .Value("--size", DescribeSizes(kSizes), [&](const std::string& text) {
         FrameSize size;
         if (!ParseSize(text, kSizes, size)) return false;
         o.width = size.width;
         return true;
-      });
+      })
+      .Needs("--lossless", {"--name"})
+      .Needs("--count", {"--name", "--size", "--seed"});
   args.insert(args.begin(), "program");
   std::vector<const char*> argv;
   for (const std::string& arg : args) argv.push_back(arg.c_str());
@@ -76,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"--seed=4294967295", "--count=0"}, {.seed = UINT32_MAX, .count = 0}},
         Case{{"--name", "-"}, {.name = "-"}}, Case{{"--name", "--quiet"}, {.name = "--quiet"}},
         Case{{"--name=a=b"}, {.name = "a=b"}}, Case{{"--size=640x480"}, {.width = 640}},
-        // Flags, -h and -V; a flag twice is still one flag.
-        Case{{"--quiet", "--quiet"}, {.quiet = true}}, Case{{"-h"}, {.help = true}},
+        // Flags, -h and -V.
+        Case{{"--quiet"}, {.quiet = true}}, Case{{"-h"}, {.help = true}},
         Case{{"--help", "-V"}, {.help = true, .version = true}}, Case{{"-V"}, {.version = true}},
         // One wording for each kind of mistake.
         Case{{"--bogus"}, {.error = "unknown option '--bogus' (see --help)"}},
@@ -101,6 +105,23 @@ INSTANTIATE_TEST_SUITE_P(
         // A value given twice would silently win over the first: refused, even when the same.
         Case{{"--seed", "1", "--seed=2"}, {.error = "option --seed is given twice", .seed = 1}},
         Case{{"--name", "a", "--name", "a"}, {.error = "option --name is given twice", .name = "a"}},
+        // A flag twice reads as if it meant more than once: refused too.
+        Case{{"--quiet", "--quiet"}, {.error = "option --quiet is given twice", .quiet = true}},
+        Case{{"-h", "--help"}, {.error = "option --help is given twice", .help = true}},
+        // An option that acts only with another says which.
+        Case{{"--lossless"}, {.error = "option --lossless needs --name", .lossless = true}},
+        Case{{"--lossless", "--name=a"}, {.name = "a", .lossless = true}},
+        Case{{"--count=1"}, {.error = "option --count needs --name, --size or --seed", .count = 1}},
+        Case{{"--seed=2", "--count=1"}, {.seed = 2, .count = 1}},
+        Case{{"--count=1", "-h"}, {.count = 1, .help = true}},
+        // Numbers are decimal digits alone.
+        Case{{"--seed", "0x10"}, {.error = "option --seed needs a number from 0 to 4294967295, not '0x10'"}},
+        Case{{"--seed", "1e3"}, {.error = "option --seed needs a number from 0 to 4294967295, not '1e3'"}},
+        // A value with a control character is shown escaped, on one line.
+        Case{{"--name=", "x"}, {.error = "option --name needs a file name, not ''"}},
+        Case{{"--seed", "1\n2"}, {.error = "option --seed needs a number from 0 to 4294967295, not $'1\\n2'"}},
+        Case{{"--bo\x1bgus"}, {.error = "unknown option $'--bo\\x1bgus' (see --help)"}},
+        Case{{"fi'le\t"}, {.error = "$'fi\\'le\\t' is no option (see --help)"}},
         // The first mistake is the one named.
         Case{{"--seed", "x", "--bogus"}, {.error = "option --seed needs a number from 0 to 4294967295, not 'x'"}}));
 
@@ -108,17 +129,19 @@ TEST(CommandLine, OperandsAreKeptAndDoubleDashEndsTheOptions) {
   const auto operands = CommandLine::Others::kOperands;
   EXPECT_EQ(Parse({"a", "--quiet", "-", "b"}, operands), (Outcome{.quiet = true, .others = {"a", "-", "b"}}));
   EXPECT_EQ(Parse({"--", "--quiet", "-h", "--"}, operands), (Outcome{.others = {"--quiet", "-h", "--"}}));
+  EXPECT_EQ(Parse({"--", "-x"}).error, "unknown option '--' (see --help)");
   EXPECT_EQ(Parse({"a", "--bogus"}, operands).error, "unknown option '--bogus' (see --help)");
 }
 
-// A program that goes on without the arguments it does not know still reads
-// the options it knows, and their mistakes are still mistakes.
-TEST(CommandLine, IgnoredArgumentsAreKeptWhole) {
+// A program that goes on without the arguments that are no options still
+// refuses an option it does not know, such as a typo.
+TEST(CommandLine, IgnoredArgumentsAreKeptWholeAndUnknownOptionsRefused) {
   const auto ignored = CommandLine::Others::kIgnored;
-  EXPECT_EQ(Parse({"--bogus=1", "file", "--seed=5", "-x", "--", "-h"}, ignored),
-            (Outcome{.seed = 5, .help = true, .others = {"--bogus=1", "file", "-x", "--"}}));
-  EXPECT_EQ(Parse({"--bogus", "--seed", "x"}, ignored).error,
-            "option --seed needs a number from 0 to 4294967295, not 'x'");
+  EXPECT_EQ(Parse({"file", "--seed=5", "-", "-h", "--", "--bogus", "-x"}, ignored),
+            (Outcome{.seed = 5, .help = true, .others = {"file", "-", "--bogus", "-x"}}));
+  EXPECT_EQ(Parse({"file", "--spede", "2"}, ignored).error, "unknown option '--spede' (see --help)");
+  EXPECT_EQ(Parse({"-x"}, ignored).error, "unknown option '-x' (see --help)");
+  EXPECT_EQ(Parse({"--seed", "x"}, ignored).error, "option --seed needs a number from 0 to 4294967295, not 'x'");
 }
 
 TEST(CommandLine, GivenTellsWhichOptionsWereThere) {
@@ -166,6 +189,39 @@ TEST(OptionValues, NumbersAreDecimalDigitsUpToTheirMaximum) {
   EXPECT_TRUE(ParseNumber("007", 7, n));
   EXPECT_EQ(n, 7u);
   for (const char* bad : {"8", "", " 1", "1 ", "+1", "0x1", "1e3"}) EXPECT_FALSE(ParseNumber(bad, 7, n)) << bad;
+  EXPECT_FALSE(ParseNumber("0", 1, 7, n));
+  EXPECT_TRUE(ParseNumber("1", 1, 7, n));
+}
+
+// Decimal numbers and times are read by the same digits as whole numbers:
+// no sign, exponent, hex, infinity or locale's comma.
+TEST(OptionValues, DecimalsAndTimesAreDigitsAlone) {
+  struct ValueCase {
+    std::string text;
+    double want;  // -1: refused
+  };
+  const ValueCase decimals[] = {
+      {"0", 0},     {"1", 1},     {"0.25", 0.25}, {"007.50", 7.5}, {"8", 8},     {"8.5", -1},   {"0x1", -1},
+      {"0x1p0", -1}, {"1e0", -1}, {"-0", -1},     {"+1", -1},      {".5", -1},   {"5.", -1},    {"", -1},
+      {"inf", -1},  {"nan", -1},  {"0,5", -1},    {"1.2.3", -1},   {" 1", -1},
+  };
+  for (const ValueCase& c : decimals) {
+    double value = -1;
+    EXPECT_EQ(ParseDecimal(c.text, 8, value), c.want >= 0) << c.text;
+    if (c.want >= 0) EXPECT_EQ(value, c.want) << c.text;
+  }
+  const ValueCase times[] = {
+      {"90", 90},          {"12.5", 12.5},     {"1:30", 90},       {"01:30", 90},      {"1:30.250", 90.25},
+      {"0:00", 0},         {"1:02:03", 3723},  {"24:00:00", 86400}, {"1440:00", 86400}, {"24:00:00.001", -1},
+      {"86400.5", -1},     {"1:5", -1},        {"1:60", -1},       {"1:99", -1},       {"1:030", -1},
+      {"1:30.", -1},       {":30", -1},        {"1:", -1},         {"1:2:03", -1},     {"1:60:00", -1},
+      {"1::30", -1},       {"-1:30", -1},      {"1:3a", -1},       {"0x10", -1},       {"", -1},
+  };
+  for (const ValueCase& c : times) {
+    double seconds = -1;
+    EXPECT_EQ(ParseTime(c.text, 86400, seconds), c.want >= 0) << c.text;
+    if (c.want >= 0) EXPECT_DOUBLE_EQ(seconds, c.want) << c.text;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
-// The parts of a clip in process: times as players write them, ranges in the
-// show's timeline, resampled output frames, where the picture goes in a
+// The parts of a clip in process: ranges in the show's timeline, resampled output frames, where the picture goes in a
 // frame, scaling by whole pixels and a GIF frame's blocks of colours.
 #include <gtest/gtest.h>
 
@@ -7,7 +6,6 @@
 
 #include "app/recorder/clip_frames.h"
 #include "app/recorder/clip_range.h"
-#include "app/recorder/clip_times.h"
 #include "app/recorder/frame_layout.h"
 #include "app/recorder/nearest_scaler.h"
 #include "app/recorder/record_options.h"
@@ -16,43 +14,6 @@
 namespace {
 
 constexpr Ticks kFrame = kTicksPerFrame;
-
-// --- times
-
-struct TimeCase {
-  const char* text;
-  bool ok;
-  uint64_t ms;
-};
-
-class ClockTimes : public testing::TestWithParam<TimeCase> {};
-
-TEST_P(ClockTimes, AreReadAsPlayersWriteThem) {
-  uint64_t ms = 12345678;
-  EXPECT_EQ(ParseClockTime(GetParam().text, ms), GetParam().ok);
-  if (GetParam().ok) {
-    EXPECT_EQ(ms, GetParam().ms);
-  } else {
-    EXPECT_EQ(ms, 12345678u) << "unchanged";
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ClockTimes,
-    testing::Values(TimeCase{"12", true, 12000}, TimeCase{"12.5", true, 12500}, TimeCase{"0.25", true, 250},
-                    TimeCase{"0", true, 0}, TimeCase{"80.123", true, 80123}, TimeCase{"1:02", true, 62000},
-                    TimeCase{"1:02.250", true, 62250}, TimeCase{"0:09.5", true, 9500},
-                    TimeCase{"10:00.1", true, 600100}, TimeCase{"", false, 0}, TimeCase{"1:2", false, 0},
-                    TimeCase{"1:60", false, 0}, TimeCase{"1:02:03", false, 0}, TimeCase{"12.", false, 0},
-                    TimeCase{".5", false, 0}, TimeCase{"1.2345", false, 0}, TimeCase{"-1", false, 0},
-                    TimeCase{"1:02.", false, 0}, TimeCase{"1m", false, 0}, TimeCase{"12,5", false, 0},
-                    TimeCase{":30", false, 0}, TimeCase{"1:3x", false, 0}, TimeCase{"99999999", false, 0}));
-
-TEST(ClockTimes, AreWrittenAsMinutesSecondsAndMilliseconds) {
-  EXPECT_EQ(FormatClockTime(62250), "1:02.250");
-  EXPECT_EQ(FormatClockTime(80500), "1:20.500");
-  EXPECT_EQ(FormatClockTime(0), "0:00.000");
-}
 
 // --- ranges, in a show of 5644 retraces with its scenes where they are
 

@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "media.h"
 #include "run_program.h"
@@ -71,8 +72,33 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<std::string>{"--video", "a.mp4", "--video", "b.mp4"},
                     std::vector<std::string>{"--trace=a.txt", "--trace", "b.txt"},
                     std::vector<std::string>{"--seed", "1", "--seed", "1"},
+                    std::vector<std::string>{"--lossless", "--lossless", "--video", "a.mp4"},
                     // No retrace to write.
-                    std::vector<std::string>{"--frames", "f", "--first", "10", "--last", "5"}));
+                    std::vector<std::string>{"--frames", "f", "--first", "10", "--last", "5"},
+                    std::vector<std::string>{"--frames", "f", "--last", "0"},
+                    // Options that act only on an output that is not there.
+                    std::vector<std::string>{"--size", "320x240"}, std::vector<std::string>{"--first", "5"},
+                    std::vector<std::string>{"--first", "4294967296"}, std::vector<std::string>{"--last=9"},
+                    std::vector<std::string>{"--size", "320x240", "--screens", "s"},
+                    std::vector<std::string>{"--first", "5", "--video", "a.mp4"}));
+
+// The rule's messages: what was wrong, in the recorder's words.
+TEST_F(RecorderCli, UsageMessagesSayWhatIsMissingOrWrong) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--lossless"}, "option --lossless needs --video"},
+      {{"--size", "320x240"}, "option --size needs --video or --frames"},
+      {{"--first", "5"}, "option --first needs --frames or --screens"},
+      {{"--frames", "f", "--last", "0"}, "option --last needs a number from 1 to 18446744073709551615, not '0'"},
+      {{"--frames", "f", "--first", "3", "--last", "2"}, "--first 3 comes after --last 2: no retrace to write"},
+      {{"--seed", "0x10"}, "option --seed needs a number from 0 to 4294967295, not '0x10'"},
+      {{"--frames", "f", "--frames", "g"}, "option --frames is given twice"},
+  };
+  for (const auto& [args, message] : cases) {
+    ProgramResult run = RunProgram(Recorder(args));
+    EXPECT_EQ(run.status, 64) << message;
+    EXPECT_EQ(run.err, "mudpinwheel-record: " + message + "\n");
+  }
+}
 
 // Ranges, rates and sizes: refused before anything is written.
 INSTANTIATE_TEST_SUITE_P(

@@ -376,8 +376,15 @@ case_command_line() {
 --seed=x|option --seed needs a number from 0 to 4294967295, not 'x'
 --speed 2 --speed 4|option --speed is given twice
 --loop=yes|option --loop takes no value
---start|option --start needs a value: seconds, such as 30 or 12.5
+--start|option --start needs a value: seconds or m:ss, such as 30, 12.5 or 1:30
+--spede 2|unknown option '--spede' (see --help)
+--paused --paused|option --paused is given twice
+--start 1:30|option --start 1:30 is past the show's end at 6.21 s (0:06.2), where it stops with status 2
+--start 86400|option --start 86400 is past the show's end at 6.21 s (0:06.2), where it stops with status 2
 CASES
+  # Without pictures the show stops at 6.21 s: a start before that plays.
+  headless -- --start 0:06.2
+  [ "$status" -eq 1 ] || fail "--start 0:06.2: status $status, not 1 (no display)"
 }
 
 # The program installed, started in a folder that holds none of the

@@ -1,10 +1,11 @@
 #include "options.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "app/common/command_line.h"
 
-const char kUsage[] =
+const std::string kUsage =
     "usage: make-pictures DIR\n"
     "       make-pictures [options] --from IMAGE... DIR\n"
     "       make-pictures [--size WxH] --to-png FILE OUT.png\n"
@@ -31,9 +32,9 @@ const char kUsage[] =
     "                        to 3840x2880, as the window shows it\n"
     "  -h, --help            this text\n"
     "  -V, --version         the program's name, version and licence\n"
-    "A value follows its option as the next argument or after = (--fit contain\n"
-    "or --fit=contain); each option is given once. After -- every argument is a\n"
-    "file or folder.\n"
+    "--fit, --dither, --pulse-colour and --no-upscale need --from, --size\n"
+    "needs --to-png. After -- every argument is a file or folder.\n" +
+    std::string(CommandLine::kRule) +
     "Exit status: 0 done, 64 bad command line, 65 an image that cannot be used,\n"
     "66 a file that cannot be read, 70 out of memory or an internal error,\n"
     "73 an output that cannot be written.\n";
@@ -50,14 +51,6 @@ bool ParseFit(const std::string& text, Fit& fit) {
   return true;
 }
 
-bool ParseDither(const std::string& text, float& dither) {
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || !(value >= 0 && value <= 1)) return false;
-  dither = float(value);
-  return true;
-}
-
 bool ParseColour(const std::string& text, Rgb& colour) {
   if (text.size() != 6 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return false;
   const unsigned long value = std::strtoul(text.c_str(), nullptr, 16);
@@ -66,7 +59,7 @@ bool ParseColour(const std::string& text, Rgb& colour) {
 }
 
 // What the positional arguments and the options mean together.
-bool CheckMode(const std::vector<std::string>& positional, bool converting, Options& options, std::string& error) {
+bool CheckMode(const std::vector<std::string>& positional, Options& options, std::string& error) {
   for (const std::string& argument : positional) {
     if (argument.empty()) {
       error = "an empty file or folder name";
@@ -74,14 +67,6 @@ bool CheckMode(const std::vector<std::string>& positional, bool converting, Opti
     }
   }
   using Mode = Options::Mode;
-  if (options.mode != Mode::kFrom && converting) {
-    error = "--fit, --dither, --pulse-colour and --no-upscale go with --from";
-    return false;
-  }
-  if (options.mode != Mode::kToPng && options.width) {
-    error = "--size goes with --to-png";
-    return false;
-  }
   if (options.mode == Mode::kToPng) {
     if (positional.size() != 2) {
       error = "--to-png needs a picture file and a PNG file name";
@@ -119,7 +104,12 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
       .Value("--fit", "cover, contain or stretch",
              [&](const std::string& text) { return ParseFit(text, options.convert.fit); })
       .Value("--dither", "a number from 0 to 1",
-             [&](const std::string& text) { return ParseDither(text, options.convert.dither); })
+             [&](const std::string& text) {
+               double dither = 0;
+               if (!ParseDecimal(text, 1, dither)) return false;
+               options.convert.dither = float(dither);
+               return true;
+             })
       .Value("--pulse-colour", "six hex digits RRGGBB",
              [&](const std::string& text) {
                Rgb colour{};
@@ -134,6 +124,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
         options.width = size.width;
         return true;
       });
+  for (const char* converting : {"--fit", "--dither", "--pulse-colour", "--no-upscale"}) {
+    line.Needs(converting, {"--from"});
+  }
+  line.Needs("--size", {"--to-png"});
   if (!line.Parse(argc, argv, error)) return false;
   options.help = line.Help();
   options.version = line.Version();
@@ -142,7 +136,5 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
     return false;
   }
   options.mode = from ? Options::Mode::kFrom : toPng ? Options::Mode::kToPng : Options::Mode::kBuiltIn;
-  const bool converting =
-      line.Given("--fit") || line.Given("--dither") || line.Given("--pulse-colour") || line.Given("--no-upscale");
-  return options.help || options.version || CheckMode(line.Operands(), converting, options, error);
+  return options.help || options.version || CheckMode(line.Operands(), options, error);
 }

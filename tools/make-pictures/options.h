@@ -19,4 +19,4 @@ struct Options {
 // Parses argv; on a bad command line returns false with a one-line message in `error`.
 bool ParseOptions(int argc, const char* const* argv, Options& options, std::string& error);
 
-extern const char kUsage[];
+extern const std::string kUsage;

@@ -1,11 +1,20 @@
 #include "app/recorder/clip_range.h"
 
 #include <algorithm>
+#include <cstdio>
 
-#include "app/recorder/clip_times.h"
 #include "show/state/show_state.h"
 
 namespace {
+
+// "1:02.250" for 62250 ms, as messages give times.
+std::string FormatClockTime(uint64_t milliseconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%llu:%02llu.%03llu", static_cast<unsigned long long>(milliseconds / 60000),
+                static_cast<unsigned long long>(milliseconds / 1000 % 60),
+                static_cast<unsigned long long>(milliseconds % 1000));
+  return text;
+}
 
 constexpr ShowStep kScenes[] = {ShowStep::kTitle, ShowStep::kStretch, ShowStep::kCycling, ShowStep::kPulse,
                                 ShowStep::kEndScreen};

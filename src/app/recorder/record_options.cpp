@@ -3,10 +3,9 @@
 #include <algorithm>
 
 #include "app/common/command_line.h"
-#include "app/recorder/clip_times.h"
 #include "app/recorder/video_names.h"
 
-const char kRecordUsage[] =
+const std::string kRecordUsage =
     "usage: mudpinwheel-record [options]\n"
     "Plays the show on the virtual clock without a window, reading the picture\n"
     "files from the current folder; the exit status is the show's.\n"
@@ -48,15 +47,20 @@ const char kRecordUsage[] =
     "                  default), 386sx-16, 486dx2-66 or pentium-100\n"
     "  -h, --help      this text\n"
     "  -V, --version   the program's name, version and licence\n"
-    "A value follows its option as the next argument or after = (--seed 5 or\n"
-    "--seed=5); each option is given once.\n"
+    "A range needs --video, --frames or --screens, --lossless and --fps need\n"
+    "--video, and --size and --scale need --video or --frames.\n" +
+    std::string(CommandLine::kRule) +
     "The video is written as NAME.partial-XXXXXX.EXT beside FILE (XXXXXX unique),\n"
     "playable up to about a second before wherever it stops, and becomes FILE\n"
     "when the show ends. Ctrl-C, SIGTERM, SIGHUP, or output that cannot be\n"
     "written, stops the recording: the video so far is kept in the partial file,\n"
     "and the status is 130, 143, 129 or 73. A signal ignored when the recorder\n"
     "starts (SIGHUP under nohup) stays ignored. A progress line goes to standard\n"
-    "error when it is a terminal.\n";
+    "error when it is a terminal.\n"
+    "Exit status: the show's (0, its run-time error's code, 255 after a break),\n"
+    "64 a bad command line, 70 a failure of the program's own (out of memory,\n"
+    "the video module missing), 73 an output that cannot be written, 128 + N\n"
+    "after signal N.\n";
 
 namespace {
 
@@ -80,13 +84,11 @@ bool ParseFrameSize(const std::string& text, FrameSize& size) {
   return true;
 }
 
-// The options that need an output, and which outputs they apply to.
-struct Needs {
-  const char* option;
-  bool given;
-  bool met;
-  const char* what;
-};
+// A day is more than any show lasts.
+constexpr double kMaxSeconds = 24 * 3600;
+
+// The options that choose a range; each needs an output it applies to.
+constexpr const char* kRangeOptions[] = {"--first", "--last", "--from", "--to", "--duration", "--scene"};
 
 }  // namespace
 
@@ -95,9 +97,9 @@ bool ParseRecordOptions(int argc, const char* const* argv, RecordOptions& option
   std::optional<uint64_t> scale;
   auto time = [](std::optional<uint64_t>& target) {
     return [&target](const std::string& text) {
-      uint64_t ms = 0;
-      if (!ParseClockTime(text, ms)) return false;
-      target = ms;
+      double seconds = 0;
+      if (!ParseTime(text, kMaxSeconds, seconds)) return false;
+      target = uint64_t(seconds * 1000 + 0.5);  // to the millisecond
       return true;
     };
   };
@@ -109,11 +111,11 @@ bool ParseRecordOptions(int argc, const char* const* argv, RecordOptions& option
       .Text("--trace", "a file name, or - for standard output", trace)
       .Text("--frames", "a folder", options.framesDir)
       .Text("--screens", "a folder", options.screensDir)
-      .Number("--first", UINT64_MAX, clip.first)
-      .Number("--last", UINT64_MAX, clip.last)
-      .Value("--from", kClockTimeWanted, time(clip.fromMs))
-      .Value("--to", kClockTimeWanted, time(clip.toMs))
-      .Value("--duration", kClockTimeWanted, time(clip.durationMs))
+      .Number("--first", 1, UINT64_MAX, clip.first)
+      .Number("--last", 1, UINT64_MAX, clip.last)
+      .Value("--from", kTimeWanted, time(clip.fromMs))
+      .Value("--to", kTimeWanted, time(clip.toMs))
+      .Value("--duration", kTimeWanted, time(clip.durationMs))
       .Value("--scene", "one of " + scenes,
              [&](const std::string& name) {
                clip.scene = name;
@@ -133,13 +135,7 @@ bool ParseRecordOptions(int argc, const char* const* argv, RecordOptions& option
                return options.videoFormat != nullptr;
              })
       .Flag("--lossless", options.lossless)
-      .Value("--fps", "a number of frames a second from 1 to " + std::to_string(kMaxFps),
-             [&](const std::string& text) {
-               uint64_t fps = 0;
-               if (!ParseNumber(text, kMaxFps, fps) || fps == 0) return false;
-               options.fps = uint32_t(fps);
-               return true;
-             })
+      .Number("--fps", 1, kMaxFps, options.fps)
       .Value("--size",
              "a size WxH, both even, from " + std::to_string(kMinWidth) + "x" + std::to_string(kMinHeight) + " to " +
                  std::to_string(kMaxSide) + "x" + std::to_string(kMaxSide),
@@ -149,12 +145,12 @@ bool ParseRecordOptions(int argc, const char* const* argv, RecordOptions& option
                options.size = size;
                return true;
              })
-      .Value("--scale", "a whole number from 1 to " + std::to_string(kMaxScale), [&](const std::string& text) {
-        uint64_t n = 0;
-        if (!ParseNumber(text, kMaxScale, n) || n == 0) return false;
-        scale = n;
-        return true;
-      });
+      .Number("--scale", 1, kMaxScale, scale)
+      .Needs("--lossless", {"--video"})
+      .Needs("--fps", {"--video"})
+      .Needs("--size", {"--video", "--frames"})
+      .Needs("--scale", {"--video", "--frames"});
+  for (const char* range : kRangeOptions) line.Needs(range, {"--video", "--frames", "--screens"});
   if (!line.Parse(argc, argv, error)) return false;
   options.help = line.Help();
   options.version = line.Version();
@@ -169,26 +165,6 @@ bool ParseRecordOptions(int argc, const char* const* argv, RecordOptions& option
     options.size = FrameSize{int(*scale) * kMinWidth, int(*scale) * kMinHeight};
   }
 
-  const bool video = !options.videoFile.empty(), frames = !options.framesDir.empty();
-  const bool range = clip.Given(), framed = video || frames || !options.screensDir.empty();
-  const char* rangeOption = clip.first   ? "--first"
-                            : clip.last  ? "--last"
-                            : clip.fromMs ? "--from"
-                            : clip.toMs   ? "--to"
-                            : clip.durationMs ? "--duration"
-                                              : "--scene";
-  const Needs needs[] = {
-      {"--lossless", options.lossless, video, "--video"},
-      {"--fps", options.fps.has_value(), video, "--video"},
-      {scale ? "--scale" : "--size", options.size.has_value(), video || frames, "--video or --frames"},
-      {rangeOption, range, framed, "--video, --frames or --screens, which it applies to"},
-  };
-  for (const Needs& need : needs) {
-    if (need.given && !need.met) {
-      error = std::string("option ") + need.option + " needs " + need.what;
-      return false;
-    }
-  }
   if (options.lossless && !options.videoFormat->takesLossless) {
     error = "option --lossless is for .mp4 and .mkv: APNG and GIF are always lossless, WebM never";
     return false;

@@ -32,4 +32,4 @@ struct RecordOptions {
 // Parses argv; on a bad command line returns false with a one-line message in `error`.
 bool ParseRecordOptions(int argc, const char* const* argv, RecordOptions& options, std::string& error);
 
-extern const char kRecordUsage[];
+extern const std::string kRecordUsage;

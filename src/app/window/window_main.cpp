@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -18,6 +20,9 @@
 #include "app/common/host_clock.h"
 #include "app/common/process_setup.h"
 #include "app/common/program.h"
+#include "app/common/shown_text.h"
+#include "app/viewer/show_clock.h"
+#include "app/viewer/timeline.h"
 #include "app/viewer/viewer.h"
 #include "app/window/renderer_probe.h"
 #include "app/window/window_options.h"
@@ -89,13 +94,30 @@ bool HoldsNoPicture() {
   return true;
 }
 
+// Why `--start` lies past the show's end, where nothing would play, or
+// empty. The show is measured as the viewer will play it: with these
+// pictures, on this PC; a show that waits for a picture's data is not known
+// to end, and any start is taken.
+std::string StartPastEnd(const MachineConfig& config, const std::string& typed, double startSeconds) {
+  if (startSeconds <= 0) return "";
+  const ShowTimeline timeline = MeasureShow(config);
+  const uint64_t start = uint64_t(std::llround(startSeconds * kRetracesPerSecond));
+  if (!timeline.complete || start <= timeline.lastRetrace) return "";
+  char end[32];
+  std::snprintf(end, sizeof end, "%.2f s", double(timeline.lastRetrace) / kRetracesPerSecond);
+  std::string why = "option --start " + typed + " is past the show's end at " + end + " (" +
+                    ClockText(timeline.lastRetrace) + ")";
+  if (timeline.status != 0) why += ", where it stops with status " + std::to_string(timeline.status);
+  return why;
+}
+
 int Run(int argc, char** argv) {
   WindowOptions options;
   std::string error;
   if (!ParseWindowOptions(argc, argv, options, error)) return Fail(kExitUsage, error);
   if (options.help) return PrintToStandardOutput(WindowUsage());
   if (options.version) return PrintToStandardOutput(VersionText());
-  for (const std::string& arg : options.ignored) Report("ignoring '" + arg + "', which is no option (see --help)");
+  for (const std::string& arg : options.ignored) Report("ignoring " + Quoted(arg) + ", which is no option (see --help)");
   // Screenshots go where the program was started, the show runs where its pictures are.
   const std::string screenshots = CurrentFolder();
   if (options.picturesDir.empty() && HoldsNoPicture()) {
@@ -105,8 +127,15 @@ int Run(int argc, char** argv) {
     }
   }
   if (!options.picturesDir.empty() && ::chdir(options.picturesDir.c_str()) != 0) {
-    return Fail(kExitUsage, "cannot play the pictures in " + options.picturesDir + ": " + std::strerror(errno));
+    return Fail(kExitUsage, "cannot play the pictures in " + Shown(options.picturesDir) + ": " + std::strerror(errno));
   }
+
+  MachineConfig machine;
+  machine.seed = options.seed;
+  machine.pc = options.pc;
+  machine.startTime = HostTimeOfDay();
+  const std::string pastEnd = StartPastEnd(machine, options.startText, options.startSeconds);
+  if (!pastEnd.empty()) return Fail(kExitUsage, pastEnd);
 
   CatchSignal(SIGINT, OnInterrupt);
   CatchSignal(SIGTERM, OnTerminate);
@@ -128,9 +157,7 @@ int Run(int argc, char** argv) {
     if (!screen) return NoDisplay(error);
     Viewer viewer(*screen);
     ViewerSettings settings;
-    settings.machine.seed = options.seed;
-    settings.machine.pc = options.pc;
-    settings.machine.startTime = HostTimeOfDay();
+    settings.machine = machine;
     const std::string installed = InstalledPictures();
     settings.pictureHelp = "make a set with `make-pictures DIR`, or play one with --pictures DIR" +
                            (installed.empty() ? "" : ", such as " + installed);

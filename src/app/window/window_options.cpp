@@ -1,27 +1,30 @@
 #include "app/window/window_options.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <utility>
 
 #include "app/common/command_line.h"
 #include "app/viewer/actions.h"
+#include "app/viewer/viewer.h"
 
 namespace {
 
-bool ParseSeconds(const std::string& text, double& seconds) {
-  if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) return false;
-  char* end = nullptr;
-  seconds = std::strtod(text.c_str(), &end);
-  return *end == '\0' && std::isfinite(seconds) && seconds <= 24 * 3600;
-}
+constexpr double kLongestStart = 24 * 3600;
 
+// One of kSpeeds, as a decimal number or a fraction: 0.25, 1/4, 2, 2.0.
 bool ParseSpeed(const std::string& text, double& speed) {
-  const std::pair<const char*, double> names[] = {{"0.25", 0.25}, {"1/4", 0.25}, {"0.5", 0.5}, {"1/2", 0.5},
-                                                  {"1", 1},       {"2", 2},      {"4", 4},     {"8", 8}};
-  for (const auto& [name, value] : names) {
-    if (text == name) {
+  const size_t slash = text.find('/');
+  double value = 0;
+  if (slash == std::string::npos) {
+    if (!ParseDecimal(text, 8, value)) return false;
+  } else {
+    uint64_t over = 0, under = 0;
+    if (!ParseNumber(text.substr(0, slash), 1, 8, over) || !ParseNumber(text.substr(slash + 1), 1, 8, under)) {
+      return false;
+    }
+    value = double(over) / double(under);
+  }
+  for (double known : kSpeeds) {
+    if (value == known) {
       speed = value;
       return true;
     }
@@ -38,9 +41,12 @@ bool ParseWindowOptions(int argc, const char* const* argv, WindowOptions& option
       .Flag("--loop", options.loop)
       .Number("--seed", UINT32_MAX, options.seed)
       .Text("--pictures", "a folder", options.picturesDir)
-      .Value("--start", "seconds, such as 30 or 12.5",
-             [&](const std::string& text) { return ParseSeconds(text, options.startSeconds); })
-      .Value("--speed", "1/4, 1/2, 1, 2, 4 or 8",
+      .Value("--start", kTimeWanted,
+             [&](const std::string& text) {
+               options.startText = text;
+               return ParseTime(text, kLongestStart, options.startSeconds);
+             })
+      .Value("--speed", "1/4 (or 0.25), 1/2 (or 0.5), 1, 2, 4 or 8",
              [&](const std::string& text) { return ParseSpeed(text, options.speed); })
       .Value("--pc", "one of " + PcProfileNames(), [&](const std::string& name) {
         options.pc = FindPcProfile(name);
@@ -55,16 +61,18 @@ bool ParseWindowOptions(int argc, const char* const* argv, WindowOptions& option
 
 std::string WindowUsage() {
   std::string text =
-      "usage: mudpinwheel [options]\n"
+      std::string("usage: mudpinwheel [options]\n"
       "Plays the show in a window in real time, reading the picture files\n"
       "datas1.dat, datas2.dat and datas3.dat from the current folder (or, when\n"
       "it holds none of them, the installed set); the exit status is the show's,\n"
       "255 when the window is closed or quit, 130 after Ctrl-C in the terminal,\n"
-      "1 without a display, 64 for a bad option.\n"
+      "1 without a display, 64 for a bad command line.\n"
       "  --pictures DIR  play the pictures in DIR (the show runs there)\n"
       "  --seed N        start the random generator at N instead of the clock\n"
-      "  --start SECONDS begin that far into the show\n"
-      "  --speed S       play at 1/4, 1/2, 1, 2, 4 or 8 times the VGA's pace\n"
+      "  --start TIME    begin that far into the show: seconds (30, 12.5) or m:ss\n"
+      "                  (1:30, 1:30.250); past the show's end is refused\n"
+      "  --speed S       play at 1/4 (or 0.25), 1/2 (or 0.5), 1, 2, 4 or 8 times\n"
+      "                  the VGA's pace\n"
       "  --pc NAME       the PC whose speed the work has: instant (no time, the\n"
       "                  default), 386sx-16, 486dx2-66 or pentium-100\n"
       "  --paused        start paused on the first frame\n"
@@ -73,10 +81,8 @@ std::string WindowUsage() {
       "  --fullscreen    start in fullscreen\n"
       "  -V, --version   the program's name, version and licence\n"
       "  -h, --help      this text\n"
-      "A value follows its option as the next argument or after = (--seed 5 or\n"
-      "--seed=5); each option is given once. Other arguments are ignored, as the\n"
-      "show always ignored them.\n"
-      "Keys:\n";
+      "Other arguments are ignored, as the show always ignored them.\n") +
+      CommandLine::kRule + "Keys:\n";
   for (int i = 0; i < kViewerKeyCount; ++i) {
     std::string keys = kViewerKeys[i].keys;
     keys.resize(std::max<size_t>(keys.size() + 1, 16), ' ');

@@ -16,6 +16,7 @@ struct WindowOptions {
   std::optional<uint32_t> seed;
   std::string picturesDir;  // empty: the current folder
   double startSeconds = 0;
+  std::string startText;  // --start as typed
   double speed = 1;
   const PcProfile* pc = nullptr;     // none: instant
   std::vector<std::string> ignored;  // arguments that are no option, ignored as the show always did
