@@ -79,15 +79,16 @@ INSTANTIATE_TEST_SUITE_P(
                     // Options that act only on an output that is not there.
                     std::vector<std::string>{"--size", "320x240"}, std::vector<std::string>{"--first", "5"},
                     std::vector<std::string>{"--first", "4294967296"}, std::vector<std::string>{"--last=9"},
-                    std::vector<std::string>{"--size", "320x240", "--screens", "s"},
-                    std::vector<std::string>{"--first", "5", "--video", "a.mp4"}));
+                    std::vector<std::string>{"--size", "320x240", "--screens", "s"}));
 
 // The rule's messages: what was wrong, in the recorder's words.
 TEST_F(RecorderCli, UsageMessagesSayWhatIsMissingOrWrong) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"--lossless"}, "option --lossless needs --video"},
       {{"--size", "320x240"}, "option --size needs --video or --frames"},
-      {{"--first", "5"}, "option --first needs --frames or --screens"},
+      {{"--first", "5"}, "option --first needs --video, --frames or --screens"},
+      {{"--video", "a.mp4", "--from", "1:30"}, "the range selects no frame: the show ends at retrace 5644 (1:20.529)"},
+      {{"--video", "a.mp4", "--scale", "2", "--size", "640x480"}, "give --size or --scale, not both"},
       {{"--frames", "f", "--last", "0"}, "option --last needs a number from 1 to 18446744073709551615, not '0'"},
       {{"--frames", "f", "--first", "3", "--last", "2"}, "--first 3 comes after --last 2: no retrace to write"},
       {{"--seed", "0x10"}, "option --seed needs a number from 0 to 4294967295, not '0x10'"},
