@@ -208,7 +208,7 @@ TEST_P(BadVideo, LeavesNoFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, BadVideo,
-                         testing::Values(BadVideoCase{"show.webm", 64}, BadVideoCase{"show.MP4v", 64},
+                         testing::Values(BadVideoCase{"show.avi", 64}, BadVideoCase{"show.MP4v", 64},
                                          BadVideoCase{"plain/show.mp4", 73}, BadVideoCase{"no/such/folder.mkv", 73}));
 
 }  // namespace

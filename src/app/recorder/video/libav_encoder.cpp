@@ -1,6 +1,4 @@
-// The video encoder module: FFmpeg's libx264, libvpx-vp9 and APNG encoders
-// with their MP4, Matroska, WebM and APNG muxers, and GIF through giflib.
-#include "app/recorder/video/video_encoder.h"
+#include "app/recorder/video/libav_encoder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -16,7 +14,6 @@ extern "C" {
 #include <string>
 
 #include "app/common/output_failure.h"
-#include "app/recorder/video/gif_encoder.h"
 #include "app/recorder/video/video_convert.h"
 #include "app/recorder/video/video_file_io.h"
 
@@ -378,9 +375,6 @@ void LibavEncoder::Rewrite(int fd, const char* name) {
 
 }  // namespace
 
-extern "C" [[gnu::visibility("default")]] VideoEncoder* MudCreateVideoEncoder(int fd, const char* name,
-                                                                              const char* muxer,
-                                                                              const VideoSettings& settings) {
-  if (std::strcmp(muxer, "gif") == 0) return CreateGifEncoder(fd, name, settings);
+VideoEncoder* CreateLibavEncoder(int fd, const char* name, const char* muxer, const VideoSettings& settings) {
   return new LibavEncoder(fd, name, muxer, settings);
 }
