@@ -4,22 +4,17 @@
 #include <cstdint>
 #include <string>
 
-#include "machine/dos/program_end.h"
 #include "machine/machine.h"
-#include "show/run_show.h"
+#include "show/play_show.h"
 
 // The show's exit status. `pc`: the PC's speed; none: instant.
-inline int PlayShow(FrameSink* sink, uint32_t seed = 1, const PcProfile* pc = nullptr) {
+inline int PlayFreshShow(FrameSink* sink, uint32_t seed = 1, const PcProfile* pc = nullptr) {
   MachineConfig config;
   config.pc = pc;
   config.sink = sink;
   config.seed = seed;
   std::string console;
   config.console = &console;
-  StartMachine(config);
-  try {
-    RunShow();
-  } catch (const ProgramEnd& end) {
-    return end.status;
-  }
+  Machine machine;
+  return PlayShow(machine, config);
 }

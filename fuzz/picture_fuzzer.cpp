@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "machine/devices/bios.h"
@@ -17,6 +18,7 @@
 #include "machine/dos/program_end.h"
 #include "machine/machine.h"
 #include "pictures/show_picture.h"
+#include "show/state/show_state.h"
 
 namespace {
 
@@ -41,7 +43,7 @@ void ExpectReaderYields(const std::string& path, const uint8_t* data, size_t siz
 }
 
 void ExpectMachineHolds(const uint8_t* data, size_t size) {
-  const VgaState& vga = Machine().vga;
+  const VgaState& vga = CurrentState().vga;
   for (int i = 0; i < 256; ++i) {
     const size_t entry = 54 + 4 * size_t(i);
     Expect(vga.dac[i][0] == ByteAt(data, size, entry + 2) / 4 && vga.dac[i][1] == ByteAt(data, size, entry + 1) / 4 &&
@@ -69,6 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string console;
   MachineConfig config;
   config.console = &console;
+  Machine machine{std::make_unique<ShowState>()};
+  MachineOnThread bound(machine);
   StartMachine(config);
 
   ExpectReaderYields(path, data, size);

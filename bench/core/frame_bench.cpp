@@ -16,7 +16,7 @@ void StartRandomMachine(uint8_t mode) {
   StartMachine({});
   SetVideoMode(mode);
   std::mt19937 random(1);
-  VgaState& vga = Machine().vga;
+  VgaState& vga = CurrentState().vga;
   for (uint8_t& b : vga.graphics) b = uint8_t(random());
   for (uint8_t& b : vga.text) b = uint8_t(random());
   for (auto& entry : vga.dac) {
@@ -25,11 +25,13 @@ void StartRandomMachine(uint8_t mode) {
 }
 
 void ScanOutFrame(benchmark::State& state, uint8_t mode) {
+  Machine machine;
+  MachineOnThread bound(machine);
   StartRandomMachine(mode);
   Image image;
   uint64_t frame = 0;
   for (auto _ : state) {
-    ScanOut(Machine().vga, image, ++frame);
+    ScanOut(CurrentState().vga, image, ++frame);
     benchmark::DoNotOptimize(image.pixels.data());
     benchmark::ClobberMemory();
   }

@@ -29,7 +29,8 @@ class NoFramesSink : public FrameSink {
 
 void ShowHeadless(benchmark::State& state) {
   for (auto _ : state) {
-    if (PlayShow(nullptr) != 0) state.SkipWithError("the show failed: are the picture files in the current folder?");
+    if (PlayFreshShow(nullptr) != 0)
+      state.SkipWithError("the show failed: are the picture files in the current folder?");
   }
 }
 
@@ -39,7 +40,7 @@ void ShowHeadlessOnPc(benchmark::State& state) {
   const PcProfile* pc = FindPcProfile(names[state.range(0)]);
   state.SetLabel(pc->name);
   for (auto _ : state) {
-    if (PlayShow(nullptr, 1, pc) != 0)
+    if (PlayFreshShow(nullptr, 1, pc) != 0)
       state.SkipWithError("the show failed: are the picture files in the current folder?");
   }
 }
@@ -47,20 +48,20 @@ void ShowHeadlessOnPc(benchmark::State& state) {
 void ShowNoFramesWanted(benchmark::State& state) {
   for (auto _ : state) {
     NoFramesSink sink;
-    if (PlayShow(&sink) != 0) state.SkipWithError("the show failed: are the picture files in the current folder?");
+    if (PlayFreshShow(&sink) != 0) state.SkipWithError("the show failed: are the picture files in the current folder?");
   }
 }
 
 void ShowScannedOut(benchmark::State& state) {
   for (auto _ : state) {
     ScanOutSink sink;
-    if (PlayShow(&sink) != 0) state.SkipWithError("the show failed: are the picture files in the current folder?");
+    if (PlayFreshShow(&sink) != 0) state.SkipWithError("the show failed: are the picture files in the current folder?");
   }
 }
 
 void CopyShowFrames(benchmark::State& state) {
   ScanOutSink sizes;
-  if (PlayShow(&sizes) != 0) {
+  if (PlayFreshShow(&sizes) != 0) {
     state.SkipWithError("the show failed: are the picture files in the current folder?");
     return;
   }

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "app/common/scale_frame.h"
+#include "machine/dos/program_end.h"
 #include "machine/scanout/scanout.h"
 #include "play_show.h"
 
@@ -47,7 +48,7 @@ class SeekSink : public FrameSink {
 void SeekToRetrace(benchmark::State& state) {
   for (auto _ : state) {
     SeekSink sink(uint64_t(state.range(0)));
-    PlayShow(&sink);
+    PlayFreshShow(&sink);
   }
 }
 // The first frame, the middle of the cycling scene, the wobble's last frame.

@@ -51,5 +51,5 @@ int main(int argc, char** argv) {
     return 64;
   }
   RawFrameSink sink(width, height);
-  return PlayShow(&sink, uint32_t(std::strtoul(argv[3], nullptr, 10)));
+  return PlayFreshShow(&sink, uint32_t(std::strtoul(argv[3], nullptr, 10)));
 }

@@ -1,14 +1,14 @@
-// 100 shows in one process, each on a fresh machine with the same seed: every
-// show must play exactly as the first of its kind did, whatever ended the show
-// before it. In the sanitizer build LeakSanitizer checks at the exit that
-// none of them leaked.
+// 100 shows in one process, one after another on the same machine, started
+// afresh with the same seed each time: every show must play exactly as the
+// first of its kind did, whatever ended the show before it. In the sanitizer build LeakSanitizer checks at the exit
+// that none of them leaked.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <set>
 
 #include "machine/machine.h"
-#include "show/run_show.h"
+#include "show/play_show.h"
 #include "support/picture_files.h"
 #include "support/test_machine.h"
 
@@ -44,7 +44,7 @@ const Kind kKinds[] = {
     {"the second picture missing", std::nullopt, true},
 };
 
-uint64_t PlayShow(const Kind& kind) {
+uint64_t PlayKind(Machine& machine, const Kind& kind) {
   if (kind.secondPictureMissing) std::rename("datas2.dat", "datas2.away");
   Digest digest;
   std::string console;
@@ -59,12 +59,11 @@ uint64_t PlayShow(const Kind& kind) {
     config.seed = 1;
     config.breakAt = kind.breakAt;
     config.console = &console;
-    StartMachine(config);
-    status = EndStatusOf([] { RunShow(); }).value_or(-1);
+    status = PlayShow(machine, config);
   }
   if (kind.secondPictureMissing) std::rename("datas2.away", "datas2.dat");
 
-  const MachineState& m = Machine();
+  const MachineState& m = machine.State();
   digest.AddValue(status);
   digest.Add(console.data(), console.size());
   digest.AddValue(m.vga.mode);
@@ -85,9 +84,10 @@ TEST(RepeatedShow, AHundredShowsPlayAsTheFirstOfTheirKind) {
   folder.WriteSamplePictures();
   constexpr size_t kKindCount = std::size(kKinds);
   uint64_t first[kKindCount];
+  Machine machine;
   for (int show = 0; show < 100; ++show) {
     const size_t k = show % kKindCount;
-    const uint64_t digest = PlayShow(kKinds[k]);
+    const uint64_t digest = PlayKind(machine, kKinds[k]);
     if (show < int(kKindCount)) first[k] = digest;
     else ASSERT_EQ(digest, first[k]) << "show " << show << ", " << kKinds[k].name;
   }

@@ -20,7 +20,7 @@ TEST(SamplePictures, ShowUprightInTheirOwnColours) {
     WriteFile(file.name, std::string(bytes.begin(), bytes.end()));
     ClearShowState();
     ShowPicture(file.name);
-    const VgaState& vga = Machine().vga;
+    const VgaState& vga = CurrentState().vga;
     ASSERT_TRUE(std::equal(picture.pixels.begin(), picture.pixels.end(), vga.graphics.begin())) << file.name;
     for (int i = 0; i < 256; ++i) {
       const Rgb& c = picture.palette[i];

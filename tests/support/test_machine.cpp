@@ -9,11 +9,14 @@ std::vector<std::string> TestMachine::Lines() const {
   return lines;
 }
 
-std::vector<std::string> TestMachine::Events() const {
+std::vector<std::string> EventsOf(const std::string& trace) {
   std::vector<std::string> events;
-  for (const std::string& line : Lines()) events.push_back(line.substr(line.find(' ') + 1));
+  std::istringstream in(trace);
+  for (std::string line; std::getline(in, line);) events.push_back(line.substr(line.find(' ') + 1));
   return events;
 }
+
+std::vector<std::string> TestMachine::Events() const { return EventsOf(trace.Text()); }
 
 std::optional<int> EndStatusOf(const std::function<void()>& body) {
   try {
@@ -35,7 +38,7 @@ std::vector<std::string> EventsOfKind(const std::vector<std::string>& events, co
 std::set<uint8_t> CellValues(int column, int row, int cells) {
   std::set<uint8_t> values;
   for (int y = row * 8; y < row * 8 + 8; ++y) {
-    for (int x = column * 8; x < (column + cells) * 8; ++x) values.insert(Machine().vga.graphics[y * 320 + x]);
+    for (int x = column * 8; x < (column + cells) * 8; ++x) values.insert(CurrentState().vga.graphics[y * 320 + x]);
   }
   return values;
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 #include "machine/clock/clock.h"
 #include "machine/dos/program_end.h"
 #include "machine/machine.h"
+#include "show/state/show_state.h"
 
 // Keeps the retraces' times; the machine's frames only when asked to.
 class RecordingSink : public FrameSink {
@@ -27,6 +29,9 @@ class RecordingSink : public FrameSink {
   std::function<void(uint64_t)> onRetrace;
 };
 
+// A machine with the show's storage, bound to the test's thread while it
+// lives, so that the test can call the show's steps and the machine's
+// services directly.
 struct TestMachine {
   explicit TestMachine(std::optional<uint32_t> seed = 1, std::optional<Ticks> breakAt = std::nullopt,
                        const PcProfile* pc = nullptr) {
@@ -47,7 +52,12 @@ struct TestMachine {
   TraceLog trace;
   std::string console;
   RecordingSink sink;
+  Machine machine{std::make_unique<ShowState>()};
+  MachineOnThread bound{machine};
 };
+
+// The lines of a trace with the time stripped ("out 3c8 00").
+std::vector<std::string> EventsOf(const std::string& trace);
 
 // Runs `body` and returns the status it ends the program with, or nullopt if it returns.
 std::optional<int> EndStatusOf(const std::function<void()>& body);

@@ -99,10 +99,7 @@ class QuietTerminal : public testing::Test {
     ::tcsetattr(slave, TCSANOW, &modes);
     ::close(slave);
   }
-  void TearDown() override {
-    AttachWhileBlocked({});
-    ::close(master_);
-  }
+  void TearDown() override { ::close(master_); }
   // The host's callbacks reach the fixture through their context.
   static void TypeOnFirstCall(void* context) {
     QuietTerminal& t = *static_cast<QuietTerminal*>(context);

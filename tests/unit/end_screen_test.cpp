@@ -21,11 +21,13 @@ class EndPage : public ::testing::Test {
   }
   std::string Row(int row) {  // 1-based, as the page is described
     std::string text;
-    for (int c = 0; c < 80; ++c) text += char(Machine().vga.text[((row - 1) * 80 + c) * 2]);
+    for (int c = 0; c < 80; ++c) text += char(CurrentState().vga.text[((row - 1) * 80 + c) * 2]);
     return text;
   }
-  uint8_t Attr(int row, int column) { return Machine().vga.text[((row - 1) * 80 + column - 1) * 2 + 1]; }
+  uint8_t Attr(int row, int column) { return CurrentState().vga.text[((row - 1) * 80 + column - 1) * 2 + 1]; }
   static std::string Trimmed(std::string s) { return s.erase(s.find_last_not_of(' ') + 1); }
+  // `text` after `spaces` spaces.
+  static std::string Indented(size_t spaces, const std::string& text) { return std::string(spaces, ' ').append(text); }
   TestMachine machine;
 };
 
@@ -36,13 +38,13 @@ TEST_F(EndPage, ThePageHasItsLinesInTheirColoursAndTheCursorOnRow25) {
   };
   EndScreen();
   for (int row : {1, 3, 4, 5, 15, 16, 17, 21, 22, 23, 25}) EXPECT_EQ(Trimmed(Row(row)), "") << row;
-  EXPECT_EQ(Row(2), std::string(35, ' ') + "This is THE END" + std::string(30, ' '));
+  EXPECT_EQ(Row(2), Indented(35, "This is THE END").append(30, ' '));
   for (int column = 1; column <= 79; ++column) EXPECT_EQ(Attr(2, column), 0x04) << column;
   EXPECT_EQ(Attr(2, 80), 0x07);  // the title line is 79 characters: the last cell is the mode set's
   EXPECT_EQ(Attr(3, 1), 0x07);
-  EXPECT_EQ(Trimmed(Row(18)), std::string(34, ' ') + "code  : ZORVANT");
-  EXPECT_EQ(Trimmed(Row(19)), std::string(34, ' ') + "gfx   : DRAVOgfx");
-  EXPECT_EQ(Trimmed(Row(20)), std::string(34, ' ') + "music : i`m too lame.");
+  EXPECT_EQ(Trimmed(Row(18)), Indented(34, "code  : ZORVANT"));
+  EXPECT_EQ(Trimmed(Row(19)), Indented(34, "gfx   : DRAVOgfx"));
+  EXPECT_EQ(Trimmed(Row(20)), Indented(34, "music : i`m too lame."));
   for (int row : {18, 19, 20}) {
     EXPECT_EQ(Row(row)[40], ':') << row;  // column 41
     EXPECT_EQ(Attr(row, 1), 0x0A);
@@ -123,7 +125,7 @@ TEST_F(EndPage, ABreakDuringThePageStopsAtTheNextLineEnd) {
 }
 
 TEST_F(EndPage, ABackgroundFoundAtStartShowsBehindEveryWrittenCell) {
-  Machine().vga.text[1] = 0x1F;  // white on blue under the cursor at start
+  CurrentState().vga.text[1] = 0x1F;  // white on blue under the cursor at start
   RuntimeStartup();
   EndScreen();
   EXPECT_EQ(Attr(2, 1), 0x14);

@@ -1,4 +1,5 @@
-// The machine as a whole: a restart leaves nothing of the run before.
+// The machine as a whole: a restart leaves nothing of the run before, and
+// each machine keeps its own state while another runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "machine/devices/ports.h"
 #include "machine/dos/runtime.h"
 #include "machine/dos/vga_routines.h"
+#include "show/state/show_state.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -17,7 +19,7 @@ namespace {
 void Dirty(unsigned seed) {
   std::mt19937 random(seed);
   SetVideoMode(0x13);
-  MachineState& m = Machine();
+  MachineState& m = CurrentState();
   for (uint8_t& b : m.vga.graphics) b = uint8_t(random());
   for (uint8_t& b : m.vga.text) b = uint8_t(random());
   for (int i = 0; i < 300; ++i) PortOut(kDacDataPort, uint8_t(random()));
@@ -35,17 +37,18 @@ void Dirty(unsigned seed) {
 }
 
 TEST(Restart, LeavesNothingOfTheRunBefore) {
+  TestMachine machine;
   MachineConfig config;
   config.seed = 5;
   StartMachine(config);
   Dirty(1);
   StartMachine(config);
-  const MachineState first = Machine();
+  const MachineState first = CurrentState();
   Dirty(2);
   StartMachine(config);
-  EXPECT_TRUE(Machine() == first);
+  EXPECT_TRUE(CurrentState() == first);
   // As DOS leaves it: the text mode's blank page, all else zero, the clock at zero.
-  const MachineState& m = Machine();
+  const MachineState& m = CurrentState();
   EXPECT_EQ(m.vga.mode, 0x03);
   EXPECT_TRUE(std::all_of(m.vga.graphics.begin(), m.vga.graphics.end(), [](uint8_t b) { return b == 0; }));
   for (size_t i = 0; i < m.vga.text.size(); i += 2) {
@@ -59,6 +62,25 @@ TEST(Restart, LeavesNothingOfTheRunBefore) {
   // A mode set that keeps memory shows nothing of the run before.
   SetVideoMode(0x93);
   EXPECT_TRUE(std::all_of(m.vga.graphics.begin(), m.vga.graphics.end(), [](uint8_t b) { return b == 0; }));
+}
+
+// A machine bound inside another's binding works on its own state, the
+// show's storage included, and the outer one finds its state as it left it.
+TEST(Binding, AMachineBoundInsideAnotherLeavesTheOuterOneAsItWas) {
+  TestMachine outer;
+  Dirty(1);
+  PhaseCounter = 11;
+  const MachineState before = CurrentState();
+  {
+    TestMachine inner;
+    EXPECT_FALSE(CurrentState() == before);  // a fresh machine, not the outer one
+    EXPECT_EQ(PhaseCounter, 0);
+    Dirty(2);
+    PhaseCounter = 22;
+  }
+  EXPECT_TRUE(CurrentState() == before);
+  EXPECT_TRUE(outer.machine.State() == before);
+  EXPECT_EQ(PhaseCounter, 11);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ void PrintTo(const ModeSetCase& c, std::ostream* out) { *out << c.what; }
 
 // Everything a mode set loads, changed; the memory marked.
 void Dirty() {
-  VgaState& vga = Machine().vga;
+  VgaState& vga = CurrentState().vga;
   vga.graphics.fill(0x55);
   for (size_t i = 0; i < vga.text.size(); i += 2) {
     vga.text[i] = 'x';
@@ -81,12 +81,12 @@ TEST_P(ModeSet, LoadsTheModesRegistersPaletteAndMemory) {
   SetVideoMode(c.from);
   Dirty();
   SetVideoMode(c.al);
-  const VgaState& vga = Machine().vga;
+  const VgaState& vga = CurrentState().vga;
   EXPECT_EQ(vga.mode, c.mode);
   if (c.mode == kMode320x200x256) ExpectGraphicsMode(vga, c.keepsMemory);
   else ExpectTextMode(vga, c.keepsMemory);
-  EXPECT_EQ(Machine().bios.cursorRow, 0);
-  EXPECT_EQ(Machine().bios.cursorColumn, 0);
+  EXPECT_EQ(CurrentState().bios.cursorRow, 0);
+  EXPECT_EQ(CurrentState().bios.cursorColumn, 0);
   char call[32];
   std::snprintf(call, sizeof call, "int10 00%02x 0000 0000 0000", c.al);
   EXPECT_EQ(machine.Events().back(), call);

@@ -107,10 +107,10 @@ std::vector<Snapshot> SnapshotsOf(const PcProfile& pc, void (*work)(), std::vect
   std::vector<Snapshot> snapshots;
   machine.sink.keepFrames = frames != nullptr;
   machine.sink.onRetrace = [&](uint64_t) {
-    if (Machine().vga.mode != 0x13) return;
+    if (CurrentState().vga.mode != 0x13) return;
     snapshots.emplace_back();
-    std::copy_n(Machine().vga.graphics.begin(), 64000, snapshots.back().screen.begin());
-    snapshots.back().dac = Machine().vga.dac;
+    std::copy_n(CurrentState().vga.graphics.begin(), 64000, snapshots.back().screen.begin());
+    snapshots.back().dac = CurrentState().vga.dac;
   };
   work();
   if (frames) *frames = machine.sink.frames;
@@ -252,13 +252,13 @@ TEST(PeriodPc, AFrameWhoseWorkDoesNotFitMissesRetraces) {
     SetVideoMode(0x13);
     WaitForRetrace();
     for (int frame = 0; frame < 5; ++frame) {
-      const uint64_t before = Machine().clock.retraces;
+      const uint64_t before = CurrentState().clock.retraces;
       for (int i = 0; i < c.characters; ++i) {
         BiosSetCursor(0, 0);
         BiosWriteCharacter('A', 15, 0);
       }
       WaitForRetrace();
-      EXPECT_EQ(Machine().clock.retraces - before, c.retracesPerFrame)
+      EXPECT_EQ(CurrentState().clock.retraces - before, c.retracesPerFrame)
           << c.characters << " characters, frame " << frame;
     }
   }
@@ -271,10 +271,10 @@ TEST(PeriodPc, APaletteUploadOnASlowBusShowsOnTheLinesItRunsInto) {
   const PcProfile& pc = Pc("386sx-16");
   TestMachine machine(1, std::nullopt, &pc);
   SetVideoMode(0x13);
-  VgaState& vga = Machine().vga;
+  VgaState& vga = CurrentState().vga;
   for (int i = 0; i < 256; ++i) vga.dac[i] = {uint8_t(i & 63), uint8_t(i >> 6), 0};
   for (int y = 0; y < 200; ++y) std::fill_n(&vga.graphics[y * 320], 320, uint8_t(y));
-  const uint64_t frame = Machine().clock.retraces + 2;
+  const uint64_t frame = CurrentState().clock.retraces + 2;
   machine.sink.keepFrames = true;
   AdvanceClockTo(DisplayLineStart(frame - 1, 100) + 400);
   const double start = double(Now());
@@ -463,7 +463,7 @@ TEST(PeriodPc, SeedsAndBreaksActAsOnTheDefault) {
   TestMachine machine(1, 2000 * kTicksPerMillisecond, &Pc("386sx-16"));  // while the cloud is drawn
   EXPECT_EQ(EndStatusOf([] { RunShow(); }), 255);
   EXPECT_EQ(machine.console, "^C\r\n");
-  EXPECT_EQ(Machine().vga.text[80 * 2], '^');  // row 2, after the first empty line
+  EXPECT_EQ(CurrentState().vga.text[80 * 2], '^');  // row 2, after the first empty line
   const std::vector<std::string> events = machine.Events();
   EXPECT_EQ(std::count(events.begin(), events.end(), "out 3d4 08"), 0);
 }

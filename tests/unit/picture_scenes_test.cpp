@@ -63,8 +63,8 @@ TEST_F(PictureScene, StretchWritesItsRegistersInOrderEveryTwoRetraces) {
   EXPECT_EQ(expected[expected.size() - 7], "out 3d5 11");
   EXPECT_EQ(PhaseCounter, 720);
   EXPECT_EQ(SceneCounter, 550);
-  EXPECT_EQ(Machine().vga.crtc[0x09], 17);
-  EXPECT_EQ(Machine().vga.attribute[0x14], 0x17);
+  EXPECT_EQ(CurrentState().vga.crtc[0x09], 17);
+  EXPECT_EQ(CurrentState().vga.attribute[0x14], 0x17);
 }
 
 TEST_F(PictureScene, StretchFramesRepeatEachPixelRowSPlusOneTimes) {
@@ -72,7 +72,7 @@ TEST_F(PictureScene, StretchFramesRepeatEachPixelRowSPlusOneTimes) {
   std::vector<Image> frames;
   machine.sink.onRetrace = [&](uint64_t) {
     frames.emplace_back();
-    ScanOut(Machine().vga, frames.back(), 0);
+    ScanOut(CurrentState().vga, frames.back(), 0);
   };
   StretchScene();
   // Retrace after the first frame's register writes: s = 2; after the last: s = 17.
@@ -81,8 +81,8 @@ TEST_F(PictureScene, StretchFramesRepeatEachPixelRowSPlusOneTimes) {
     const Image& image = frames[frame];
     for (int line = 0; line < 400; ++line) {
       int row = line / (s + 1);
-      uint8_t p = Machine().vga.graphics[row * 320 + 10];
-      const auto& c = Machine().vga.dac[p];
+      uint8_t p = CurrentState().vga.graphics[row * 320 + 10];
+      const auto& c = CurrentState().vga.dac[p];
       uint32_t rgb =
           uint32_t(ExpandDacComponent(c[0])) << 16 | uint32_t(ExpandDacComponent(c[1])) << 8 | ExpandDacComponent(c[2]);
       ASSERT_EQ(image.pixels[line * 640 + 20], rgb) << "s " << s << " line " << line;
@@ -108,7 +108,7 @@ TEST_F(PictureScene, CyclingTurnsTheRainbowBackwardsUnderTwoCaptions) {
   // Frame 1000 started at 24: DAC entry d holds rainbow entry (d - 24) mod 256.
   for (int d : {0, 24, 100, 255}) {
     int e = (d - 24 + 256) % 256;
-    EXPECT_EQ(Machine().vga.dac[d],
+    EXPECT_EQ(CurrentState().vga.dac[d],
               (std::array<uint8_t, 3>{RainbowPalette[3 * e], RainbowPalette[3 * e + 1], RainbowPalette[3 * e + 2]}));
   }
   // "DRAVO" in cells 1..5 of row 1: pixels of value 100 show its colour.

@@ -23,7 +23,7 @@ std::array<uint8_t, 64000> DrawWithSeed(uint32_t seed) {
   SetVideoMode(0x13);
   DrawPlasma(1, 1, 319, 199);
   std::array<uint8_t, 64000> screen;
-  std::copy_n(Machine().vga.graphics.begin(), 64000, screen.begin());
+  std::copy_n(CurrentState().vga.graphics.begin(), 64000, screen.begin());
   return screen;
 }
 
@@ -53,7 +53,7 @@ TEST(Plasma, Draws86775RandomNumbersAndTheSameCloudForTheSameSeed) {
   DrawPlasma(1, 1, 319, 199);
   uint32_t state = 42;
   for (int i = 0; i < 86775; ++i) state = state * kMultiplier + 1;
-  EXPECT_EQ(Machine().runtime.randomState, state);
+  EXPECT_EQ(CurrentState().runtime.randomState, state);
   EXPECT_EQ(DrawWithSeed(42), DrawWithSeed(42));
   EXPECT_NE(DrawWithSeed(42), DrawWithSeed(43));
 }
@@ -61,18 +61,18 @@ TEST(Plasma, Draws86775RandomNumbersAndTheSameCloudForTheSameSeed) {
 TEST(Plasma, RegionsNarrowerThanTwoBothWaysChangeNothing) {
   TestMachine machine;
   SetVideoMode(0x13);
-  uint32_t before = Machine().runtime.randomState;
+  uint32_t before = CurrentState().runtime.randomState;
   DrawPlasma(10, 10, 11, 11);
   DrawPlasma(10, 10, 10, 10);
-  EXPECT_EQ(Machine().runtime.randomState, before);
-  EXPECT_TRUE(
-      std::all_of(Machine().vga.graphics.begin(), Machine().vga.graphics.end(), [](uint8_t b) { return b == 0; }));
+  EXPECT_EQ(CurrentState().runtime.randomState, before);
+  EXPECT_TRUE(std::all_of(CurrentState().vga.graphics.begin(), CurrentState().vga.graphics.end(),
+                          [](uint8_t b) { return b == 0; }));
 }
 
 TEST(Plasma, ANarrowTallRegionIsProcessedAndItsCentreOverwritesTheLeftMidpoint) {
   TestMachine machine;
   SetVideoMode(0x13);
-  auto& screen = Machine().vga.graphics;
+  auto& screen = CurrentState().vga.graphics;
   screen[10 * 320 + 20] = 100;  // A, the top midpoint too since xm = x1
   screen[20 * 320 + 20] = 100;  // B
   screen[10 * 320 + 21] = 100;

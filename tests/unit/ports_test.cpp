@@ -12,7 +12,7 @@ class Ports : public ::testing::Test {
  protected:
   void SetUp() override { SetVideoMode(0x13); }
   TestMachine machine;
-  VgaState& vga = Machine().vga;
+  VgaState& vga = CurrentState().vga;
 };
 
 TEST_F(Ports, DacIndexAdvancesAfterEveryThirdByteAndWrapsFrom255To0) {

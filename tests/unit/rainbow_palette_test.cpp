@@ -4,6 +4,7 @@
 
 #include "effects/rainbow_palette.h"
 #include "show/state/show_state.h"
+#include "support/test_machine.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ class Rainbow : public ::testing::Test {
     ClearShowState();
     BuildRainbowPalette();
   }
+  TestMachine machine;
   std::array<int, 3> Entry(int e) {
     return {RainbowPalette[3 * e], RainbowPalette[3 * e + 1], RainbowPalette[3 * e + 2]};
   }

@@ -21,16 +21,17 @@ TEST(Random, FollowsTheLinearCongruentialFormulaBitForBit) {
                {1, 0, 0xF25CF394}, {65535, 58888, 0xE60911E5}, {860, 761, 0xE28F6D7A}};
   for (const auto& draw : draws) {
     EXPECT_EQ(RandomBelow(draw.n), draw.result) << draw.n;
-    EXPECT_EQ(Machine().runtime.randomState, draw.state) << draw.n;
+    EXPECT_EQ(CurrentState().runtime.randomState, draw.state) << draw.n;
   }
 }
 
 TEST(Random, SeedFromTheTimeOfDayPacksSecondsHundredthsHoursMinutes) {
+  TestMachine machine;
   MachineConfig config;
   config.startTime = {13, 45, 30, 7};
   StartMachine(config);
   SeedRandomFromClock();
-  EXPECT_EQ(Machine().runtime.randomState, (30u * 256 + 7) * 65536 + 13 * 256 + 45);
+  EXPECT_EQ(CurrentState().runtime.randomState, (30u * 256 + 7) * 65536 + 13 * 256 + 45);
 }
 
 TEST(RunError, ReportsCodeAndLocationThenEndsWithTheCode) {
@@ -40,9 +41,9 @@ TEST(RunError, ReportsCodeAndLocationThenEndsWithTheCode) {
   EXPECT_EQ(machine.console, "Runtime error 002 at 0000:0A3C.\r\n");
   EXPECT_EQ(machine.Events().back(), "exit 2");
   // The report appears on the 320x200 screen too, in colour 7 on 0.
-  const auto& screen = Machine().vga.graphics;
+  const auto& screen = CurrentState().vga.graphics;
   EXPECT_GT(std::count(screen.begin(), screen.begin() + 8 * 320, 7), 100);
-  EXPECT_EQ(Machine().vga.mode, 0x13);
+  EXPECT_EQ(CurrentState().vga.mode, 0x13);
 }
 
 TEST(ProgramEndTest, NormalEndIsStatusZeroWithoutOutput) {
@@ -61,28 +62,28 @@ TEST(ProgramEndTest, APendingBreakTurnsTheEndIntoCaretCAnd255) {
 class Console : public ::testing::Test {
  protected:
   TestMachine machine;
-  uint8_t Char(int row, int column) { return Machine().vga.text[(row * 80 + column) * 2]; }
-  uint8_t Attr(int row, int column) { return Machine().vga.text[(row * 80 + column) * 2 + 1]; }
+  uint8_t Char(int row, int column) { return CurrentState().vga.text[(row * 80 + column) * 2]; }
+  uint8_t Attr(int row, int column) { return CurrentState().vga.text[(row * 80 + column) * 2 + 1]; }
 };
 
 TEST_F(Console, ColourChangesOnlyTheForegroundOfTheNormalAttribute) {
-  Machine().vga.text[1] = 0x97;  // attribute under the cursor at start: blink, blue background
+  CurrentState().vga.text[1] = 0x97;  // attribute under the cursor at start: blink, blue background
   RuntimeStartup();
   SetTextMode80x25();
   SetTextColour(4);
   WriteConsoleLine("ab");
   EXPECT_EQ(Attr(0, 0), 0x14);
   EXPECT_EQ(Attr(0, 2), 0x07);  // never written: the mode set's blank
-  EXPECT_EQ(Machine().bios.cursorRow, 1);
-  EXPECT_EQ(Machine().bios.cursorColumn, 0);
+  EXPECT_EQ(CurrentState().bios.cursorRow, 1);
+  EXPECT_EQ(CurrentState().bios.cursorColumn, 0);
 }
 
 TEST_F(Console, A79CharacterLineDoesNotWrapAnd80Do) {
   SetTextMode80x25();
   WriteConsoleLine(std::string(79, 'x'));
-  EXPECT_EQ(Machine().bios.cursorRow, 1);
+  EXPECT_EQ(CurrentState().bios.cursorRow, 1);
   WriteConsoleLine(std::string(80, 'y'));
-  EXPECT_EQ(Machine().bios.cursorRow, 3);
+  EXPECT_EQ(CurrentState().bios.cursorRow, 3);
   EXPECT_EQ(Char(1, 79), 'y');
 }
 
@@ -91,7 +92,7 @@ TEST_F(Console, ALineEndOnTheLastRowScrollsThePageUp) {
   WriteConsoleLine("first");
   for (int i = 0; i < 24; ++i) WriteConsoleLine("");
   EXPECT_EQ(Char(0, 0), ' ');
-  EXPECT_EQ(Machine().bios.cursorRow, 24);
+  EXPECT_EQ(CurrentState().bios.cursorRow, 24);
 }
 
 TEST_F(Console, BreakIsActedOnAfterTheNextLineEnd) {
@@ -117,7 +118,7 @@ TEST(StartUp, AGraphicsModeLeftByTheCallerIsReplacedByText) {
   TestMachine machine;
   SetVideoMode(0x13);
   RuntimeStartup();
-  EXPECT_EQ(Machine().vga.mode, 0x03);
+  EXPECT_EQ(CurrentState().vga.mode, 0x03);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -90,7 +91,7 @@ class LineTiming : public ::testing::Test {
  protected:
   void SetUp() override {
     SetVideoMode(0x13);
-    VgaState& vga = Machine().vga;
+    VgaState& vga = CurrentState().vga;
     for (int i = 0; i < 256; ++i) vga.dac[i] = {uint8_t(i & 63), uint8_t(i >> 6), 0};
     for (int y = 0; y < 200; ++y) std::fill_n(&vga.graphics[y * 320], 320, uint8_t(y));
     original = vga;
@@ -172,10 +173,10 @@ TEST_F(LineTiming, AChangeShowsFromTheFirstLineThatStartsAfterIt) {
     uint32_t colourAfter;
   };
   const Change changes[] = {
-      {"memory", [] { Machine().vga.graphics.fill(7); }, Rgb(original.dac[7])},
+      {"memory", [] { CurrentState().vga.graphics.fill(7); }, Rgb(original.dac[7])},
       {"dac",
        [] {
-         Machine().vga.dac.fill({63, 63, 63});
+         CurrentState().vga.dac.fill({63, 63, 63});
        },
        0xFFFFFF},
       {"blanking",
@@ -190,7 +191,7 @@ TEST_F(LineTiming, AChangeShowsFromTheFirstLineThatStartsAfterIt) {
     // A change just before line 200 starts shows on it; one as it starts or
     // during it, from line 201.
     for (int64_t offset : {-1, 0, 400, 799}) {
-      Machine().vga = original;
+      CurrentState().vga = original;
       AdvanceClockTo(Ticks(int64_t(LineStart(frame, 200)) + offset));
       c.make();
       AdvanceClockTo(RetraceStart(frame));
@@ -231,8 +232,8 @@ TEST_F(LineTiming, ASinkAttachedAtARetraceGetsTheNextFrameLineByLine) {
   for (const Attach& c : {Attach{"insideTheRetrace", true, -1, true}, Attach{"afterTheRetrace", false, -1, true},
                           Attach{"midFrame", false, 100, false}}) {
     ChosenFrames watcher;
-    Machine().vga = original;
-    const uint64_t frame = Machine().clock.retraces + 2;
+    CurrentState().vga = original;
+    const uint64_t frame = CurrentState().clock.retraces + 2;
     AttachFrameSink(c.insideTheRetrace ? &sink : nullptr);
     sink.onRetrace = [&](uint64_t retrace) {
       if (c.insideTheRetrace && retrace == frame - 1) AttachFrameSink(&watcher);
@@ -241,7 +242,7 @@ TEST_F(LineTiming, ASinkAttachedAtARetraceGetsTheNextFrameLineByLine) {
     if (!c.insideTheRetrace && c.onLine >= 0) GoToLine(frame, c.onLine);
     if (!c.insideTheRetrace) AttachFrameSink(&watcher);
     GoToLine(frame, 200);
-    Machine().vga.dac.fill({63, 63, 63});
+    CurrentState().vga.dac.fill({63, 63, 63});
     AdvanceClockTo(RetraceStart(frame));
     const Image& image = watcher.frames.at(frame);
     EXPECT_EQ(RowOf(image, 200) == 100, c.lineByLine) << c.when;
@@ -262,19 +263,19 @@ TEST_F(LineTiming, AModeSetOfTheOtherFormatMidFrameIsDrawnLineByLineInTheTextWid
   };
   auto page = [] {
     SetVideoMode(0x03);
-    for (int row = 0; row < 25; ++row) Machine().vga.text[row * 160] = 0xDB;  // a full block at each row's start
+    for (int row = 0; row < 25; ++row) CurrentState().vga.text[row * 160] = 0xDB;  // a full block at each row's start
   };
   const VgaState graphics = original;
   for (bool toText : {true, false}) {
-    const uint64_t frame = Machine().clock.retraces + 1;
-    Machine().vga = graphics;
+    const uint64_t frame = CurrentState().clock.retraces + 1;
+    CurrentState().vga = graphics;
     if (!toText) page();
     GoToLine(frame, 200);
     Image before, after;
-    ScanOut(Machine().vga, before, frame);
+    ScanOut(CurrentState().vga, before, frame);
     if (toText) page();
-    else Machine().vga = graphics;
-    ScanOut(Machine().vga, after, frame);
+    else CurrentState().vga = graphics;
+    ScanOut(CurrentState().vga, after, frame);
     AdvanceClockTo(RetraceStart(frame));
     const Image& mixed = sink.frames.at(frame);
     ASSERT_EQ(mixed.width, kTextImageWidth);
@@ -294,13 +295,15 @@ TEST_F(LineTiming, AModeSetOfTheOtherFormatMidFrameIsDrawnLineByLineInTheTextWid
 class SceneLines : public ::testing::Test {
  protected:
   void SetUp() override { folder.WriteSamplePictures(); }
-  // The trace lines of `scene` on a fresh machine, its frames going to `frames`.
-  static std::vector<std::string> Play(const std::function<void()>& scene, ChosenFrames* frames) {
-    TestMachine machine;
+  // The trace lines of `scene` on a fresh machine, its frames going to
+  // `frames`; the machine stays as the scene left it until the next play.
+  std::vector<std::string> Play(const std::function<void()>& scene, ChosenFrames* frames) {
+    machine_.reset();  // its binding ends before the next one begins
+    machine_ = std::make_unique<TestMachine>();
     ClearShowState();
     AttachFrameSink(frames);
     scene();
-    return machine.Lines();
+    return machine_->Lines();
   }
   // The traced events of one kind (by their beginning, "out 3d5") after the first `after`.
   static std::vector<TracedEvent> Events(const std::vector<std::string>& lines, const std::string& kind,
@@ -315,6 +318,7 @@ class SceneLines : public ::testing::Test {
     return events;
   }
   ScratchFolder folder;
+  std::unique_ptr<TestMachine> machine_;
 };
 
 TEST_F(SceneLines, StretchRowsAboveTheWriteKeepTheOldHeightTheRowsBelowTakeTheNewOne) {
@@ -336,7 +340,7 @@ TEST_F(SceneLines, StretchRowsAboveTheWriteKeepTheOldHeightTheRowsBelowTakeTheNe
   }
   ASSERT_GT(writes.size(), 200u);
   // The picture is still the one on the screen at the end.
-  const VgaState screen = Machine().vga;
+  const VgaState screen = CurrentState().vga;
   auto rowOfLine = [](int line, const Write& w) {
     const int oldRows = w.before + 1;
     if (line < w.line) return line / oldRows;
@@ -394,7 +398,7 @@ TEST_F(SceneLines, APulseFrameShowsTheNewRedOfEntry0FromTheLineAfterItsWrite) {
     writes[shown->frame] = {colour(i), colour(i + 4), shown->line};
   }
   ASSERT_GT(writes.size(), 400u);
-  const auto dac = Machine().vga.dac;  // entries 1-200 as the picture set them
+  const auto dac = CurrentState().vga.dac;  // entries 1-200 as the picture set them
   ChosenFrames frames;
   for (const auto& [frame, w] : writes) frames.wanted.insert(frame);
   frames.check = [&](uint64_t retrace, const Image& image) {
@@ -413,7 +417,7 @@ TEST_F(SceneLines, APulseFrameShowsTheNewRedOfEntry0FromTheLineAfterItsWrite) {
 TEST_F(SceneLines, AWipeStepBlanksItsBandFromTheLineAfterItsInstant) {
   auto scene = [] {
     SetVideoMode(0x13);
-    Machine().vga.graphics.fill(9);
+    CurrentState().vga.graphics.fill(9);
     RowWipe();
   };
   const std::vector<std::string> first = Play(scene, nullptr);
@@ -424,7 +428,7 @@ TEST_F(SceneLines, AWipeStepBlanksItsBandFromTheLineAfterItsInstant) {
     if (band < 25 && e.shown && !steps.count(e.shown->frame)) steps[e.shown->frame] = {band, e.shown->line};
   }
   ASSERT_GE(steps.size(), 20u);
-  const uint32_t picture = Rgb(Machine().vga.dac[9]), blank = Rgb(Machine().vga.dac[0]);
+  const uint32_t picture = Rgb(CurrentState().vga.dac[9]), blank = Rgb(CurrentState().vga.dac[0]);
   int straddling = 0;
   ChosenFrames frames;
   for (const auto& [frame, step] : steps) frames.wanted.insert(frame);
@@ -449,7 +453,7 @@ TEST_F(SceneLines, TheWobbleFramesAreThoseOfTheStateAtTheirRetrace) {
   ChosenFrames frames;
   frames.check = [&](uint64_t retrace, const Image& image) {
     Image atRetrace;
-    ScanOut(Machine().vga, atRetrace, retrace);
+    ScanOut(CurrentState().vga, atRetrace, retrace);
     ASSERT_EQ(image.pixels, atRetrace.pixels) << "retrace " << retrace;
     ++checked;
   };

@@ -28,12 +28,12 @@ TEST_P(GraphicsScanout, MaximumScanLineRepeatsEachPixelRowDownward) {
   const int field = GetParam();
   TestMachine machine;
   SetVideoMode(0x13);
-  VgaState& vga = Machine().vga;
+  VgaState& vga = CurrentState().vga;
   for (int y = 0; y < 200; ++y) vga.graphics[y * 320 + 3] = uint8_t(y);  // column 3: its row number
   PortOut(kCrtcIndexPort, 0x09);
   PortOut(kCrtcDataPort, uint8_t(field));
   Image image;
-  ScanOut(Machine().vga, image, 1);
+  ScanOut(CurrentState().vga, image, 1);
   ASSERT_EQ(image.width, 640);
   ASSERT_EQ(image.height, 400);
   for (int line = 0; line < 400; ++line) {
@@ -52,12 +52,12 @@ INSTANTIATE_TEST_SUITE_P(Fields, GraphicsScanout, ::testing::Values(1, 2, 17));
 TEST(Scanout, RowsPastTheEndOfMemoryWrapToItsStart) {
   TestMachine machine;
   SetVideoMode(0x13);
-  VgaState& vga = Machine().vga;
+  VgaState& vga = CurrentState().vga;
   for (size_t i = 0; i < vga.graphics.size(); ++i) vga.graphics[i] = uint8_t(i * 7 / 320);
   PortOut(kCrtcIndexPort, 0x09);
   PortOut(kCrtcDataPort, 0x00);
   Image image;
-  ScanOut(Machine().vga, image, 1);
+  ScanOut(CurrentState().vga, image, 1);
   auto dot = [&](int line, int x) { return image.pixels[size_t(line) * 640 + 2 * x]; };
   auto colourAt = [&](uint32_t address) {
     const auto& c = vga.dac[vga.graphics[address]];
@@ -83,7 +83,7 @@ TEST(Scanout, TheStartAddressAndBytePanningMoveWhereThePictureBegins) {
                  Case{0x03, 80, 0, 160}, Case{0x03, 80, 3, 166}, Case{0x03, 0x3FFF, 2, 2}}) {
     TestMachine machine;
     SetVideoMode(c.mode);
-    VgaState& vga = Machine().vga;
+    VgaState& vga = CurrentState().vga;
     if (c.mode == 0x13) {
       vga.graphics[c.firstByte] = 15;  // white among black
     } else {
@@ -97,7 +97,7 @@ TEST(Scanout, TheStartAddressAndBytePanningMoveWhereThePictureBegins) {
     PortOut(kCrtcIndexPort, 0x08);
     PortOut(kCrtcDataPort, uint8_t(c.bytePanning << 5));
     Image image;
-    ScanOut(Machine().vga, image, 1);
+    ScanOut(CurrentState().vga, image, 1);
     const auto& lit = vga.dac[c.mode == 0x13 ? 15 : vga.attribute[10]];
     EXPECT_EQ(image.pixels[0], Rgb(lit[0], lit[1], lit[2]))
         << int(c.mode) << " " << c.start << " " << int(c.bytePanning);
@@ -108,24 +108,24 @@ TEST(Scanout, TheStartAddressAndBytePanningMoveWhereThePictureBegins) {
 TEST(Scanout, ColorSelectDoesNotChangeThe256ColourPicture) {
   TestMachine machine;
   SetVideoMode(0x13);
-  Machine().vga.graphics[0] = 40;
+  CurrentState().vga.graphics[0] = 40;
   Image before, after;
-  ScanOut(Machine().vga, before, 1);
+  ScanOut(CurrentState().vga, before, 1);
   PortIn(kInputStatusPort);
   PortOut(kAttributePort, 0x34);
   PortOut(kAttributePort, 0x17);
-  ScanOut(Machine().vga, after, 1);
+  ScanOut(CurrentState().vga, after, 1);
   EXPECT_EQ(before.pixels, after.pixels);
 }
 
 TEST(Scanout, BlankedDisplayIsBlack) {
   TestMachine machine;
   SetVideoMode(0x13);
-  Machine().vga.graphics.fill(15);
+  CurrentState().vga.graphics.fill(15);
   PortIn(kInputStatusPort);
   PortOut(kAttributePort, 0x14);  // bit 5 clear
   Image image;
-  ScanOut(Machine().vga, image, 1);
+  ScanOut(CurrentState().vga, image, 1);
   EXPECT_TRUE(std::all_of(image.pixels.begin(), image.pixels.end(), [](uint32_t p) { return p == 0; }));
 }
 
@@ -137,16 +137,16 @@ class TextScanout : public ::testing::Test {
     BiosSetCursor(24, 79);  // out of the way of the cells looked at
   }
   void Put(int row, int column, uint8_t character, uint8_t attribute) {
-    Machine().vga.text[(row * 80 + column) * 2] = character;
-    Machine().vga.text[(row * 80 + column) * 2 + 1] = attribute;
+    CurrentState().vga.text[(row * 80 + column) * 2] = character;
+    CurrentState().vga.text[(row * 80 + column) * 2 + 1] = attribute;
   }
   uint32_t Colour(int ega) {
-    const auto& c = Machine().vga.dac[Machine().vga.attribute[ega]];
+    const auto& c = CurrentState().vga.dac[CurrentState().vga.attribute[ega]];
     return Rgb(c[0], c[1], c[2]);
   }
   Image Frame(uint64_t number = 0) {
     Image image;
-    ScanOut(Machine().vga, image, number);
+    ScanOut(CurrentState().vga, image, number);
     return image;
   }
   TestMachine machine;

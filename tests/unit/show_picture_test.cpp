@@ -12,8 +12,8 @@ namespace {
 class Picture : public ::testing::Test {
  protected:
   void SetUp() override { ClearShowState(); }
-  std::array<uint8_t, 3> Dac(int i) { return Machine().vga.dac[i]; }
-  uint8_t Pixel(int x, int y) { return Machine().vga.graphics[y * 320 + x]; }
+  std::array<uint8_t, 3> Dac(int i) { return CurrentState().vga.dac[i]; }
+  uint8_t Pixel(int x, int y) { return CurrentState().vga.graphics[y * 320 + x]; }
   TestMachine machine;
   ScratchFolder folder;
 };
@@ -31,7 +31,7 @@ TEST_F(Picture, ABmpIsShownUprightInItsOwnColoursAfterAOneSecondHold) {
   for (int i : {0, 3, 4, 128, 252, 255}) {
     EXPECT_EQ(Dac(i), (std::array<uint8_t, 3>{uint8_t(i / 4), uint8_t((255 - i) / 4), uint8_t((i ^ 0x5A) / 4)})) << i;
   }
-  EXPECT_EQ(Machine().vga.mode, 0x13);
+  EXPECT_EQ(CurrentState().vga.mode, 0x13);
   EXPECT_EQ(EventsOfKind(machine.Events(), "wait"), std::vector<std::string>{"wait 1000"});
   EXPECT_EQ(Now(), 1000 * kTicksPerMillisecond);
 }
@@ -91,10 +91,10 @@ TEST_F(Picture, TheFourthColourTableByteHasNoEffect) {
   for (int i = 0; i < 256; ++i) other[54 + 4 * i + 3] = char(i);
   WriteFile("a.dat", bytes);
   ShowPicture("a.dat");
-  auto first = Machine().vga.dac;
+  auto first = CurrentState().vga.dac;
   WriteFile("b.dat", other);
   ShowPicture("b.dat");
-  EXPECT_EQ(Machine().vga.dac, first);
+  EXPECT_EQ(CurrentState().vga.dac, first);
 }
 
 TEST_F(Picture, FailuresStopWithTheRunTimeErrorReportAndTheDosCode) {
@@ -109,7 +109,7 @@ TEST_F(Picture, FailuresStopWithTheRunTimeErrorReportAndTheDosCode) {
     char expected[40];
     std::snprintf(expected, sizeof expected, "Runtime error %03d at 0000:0A3C.\r\n", c.status);
     EXPECT_EQ(machine.console, expected);
-    EXPECT_EQ(Machine().vga.mode, 0x13);  // after the mode set
+    EXPECT_EQ(CurrentState().vga.mode, 0x13);  // after the mode set
   }
 }
 

@@ -10,7 +10,7 @@ class TextWriter : public ::testing::Test {
  protected:
   void SetUp() override { SetVideoMode(0x13); }
   TestMachine machine;
-  std::array<uint8_t, kGraphicsMemorySize>& screen = Machine().vga.graphics;
+  std::array<uint8_t, kGraphicsMemorySize>& screen = CurrentState().vga.graphics;
 };
 
 TEST_F(TextWriter, OneCharacterTouchesOnlyItsCell) {
@@ -31,7 +31,7 @@ TEST_F(TextWriter, EmptyTextDrawsNothingAndLeavesTheCursor) {
   size_t events = machine.Events().size();
   DrawTextAt(16, 5, 200, 100, "");
   EXPECT_EQ(machine.Events().size(), events);
-  EXPECT_EQ(Machine().bios.cursorColumn, 7);
+  EXPECT_EQ(CurrentState().bios.cursorColumn, 7);
 }
 
 TEST_F(TextWriter, DrawingTwiceEqualsDrawingOnceAndEachCharacterCostsTwoCalls) {

@@ -40,13 +40,13 @@ TEST_F(Title, Plays299FramesEachUploadingRightAfterItsRetrace) {
   EXPECT_EQ(SceneCounter, 300);
   EXPECT_EQ(RotationOffset, 43);
   EXPECT_EQ(PhaseCounter, 170);
-  EXPECT_EQ(Machine().vga.dac[0], (std::array<uint8_t, 3>{0, 43, 46}));
+  EXPECT_EQ(CurrentState().vga.dac[0], (std::array<uint8_t, 3>{0, 43, 46}));
 }
 
 TEST_F(Title, PixelsShowTheRainbowEntryTheyAreRotatedTo) {
   // Frame k shows pixel value p in RainbowPalette entry (p - k + 1) mod 256.
   std::vector<std::array<uint8_t, 3>> entry0;
-  machine.sink.onRetrace = [&](uint64_t) { entry0.push_back(Machine().vga.dac[0]); };
+  machine.sink.onRetrace = [&](uint64_t) { entry0.push_back(CurrentState().vga.dac[0]); };
   TitleScene();
   ASSERT_EQ(entry0.size(), 299u);
   for (int k = 2; k <= 299; ++k) {  // at retrace k the DAC holds frame k - 1's upload
@@ -69,15 +69,15 @@ TEST_F(Title, TextIsDrawnInItsColoursOnCellsOfItsBhValue) {
 TEST_F(Title, TheWipeBlanksRowByRowIn26StepsOf75Ms) {
   TitleScene();
   const Ticks titleEnd = Now();
-  const std::array<uint8_t, 3> entry0 = Machine().vga.dac[0];
-  auto dacBefore = Machine().vga.dac;
+  const std::array<uint8_t, 3> entry0 = CurrentState().vga.dac[0];
+  auto dacBefore = CurrentState().vga.dac;
   size_t firstWipeEvent = machine.Events().size();
   RowWipe();
   EXPECT_EQ(Now() - titleEnd, 26 * 75 * kTicksPerMillisecond);
-  const auto& screen = Machine().vga.graphics;
+  const auto& screen = CurrentState().vga.graphics;
   EXPECT_TRUE(std::all_of(screen.begin(), screen.begin() + 64000, [](uint8_t b) { return b == 0; }));
-  EXPECT_EQ(Machine().vga.dac, dacBefore);
-  EXPECT_EQ(Machine().vga.dac[0], entry0);
+  EXPECT_EQ(CurrentState().vga.dac, dacBefore);
+  EXPECT_EQ(CurrentState().vga.dac[0], entry0);
   EXPECT_EQ(SceneCounter, 25);
   std::vector<std::string> all = machine.Events();
   std::vector<std::string> events(all.begin() + long(firstWipeEvent), all.end());
@@ -86,11 +86,11 @@ TEST_F(Title, TheWipeBlanksRowByRowIn26StepsOf75Ms) {
 }
 
 TEST_F(Title, WipeBandsTurnBlackFromTheTopDown) {
-  Machine().vga.graphics.fill(9);
+  CurrentState().vga.graphics.fill(9);
   std::vector<int> blackBands;
   machine.sink.onRetrace = [&](uint64_t) {
     int bands = 0;
-    while (bands < 25 && Machine().vga.graphics[bands * 8 * 320 + 7 * 320 + 319] == 0) ++bands;
+    while (bands < 25 && CurrentState().vga.graphics[bands * 8 * 320 + 7 * 320 + 319] == 0) ++bands;
     blackBands.push_back(bands);
   };
   RowWipe();

@@ -9,6 +9,7 @@
 #include "app/viewer/actions.h"
 #include "app/viewer/inspector.h"
 #include "app/viewer/overlay.h"
+#include "support/test_machine.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ TEST(HelpLayout, FitsThePictureWithEveryKeyAtEverySize) {
 }
 
 TEST(InspectorLayout, FitsTheCanvasAndThePicturesHeight) {
+  TestMachine machine;  // what the inspector reads
   const std::vector<std::string> lines = InspectorLines(1);
   for (const Rect& picture : kPictures) {
     SCOPED_TRACE(std::to_string(picture.width) + "x" + std::to_string(picture.height));
@@ -87,6 +89,7 @@ TEST(InspectorLayout, FitsTheCanvasAndThePicturesHeight) {
 // sanitizers see any write outside) and leaves the bars around it alone
 // only where nothing goes.
 TEST(PaintOverlays, EverythingAtOnceOnTheSmallestCanvas) {
+  TestMachine machine;  // what the inspector reads
   std::vector<uint32_t> pixels(330 * 240, 0x123456);
   ViewerOverlays o;
   o.seekBar = o.pausedMark = o.help = true;

@@ -16,10 +16,9 @@
 
 #include "app/common/output_failure.h"
 #include "app/viewer/show_clock.h"
-#include "machine/dos/program_end.h"
 #include "machine/state/break_request.h"
 #include "machine/state/pc_profiles.h"
-#include "show/run_show.h"
+#include "show/play_show.h"
 #include "support/picture_files.h"
 
 namespace {
@@ -47,11 +46,8 @@ std::map<uint64_t, std::vector<uint32_t>> ReferenceFrames(std::set<uint64_t> ret
   config.seed = 7;
   std::string console;
   config.console = &console;
-  StartMachine(config);
-  try {
-    RunShow();
-  } catch (const ProgramEnd&) {
-  }
+  Machine machine;
+  PlayShow(machine, config);
   return sink.frames;
 }
 
@@ -454,6 +450,48 @@ TEST_F(ViewerTest, APictureThatBlocksLetsTheShowStartAndTheKeysWork) {
   EXPECT_TRUE(restarted) << "Home while blocked went back to the start";
   EXPECT_FALSE(screen.shown.back().content.lengthKnown);
   EXPECT_EQ(screen.shown.back().content.overlays.time, ClockText(screen.shown.back().retrace) + " / ?");
+}
+
+// The viewer reads each picture once: seeks replay the pictures as they were
+// then, whatever has become of the files.
+TEST_F(ViewerTest, SeeksReplayThePicturesAsTheyWereReadAtTheStart) {
+  const ShowTimeline timeline = Measured();
+  const uint64_t target = timeline.NextSceneStart(timeline.NextSceneStart(1));  // Home, then PgDn twice
+  const auto reference = ReferenceFrames({target});
+  const std::string names[] = {"datas1.dat", "datas2.dat", "datas3.dat"};
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"the pictures deleted",
+       [&] {
+         for (const std::string& name : names) std::remove(name.c_str());
+       }},
+      {"the pictures swapped",
+       [&] {
+         for (int n = 0; n < 3; ++n) WriteFile(names[n], SamplePicture((n + 1) % 3 + 1));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder.WriteSamplePictures();
+    ScriptedScreen screen;
+    Viewer viewer(screen);
+    std::deque<ViewerInputs> steps = {
+        {}, Do(ViewerAction::kToStart), Do(ViewerAction::kNextScene), Do(ViewerAction::kNextScene)};
+    screen.script = [&] {
+      if (steps.empty()) return Do(ViewerAction::kQuit);
+      if (steps.size() == 4) c.change();  // the show is on the screen: the files change
+      ViewerInputs next = steps.front();
+      steps.pop_front();
+      return next;
+    };
+    EXPECT_EQ(viewer.Play(Settings(true, 45)), 255);
+    ASSERT_FALSE(screen.shown.empty());
+    EXPECT_EQ(screen.shown.back().retrace, target);
+    EXPECT_TRUE(screen.shown.back().pixels == reference.at(target));
+  }
 }
 
 }  // namespace

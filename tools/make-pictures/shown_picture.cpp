@@ -1,17 +1,21 @@
 #include "shown_picture.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "app/common/scale_frame.h"
 #include "machine/dos/program_end.h"
 #include "machine/machine.h"
 #include "machine/scanout/scanout.h"
 #include "pictures/show_picture.h"
+#include "show/state/show_state.h"
 
 std::optional<ShownPicture> ShowPictureFile(const std::string& path, std::optional<int> width, std::string& error) {
   std::string console;
   MachineConfig config;
   config.console = &console;
+  Machine machine{std::make_unique<ShowState>()};
+  MachineOnThread bound(machine);
   StartMachine(config);
   try {
     ShowPicture(path);

@@ -28,9 +28,8 @@
 #include "app/recorder/video_module.h"
 #include "app/recorder/video_recording.h"
 #include "app/viewer/timeline.h"
-#include "machine/dos/program_end.h"
 #include "machine/machine.h"
-#include "show/run_show.h"
+#include "show/play_show.h"
 
 namespace {
 
@@ -213,17 +212,15 @@ int Record(int argc, char** argv) {
     trace.Flush();
     return Fail(status, why + (video ? video->KeepWhatThereIs() : ""));
   };
+  // Bound while the recording lasts: the end screen is read after the show.
+  Machine machine;
+  MachineOnThread bound(machine);
   int status = 0;
   try {
     StopIfAsked();  // a stop while the outputs were made
     const uint64_t lastShown = std::min(clip.last, timeline.lastRetrace);
     if (progress.DrawsLine()) progress.SetShowLength(lastShown >= clip.first ? lastShown - clip.first + 1 : 1);
-    StartMachine(config);
-    try {
-      RunShow();
-    } catch (const ProgramEnd& end) {
-      status = end.status;
-    }
+    status = PlayShow(machine, config);
     // DIR/*.png is the clip's frames: the end screen is one only at the show's end.
     if (writesFiles && clip.reachesEnd) sink.WriteEnd();
     if (video) {

@@ -3,8 +3,7 @@
 #include <string>
 
 #include "machine/devices/bios.h"
-#include "machine/dos/program_end.h"
-#include "show/run_show.h"
+#include "show/play_show.h"
 
 namespace {
 
@@ -77,11 +76,9 @@ ShowTimeline MeasureShow(MachineConfig config) {
   config.trace = nullptr;
   config.console = &console;
   config.whileBlocked = {StopMeasuring, nullptr};
-  StartMachine(config);
+  Machine machine;
   try {
-    RunShow();
-  } catch (const ProgramEnd& end) {
-    timeline.status = end.status;
+    timeline.status = PlayShow(machine, config);
     timeline.complete = true;
   } catch (const Blocked&) {
   }

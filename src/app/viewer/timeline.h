@@ -36,6 +36,6 @@ struct ShowTimeline {
   ShowStep lastStep_ = ShowStep::kStartUp;
 };
 
-// Plays the show with `config`'s settings (its attachments are not used) and
-// notes its timeline. It restarts the machine: no show may be running.
+// Plays the show with `config`'s settings and files (its other attachments
+// are not used) on a machine of its own and notes its timeline.
 ShowTimeline MeasureShow(MachineConfig config);

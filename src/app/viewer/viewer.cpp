@@ -5,9 +5,8 @@
 
 #include "app/viewer/picture_notice.h"
 #include "app/viewer/show_clock.h"
-#include "machine/dos/program_end.h"
 #include "machine/state/break_request.h"
-#include "show/run_show.h"
+#include "show/play_show.h"
 
 namespace {
 
@@ -19,8 +18,6 @@ constexpr auto kPausedPoll = std::chrono::milliseconds(250);
 // between the machine's own looks at the file.
 constexpr auto kBlockedPoll = std::chrono::milliseconds(50);
 
-// The viewer whose show is running, for the machine's wait callback, which
-// carries no context.
 int SpeedIndex(double speed) {
   for (int i = 0; i < int(std::size(kSpeeds)); ++i) {
     if (kSpeeds[i] == speed) return i;
@@ -33,6 +30,7 @@ int SpeedIndex(double speed) {
 int Viewer::Play(const ViewerSettings& settings) {
   MachineConfig config = settings.machine;
   config.whileBlocked = {WhileBlockedHook, this};
+  config.files = &files_;
   paused_ = settings.paused;
   speedIndex_ = SpeedIndex(settings.speed);
   constexpr double kLongest = 24 * 3600;  // any start past the end is the end
@@ -58,22 +56,22 @@ int Viewer::Play(const ViewerSettings& settings) {
       paused_ = true;  // the end is shown; playing on ends the show
     }
     config.sink = this;
-    StartMachine(config);
+    int status;
     try {
-      RunShow();
-    } catch (const ProgramEnd& end) {
-      if (!timeline_.complete) {
-        timeline_.complete = true;  // learnt by playing: the measuring run could not read on
-        timeline_.status = end.status;
-      }
-      if (!settings.loop || breakAt_ || BreakRequested()) return end.status;
-      target_ = 1;
+      status = PlayShow(machine_, config);
     } catch (const Seek& seek) {
       target_ = seek.retrace;
       dirty_ = true;
+      continue;
     } catch (const Quit& quit) {
       return quit.status;
     }
+    if (!timeline_.complete) {
+      timeline_.complete = true;  // learnt by playing: the measuring run could not read on
+      timeline_.status = status;
+    }
+    if (!settings.loop || breakAt_ || BreakRequested()) return status;
+    target_ = 1;
   }
 }
 

@@ -9,14 +9,17 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "app/viewer/pacer.h"
 #include "app/viewer/timeline.h"
 #include "app/viewer/viewer_screen.h"
+#include "machine/dos/file_cache.h"
 #include "machine/frames/frame_sink.h"
 #include "machine/machine.h"
+#include "show/state/show_state.h"
 
 struct ViewerSettings {
   MachineConfig machine;    // the seed or the time of day, fixed for every replay
@@ -64,7 +67,6 @@ class Viewer : public FrameSink {
 
   // The last frame a seek can reach: the show's, or 1 before it is known.
   uint64_t LastRetrace() const { return std::max<uint64_t>(1, timeline_.lastRetrace); }
-  void Measure(const MachineConfig& config);
   // Acts on the input, then ends the show for a quit or rewinds it for a seek.
   void Take(const ViewerInputs& inputs);
   void Act(const ViewerInput& input);
@@ -84,6 +86,13 @@ class Viewer : public FrameSink {
   bool OverlayTimeOver(WallClock::time_point now);
 
   ViewerScreen& screen_;
+  // The picture files as the first run read them: every replay reads them
+  // again from here, so a seek never reaches the disk.
+  FileCache files_;
+  // The machine that plays, bound to the thread while the viewer lives, so
+  // that its screen can be read after the show has ended.
+  Machine machine_{std::make_unique<ShowState>()};
+  MachineOnThread bound_{machine_};
   ShowTimeline timeline_;
   bool timelineStale_ = true;
   std::optional<Ticks> breakAt_;

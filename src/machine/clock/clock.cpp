@@ -8,7 +8,7 @@
 #include "machine/state/trace.h"
 
 void MoveClockTo(Ticks t) {
-  MachineState& m = Machine();
+  MachineState& m = CurrentState();
   while (m.clock.now < t) {
     Ticks next = RetraceStart(m.clock.retraces + 1);
     Ticks step = next <= t ? next : t;
@@ -28,7 +28,7 @@ void MoveClockTo(Ticks t) {
 }
 
 void AdvanceClockTo(Ticks t) {
-  MachineState& m = Machine();
+  MachineState& m = CurrentState();
   // The work owed was done before the wait's end; the wait keeps the
   // fraction of a tick it began at.
   const Ticks now = Now();
@@ -43,7 +43,7 @@ void AdvanceClockTo(Ticks t) {
 }
 
 void SettleOwedTime() {
-  ClockState& clock = Machine().clock;
+  ClockState& clock = CurrentState().clock;
   const Ticks whole = clock.owed / kTickFractions;
   clock.owed %= kTickFractions;
   MoveClockTo(clock.now + whole);
@@ -51,7 +51,7 @@ void SettleOwedTime() {
 }
 
 void UpdateOwedLimit() {
-  MachineState& m = Machine();
+  MachineState& m = CurrentState();
   if (!m.pc.profile || m.pc.profile->cpuMegahertz == 0) {
     m.clock.owedLimit = std::numeric_limits<uint64_t>::max();
     return;

@@ -11,7 +11,7 @@ uint64_t Fractions(double nanoseconds) {
 }  // namespace
 
 void SetUpWorkCosts(const PcProfile& pc) {
-  PcCosts& costs = Machine().pc;
+  PcCosts& costs = CurrentState().pc;
   costs.profile = &pc;
   for (int w = 0; w < kWorkCount; ++w) costs.workCost[w] = Fractions(WorkNanoseconds(pc, Work(w)));
   costs.portAccessCost = Fractions(pc.portAccessNs);

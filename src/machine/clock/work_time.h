@@ -11,7 +11,7 @@
 void SetUpWorkCosts(const PcProfile& pc);
 
 inline void SpendTime(uint64_t fractions) {
-  ClockState& clock = theMachine.clock;
+  ClockState& clock = CurrentState().clock;
   clock.owed += fractions;
   if (clock.owed >= clock.owedLimit) SettleOwedTime();
 }
@@ -19,10 +19,10 @@ inline void SpendTime(uint64_t fractions) {
 // A unit of the program's own work (with the video memory it touches). A
 // status read after it is no longer one of a polling loop's.
 inline void SpendWork(Work work) {
-  ClockState& clock = theMachine.clock;
+  ClockState& clock = CurrentState().clock;
   clock.statusReadsNow = 0;
   clock.statusReadLast = false;
-  SpendTime(theMachine.pc.workCost[int(work)]);
+  SpendTime(CurrentState().pc.workCost[int(work)]);
 }
-inline void SpendPortAccesses(uint32_t count) { SpendTime(count * theMachine.pc.portAccessCost); }
-inline void SpendVideoBytes(uint32_t count) { SpendTime(count * theMachine.pc.videoByteCost); }
+inline void SpendPortAccesses(uint32_t count) { SpendTime(count * CurrentState().pc.portAccessCost); }
+inline void SpendVideoBytes(uint32_t count) { SpendTime(count * CurrentState().pc.videoByteCost); }

@@ -32,11 +32,11 @@ constexpr uint8_t kAttribute03h[kAttributeRegisterCount] = {0x00, 0x01, 0x02, 0x
 constexpr int kGraphicsColumns = 40, kGraphicsRows = 25;
 constexpr int kTextColumns = 80, kTextRows = 25;
 
-int Columns() { return IsTextMode(Machine().vga.mode) ? kTextColumns : kGraphicsColumns; }
+int Columns() { return IsTextMode(CurrentState().vga.mode) ? kTextColumns : kGraphicsColumns; }
 
 // The hardware cursor follows the BIOS cursor in text mode.
 void UpdateHardwareCursor() {
-  MachineState& m = Machine();
+  MachineState& m = CurrentState();
   if (!IsTextMode(m.vga.mode)) return;
   uint16_t cell = m.bios.cursorRow * kTextColumns + m.bios.cursorColumn;
   m.vga.crtc[kCrtcCursorLocationHigh] = cell >> 8;
@@ -46,7 +46,7 @@ void UpdateHardwareCursor() {
 void DrawGraphicsCell(int column, int row, uint8_t character, uint8_t foreground, uint8_t background) {
   if (column >= kGraphicsColumns || row >= kGraphicsRows) return;
   SpendWork(Work::kBiosGlyph);
-  auto& screen = Machine().vga.graphics;
+  auto& screen = CurrentState().vga.graphics;
   for (int y = 0; y < 8; ++y) {
     uint8_t bits = kFont8x8[character][y];
     uint8_t* line = &screen[(row * 8 + y) * kScreenWidth + column * 8];
@@ -55,7 +55,7 @@ void DrawGraphicsCell(int column, int row, uint8_t character, uint8_t foreground
 }
 
 void ScrollUpOneRow() {
-  VgaState& vga = Machine().vga;
+  VgaState& vga = CurrentState().vga;
   if (IsTextMode(vga.mode)) {
     constexpr int rowBytes = kTextColumns * 2;
     SpendVideoBytes(2 * (kTextRows - 1) * rowBytes + rowBytes);
@@ -76,7 +76,7 @@ void ScrollUpOneRow() {
 }
 
 void WriteCharacters(uint8_t character, uint8_t colour, uint8_t bh, uint16_t count) {
-  MachineState& m = Machine();
+  MachineState& m = CurrentState();
   int row = m.bios.cursorRow;
   for (int i = 0; i < count; ++i) {
     int column = m.bios.cursorColumn + i;
@@ -92,7 +92,7 @@ void WriteCharacters(uint8_t character, uint8_t colour, uint8_t bh, uint16_t cou
 }
 
 void Teletype(uint8_t character, uint8_t colour) {
-  MachineState& m = Machine();
+  MachineState& m = CurrentState();
   BiosState& b = m.bios;
   switch (character) {
     case '\r': b.cursorColumn = 0; break;
@@ -129,7 +129,7 @@ void SetMode(uint8_t mode, bool clearMemory) {
 }  // namespace
 
 void SetModeRegisters(uint8_t mode, bool clearMemory) {
-  VgaState& vga = Machine().vga;
+  VgaState& vga = CurrentState().vga;
   bool text = mode != kMode320x200x256;
   vga.mode = text ? kModeText80x25 : kMode320x200x256;
   std::copy(std::begin(text ? kCrtc03h : kCrtc13h), std::end(text ? kCrtc03h : kCrtc13h), vga.crtc.begin());
@@ -153,13 +153,13 @@ void SetModeRegisters(uint8_t mode, bool clearMemory) {
       vga.graphics.fill(0);
     }
   }
-  Machine().bios = BiosState{};
+  CurrentState().bios = BiosState{};
   UpdateHardwareCursor();
 }
 
 void VideoInterrupt(const VideoRegisters& r) {
   Trace("int10 %04x %04x %04x %04x", r.ax, r.bx, r.cx, r.dx);
-  MachineState& m = Machine();
+  MachineState& m = CurrentState();
   uint8_t al = r.ax & 0xFF, bl = r.bx & 0xFF, bh = r.bx >> 8;
   SpendWork(Work::kBiosCall);
   switch (r.ax >> 8) {

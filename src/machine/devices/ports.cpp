@@ -64,7 +64,7 @@ uint8_t ReadInputStatus(MachineState& m) {
 
 // An access takes effect, and is traced, when its bus cycle ends.
 void PortOut(uint16_t port, uint8_t value) {
-  MachineState& m = Machine();
+  MachineState& m = CurrentState();
   SpendPortAccesses(1);
   Trace("out %03x %02x", port, value);
   m.clock.statusReadLast = false;
@@ -84,7 +84,7 @@ void PortOut(uint16_t port, uint8_t value) {
 }
 
 uint8_t PortIn(uint16_t port) {
-  MachineState& m = Machine();
+  MachineState& m = CurrentState();
   VgaState& vga = m.vga;
   uint8_t value = 0xFF;
   bool statusRead = port == kInputStatusPort;

@@ -2,8 +2,11 @@
 // reading does: 128 bytes at a time from DOS, no text translation, and the
 // value 26 for every read past the end.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "machine/dos/file_cache.h"
 
 class ByteReader {
  public:
@@ -12,7 +15,8 @@ class ByteReader {
   ByteReader(const ByteReader&) = delete;
   ByteReader& operator=(const ByteReader&) = delete;
 
-  // Opens `name` for reading; returns 0 or the DOS error code (traced).
+  // Opens `name` for reading, from the host's file cache when it has one;
+  // returns 0 or the DOS error code (traced).
   uint16_t Open(const std::string& name);
   // The next byte in `value`; returns 0 or the DOS error code of the read.
   uint16_t Read(uint8_t& value);
@@ -21,11 +25,10 @@ class ByteReader {
  private:
   uint16_t Fill();
 
-  int fd_ = -1;
+  int fd_ = -1;                        // the host's file, read directly
+  FileCache::File* cached_ = nullptr;  // or the file kept in the cache
+  size_t offset_ = 0;                  // of the next block in the file
   uint8_t buffer_[128];
   unsigned size_ = 0, position_ = 0;
   bool atEnd_ = false;
 };
-
-// The DOS error code for a failed system call's errno.
-uint16_t DosErrorCode(int error);

@@ -18,7 +18,7 @@ constexpr int kColumns = 80, kRows = 25;
 
 // Direct writes into the text page, as the run-time's console does.
 void PutConsoleCell(uint8_t character) {
-  MachineState& m = Machine();
+  MachineState& m = CurrentState();
   BiosState& b = m.bios;
   size_t cell = (size_t(b.cursorRow) * kColumns + b.cursorColumn) * 2;
   m.vga.text[cell] = character;
@@ -27,24 +27,24 @@ void PutConsoleCell(uint8_t character) {
 
 void ScrollConsole() {
   SpendWork(Work::kConsoleScroll);
-  auto& text = Machine().vga.text;
+  auto& text = CurrentState().vga.text;
   constexpr size_t rowBytes = kColumns * 2;
   std::copy(text.begin() + rowBytes, text.begin() + kRows * rowBytes, text.begin());
   for (size_t i = (kRows - 1) * rowBytes; i < kRows * rowBytes; i += 2) {
     text[i] = ' ';
-    text[i + 1] = Machine().runtime.textAttribute;
+    text[i + 1] = CurrentState().runtime.textAttribute;
   }
 }
 
 void ConsoleNewLine() {
-  BiosState& b = Machine().bios;
+  BiosState& b = CurrentState().bios;
   b.cursorColumn = 0;
   if (b.cursorRow + 1 < kRows) ++b.cursorRow;
   else ScrollConsole();
 }
 
 void WriteConsoleText(std::string_view text) {
-  MachineState& m = Machine();
+  MachineState& m = CurrentState();
   for (char c : text) {
     SpendWork(Work::kConsoleCharacter);
     PutConsoleCell(uint8_t(c));
@@ -81,7 +81,7 @@ void ExitProgram(int status) {
 }
 
 void RuntimeStartup() {
-  MachineState& m = Machine();
+  MachineState& m = CurrentState();
   if (!IsTextMode(m.vga.mode)) SetVideoMode(kModeText80x25);
   if (IsTextMode(m.vga.mode)) {
     size_t cell = (size_t(m.bios.cursorRow) * kColumns + m.bios.cursorColumn) * 2;
@@ -91,7 +91,7 @@ void RuntimeStartup() {
 }
 
 void SeedRandomFromClock() {
-  MachineState& m = Machine();
+  MachineState& m = CurrentState();
   if (m.runtime.seed) {
     m.runtime.randomState = *m.runtime.seed;
     return;
@@ -106,7 +106,7 @@ void SeedRandomFromClock() {
 }
 
 uint16_t RandomBelow(uint16_t n) {
-  uint32_t& state = Machine().runtime.randomState;
+  uint32_t& state = CurrentState().runtime.randomState;
   state = state * 134775813u + 1u;
   return uint16_t((uint64_t(state) * n) >> 32);
 }
@@ -118,16 +118,16 @@ void WaitMilliseconds(uint16_t n) {
 
 void SetTextMode80x25() {
   SetVideoMode(kModeText80x25);
-  Machine().runtime.textAttribute = Machine().runtime.normalAttribute;
+  CurrentState().runtime.textAttribute = CurrentState().runtime.normalAttribute;
 }
 
 void SetTextColour(uint8_t colour) {
-  uint8_t& attribute = Machine().runtime.textAttribute;
+  uint8_t& attribute = CurrentState().runtime.textAttribute;
   attribute = (attribute & 0x70) | (colour & 0x0F);
 }
 
 void WriteConsoleLine(std::string_view line) {
-  MachineState& m = Machine();
+  MachineState& m = CurrentState();
   if (IsTextMode(m.vga.mode)) {
     WriteConsoleText(line);
     ConsoleNewLine();

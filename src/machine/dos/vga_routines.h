@@ -11,7 +11,7 @@ using Palette = std::array<uint8_t, 768>;
 // The video memory of the 320x200 256-colour mode at segment A000h: pixel
 // (x, y) at offset y * 320 + x.
 using GraphicsMemory = std::array<uint8_t, kGraphicsMemorySize>;
-inline GraphicsMemory& VideoMemory() { return Machine().vga.graphics; }
+inline GraphicsMemory& VideoMemory() { return CurrentState().vga.graphics; }
 
 // Returns at the start of a vertical retrace, never twice in one: waits while
 // a retrace is in progress, then until the next one begins.

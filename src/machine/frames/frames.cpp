@@ -3,30 +3,20 @@
 #include <limits>
 
 #include "machine/frames/frame_sink.h"
-#include "machine/scanout/line_drawer.h"
 #include "machine/scanout/scanout.h"
 #include "machine/state/current_machine.h"
 
 namespace {
 
-struct FrameInProgress {
-  Image image;  // reused from frame to frame
-  LineDrawer lines;
-  bool drawing = false;  // its lines are drawn as the clock passes them
-};
-
-FrameInProgress& Frame() {
-  static FrameInProgress& frame = *new FrameInProgress;  // never destroyed, as the machine is not
-  return frame;
-}
+FrameInProgress& Frame() { return *Bound<FrameInProgress>::current; }
 
 // The frame that ends at the next retrace, before its first line.
 void StartFrame() {
   FrameInProgress& f = Frame();
-  const uint64_t retrace = Machine().clock.retraces + 1;
+  const uint64_t retrace = CurrentState().clock.retraces + 1;
   FrameSink* sink = Host().sink;
   f.drawing = sink && sink->WantsFrame(retrace);
-  f.lines = LineDrawer(retrace);
+  f.lines.NextFrame(retrace);
 }
 
 // How many of the displayed lines of the frame after retrace k start at or before t.
@@ -42,8 +32,8 @@ int LinesStartedBy(uint64_t k, Ticks t) {
 void DrawLinesUpTo(Ticks t) {
   FrameInProgress& f = Frame();
   if (!f.drawing) return;
-  const int end = LinesStartedBy(Machine().clock.retraces, t);
-  if (end > f.lines.NextLine()) f.lines.DrawTo(Machine().vga, f.image, end);
+  const int end = LinesStartedBy(CurrentState().clock.retraces, t);
+  if (end > f.lines.NextLine()) f.lines.DrawTo(CurrentState().vga, f.image, end);
 }
 
 void DeliverFrame(uint64_t retrace, Ticks time) {
@@ -53,7 +43,7 @@ void DeliverFrame(uint64_t retrace, Ticks time) {
     // progress) is composed from the state now.
     bool ready = f.drawing;
     if (!ready && sink->WantsFrame(retrace)) {
-      ScanOut(Machine().vga, f.image, retrace);
+      ScanOut(CurrentState().vga, f.image, retrace);
       ready = true;
     }
     sink->OnRetrace(retrace, time, ready ? &f.image : nullptr);
@@ -64,13 +54,13 @@ void DeliverFrame(uint64_t retrace, Ticks time) {
 Ticks NextLineToDraw() {
   const FrameInProgress& f = Frame();
   if (!f.drawing || f.lines.NextLine() >= kDisplayedLines) return std::numeric_limits<Ticks>::max();
-  return DisplayLineStart(Machine().clock.retraces, f.lines.NextLine());
+  return DisplayLineStart(CurrentState().clock.retraces, f.lines.NextLine());
 }
 
 void FrameSinkChanged() {
   if (!Host().sink) {
     Frame().drawing = false;
-  } else if (Now() < DisplayLineStart(Machine().clock.retraces, 0)) {
+  } else if (Now() < DisplayLineStart(CurrentState().clock.retraces, 0)) {
     StartFrame();
   }
 }

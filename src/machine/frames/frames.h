@@ -4,7 +4,16 @@
 #pragma once
 #include <cstdint>
 
+#include "machine/scanout/line_drawer.h"
 #include "machine/state/frame_timing.h"
+#include "machine/state/image.h"
+
+// The frame a machine is drawing, a part of the machine beside its state.
+struct FrameInProgress {
+  Image image;  // reused from frame to frame
+  LineDrawer lines;
+  bool drawing = false;  // its lines are drawn as the clock passes them
+};
 
 // Before the clock moves from Now() to `t` (no later than the next retrace):
 // the lines of the frame in progress that start in (Now(), t].

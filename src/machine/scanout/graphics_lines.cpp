@@ -6,28 +6,18 @@
 #include "machine/scanout/picture_format.h"
 #include "machine/state/machine_state.h"
 
-namespace {
-
-// The DAC's colours, each twice over, made again only when the DAC has
-// changed since: a frame drawn a few lines at a time, as work on a period PC
-// draws it, mostly finds them made.
-const uint64_t* PixelColours(const VgaState& vga) {
-  static std::array<std::array<uint8_t, 3>, 256> madeFrom;
-  static uint64_t colours[256];
-  static bool made = false;
-  if (!made || vga.dac != madeFrom) {
-    for (int i = 0; i < 256; ++i) colours[i] = DacColour(vga, uint8_t(i)) * 0x100000001ull;
-    madeFrom = vga.dac;
-    made = true;
+const uint64_t* PixelColours::For(const VgaState& vga) {
+  if (!made_ || vga.dac != madeFrom_) {
+    for (int i = 0; i < 256; ++i) colours_[i] = DacColour(vga, uint8_t(i)) * 0x100000001ull;
+    madeFrom_ = vga.dac;
+    made_ = true;
   }
-  return colours;
+  return colours_;
 }
-
-}  // namespace
 
 // In the 256-colour mode the pixel byte goes to the DAC directly; neither
 // the palette registers nor Color Select take part.
-GraphicsLines::GraphicsLines(const VgaState& vga) : vga_(vga), colours_(PixelColours(vga)) {}
+GraphicsLines::GraphicsLines(const VgaState& vga, PixelColours& colours) : vga_(vga), colours_(colours.For(vga)) {}
 
 void GraphicsLines::Draw(uint32_t* __restrict out, uint32_t rowAddress, int, int lines) const {
   const uint32_t address = rowAddress * 4 % kGraphicsMemorySize;

@@ -2,14 +2,28 @@
 // state, `lines` successive lines of one row of the picture into `out`: scan
 // lines firstScan, firstScan + 1, ... (31 at most) of the row at `rowAddress`.
 #pragma once
+#include <array>
 #include <cstdint>
 
 struct VgaState;
 
+// The DAC's colours, each twice over (a pixel's two dots in one store), made
+// again only when the DAC has changed since: a frame drawn a few lines at a
+// time, as work on a period PC draws it, mostly finds them made.
+class PixelColours {
+ public:
+  const uint64_t* For(const VgaState& vga);
+
+ private:
+  std::array<std::array<uint8_t, 3>, 256> madeFrom_{};
+  uint64_t colours_[256] = {};
+  bool made_ = false;
+};
+
 // The 256-colour mode: every scan line of a row shows the row's 320 pixels.
 class GraphicsLines {
  public:
-  explicit GraphicsLines(const VgaState& vga);
+  GraphicsLines(const VgaState& vga, PixelColours& colours);
   // `rowAddress` counts double words, as the CRT controller does.
   void Draw(uint32_t* out, uint32_t rowAddress, int firstScan, int lines) const;
 
@@ -22,7 +36,7 @@ class GraphicsLines {
 // frame in which the mode changes: pixel x covers dots 9x/4 to 9(x+1)/4.
 class WidenedGraphicsLines {
  public:
-  explicit WidenedGraphicsLines(const VgaState& vga) : lines_(vga) {}
+  WidenedGraphicsLines(const VgaState& vga, PixelColours& colours) : lines_(vga, colours) {}
   void Draw(uint32_t* out, uint32_t rowAddress, int firstScan, int lines) const;
   // A line of 640 dots to 720.
   static void Widen(const uint32_t* line, uint32_t* out);

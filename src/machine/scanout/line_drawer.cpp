@@ -6,7 +6,7 @@
 #include "machine/scanout/graphics_lines.h"
 #include "machine/scanout/picture_format.h"
 #include "machine/scanout/text_lines.h"
-#include "machine/state/current_machine.h"
+#include "machine/state/machine_state.h"
 #include "machine/state/vga_registers.h"
 
 void LineDrawer::DrawTo(const VgaState& vga, Image& image, int end) {
@@ -16,10 +16,10 @@ void LineDrawer::DrawTo(const VgaState& vga, Image& image, int end) {
     TextLines lines(vga, frameNumber_, panShift_);
     DrawLines(vga, lines, image, end);
   } else if (mixed_) {
-    WidenedGraphicsLines lines(vga);
+    WidenedGraphicsLines lines(vga, colours_);
     DrawLines(vga, lines, image, end);
   } else {
-    GraphicsLines lines(vga);
+    GraphicsLines lines(vga, colours_);
     DrawLines(vga, lines, image, end);
   }
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "machine/scanout/graphics_lines.h"
 #include "machine/state/image.h"
 
 struct VgaState;
@@ -13,6 +14,11 @@ class LineDrawer {
   // `frameNumber` (the retrace that ends the frame) times the cursor and
   // attribute blink.
   explicit LineDrawer(uint64_t frameNumber = 0) : frameNumber_(frameNumber) {}
+  // The next frame, from its first line; the colours made stay.
+  void NextFrame(uint64_t frameNumber) {
+    frameNumber_ = frameNumber;
+    line_ = 0;
+  }
 
   // Draws the frame's lines from NextLine() up to `end` (at most 400) of
   // `vga` into `image`. Line 0 takes the start of display (start address,
@@ -50,4 +56,5 @@ class LineDrawer {
   uint32_t rowAddress_ = 0;    // the row's first word (text) or double word (13h)
   uint8_t rowScan_ = 0;        // the row-scan counter, 5 bits
   bool secondOfPair_ = false;  // double scan: the line repeats the one above
+  PixelColours colours_;
 };

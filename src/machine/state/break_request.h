@@ -1,7 +1,7 @@
-// A Ctrl-Break: noted at any moment (from a signal handler too), acted on by
-// console output and at the program's end.
+// A Ctrl-Break: noted at any moment, acted on by console output and at the
+// program's end.
 #pragma once
+#include "machine/state/current_machine.h"
 
-void RequestBreak();  // async-signal-safe
-bool BreakRequested();
-void ClearBreakRequest();
+inline void RequestBreak() { CurrentState().runtime.breakRequested = true; }
+inline bool BreakRequested() { return CurrentState().runtime.breakRequested; }

@@ -1,16 +1,17 @@
-// The machine that the program runs on, as every part of the model reaches it.
+// The state and host of the machine bound to this thread (see Machine in
+// machine.h), as every part of the model reaches them.
 #pragma once
 #include "machine/state/machine_host.h"
 #include "machine/state/machine_state.h"
+#include "machine/state/thread_binding.h"
 
-// The machine and its host that the model works on. Trivially destructible,
-// so they outlive every use while the process ends.
-extern MachineState theMachine;
-extern MachineHost theHost;
-inline MachineState& Machine() { return theMachine; }
+inline MachineState& CurrentState() { return *Bound<MachineState>::current; }
+inline MachineHost& Host() { return *Bound<MachineHost>::current; }
 // What front ends read: the machine as it stands, never to be changed by them.
-inline const MachineState& MachineView() { return theMachine; }
-inline const MachineHost& Host() { return theHost; }
+inline const MachineState& MachineView() { return CurrentState(); }
 
 // The time now, the work owed included.
-inline Ticks Now() { return theMachine.clock.now + theMachine.clock.owed / kTickFractions; }
+inline Ticks Now() {
+  const ClockState& clock = CurrentState().clock;
+  return clock.now + clock.owed / kTickFractions;
+}

@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+class FileCache;
 class FrameSink;
 class TraceLog;
 
@@ -15,7 +16,8 @@ struct HostCallback {
   bool operator==(const HostCallback&) const = default;
 };
 
-// Where the machine's output goes; set with the Attach calls.
+// Where the machine's output goes and its files come from; set by
+// StartMachine and the Attach calls.
 struct MachineHost {
   FrameSink* sink = nullptr;
   TraceLog* trace = nullptr;
@@ -30,4 +32,7 @@ struct MachineHost {
   // before the read). When it returns, the wait goes on. None: the wait goes
   // on until data comes or the process is killed.
   HostCallback whileBlocked;
+  // The files the program opens, read once and then replayed from memory;
+  // none: each open reads the host's file system as it is then.
+  FileCache* files = nullptr;
 };

@@ -67,6 +67,7 @@ struct RuntimeState {
   std::optional<Ticks> breakAt;
   TimeOfDay startTime;
   bool breakTriggered = false;  // breakAt has been reached
+  bool breakRequested = false;  // a Ctrl-Break not yet acted on
   bool operator==(const RuntimeState&) const = default;
 };
 

@@ -37,5 +37,5 @@ void TraceEvent(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // An event for the trace; an untraced run does not even format it.
 template <typename... Args>
 void Trace(const char* format, Args... args) {
-  if (theHost.trace) TraceEvent(format, args...);
+  if (Host().trace) TraceEvent(format, args...);
 }

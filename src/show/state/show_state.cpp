@@ -1,12 +1,5 @@
 #include "show/state/show_state.h"
 
-int16_t PhaseCounter;
-int16_t SceneCounter;
-uint8_t RotationOffset;
-Palette RainbowPalette;
-Palette PicturePalette;
-ShowStep CurrentStep;
-
 const char* ShowStepName(ShowStep step) {
   switch (step) {
     case ShowStep::kStartUp: return "start-up";
@@ -22,10 +15,11 @@ const char* ShowStepName(ShowStep step) {
 }
 
 void ClearShowState() {
-  PhaseCounter = 0;
-  SceneCounter = 0;
-  RotationOffset = 0;
-  RainbowPalette.fill(0);
-  PicturePalette.fill(0);
-  CurrentStep = ShowStep::kStartUp;
+  ShowState& state = CurrentShowState();
+  state.phaseCounter = 0;
+  state.sceneCounter = 0;
+  state.rotationOffset = 0;
+  state.rainbowPalette.fill(0);
+  state.picturePalette.fill(0);
+  state.currentStep = ShowStep::kStartUp;
 }
