@@ -12,7 +12,7 @@ MAKEFLAGS += --no-print-directory
 # the files in mk/ add their features' packages to these lists.
 PACKAGES_BUILD := build-essential cmake ninja-build pkg-config zlib1g-dev libpng-dev libsdl2-dev \
                   console-setup-linux libavcodec-dev libavformat-dev libswscale-dev libavutil-dev libgif-dev
-PACKAGES_TEST := libgtest-dev libgmock-dev libbenchmark-dev ffmpeg xvfb xauth xdotool x11-utils imagemagick
+PACKAGES_TEST := libgtest-dev libgmock-dev libbenchmark-dev ffmpeg xvfb xauth xdotool x11-utils imagemagick groff-base
 
 .PHONY: all build run test check deps deps-test test-build clean
 
@@ -71,6 +71,7 @@ $(SHOW_PICTURES): | build
 # window (Esc, Q, closing it: status 255) is what the user asked for, not a
 # failure; every other status is passed on.
 run: build $(SHOW_PICTURES)
+	@echo "The keys: F1 in the window; the manual: man -l $(BUILD_DIR)/man/mudpinwheel.6"
 	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
 	  cd $(SHOW_DIR) && $(abspath $(BUILD_DIR))/bin/mudpinwheel; \
 	  status=$$?; [ $$status -eq 255 ] || exit $$status; \

@@ -33,7 +33,7 @@ $(SANITIZE_DIR)/CMakeCache.txt: | deps-test
 
 sanitize-build: deps-test $(SANITIZE_DIR)/CMakeCache.txt
 	cmake --build $(SANITIZE_DIR) -j $(JOBS) --target unit_tests viewer_tests repeated_show_test mudpinwheel-record \
-	  make-pictures hold_terminal
+	  make-pictures hold_terminal mudpinwheel close_window
 
 sanitize: sanitize-build
 	$(SANITIZE_DIR)/bin/unit_tests --gtest_brief=1

@@ -25,7 +25,7 @@ $(WEB_BUILD_DIR)/CMakeCache.txt: | build web-deps
 web: build web-deps $(WEB_BUILD_DIR)/CMakeCache.txt
 	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
 	@mkdir -p $(WEB_DIR)
-	@cp web/index.html web/keys.js web/screen.js web/app.js web/style.css \
+	@cp web/index.html web/keys.js web/screen.js web/app.js web/controls.js web/style.css \
 	  $(WEB_BUILD_DIR)/bin/mudpinwheel.js $(WEB_BUILD_DIR)/bin/mudpinwheel.wasm $(BUILD_DIR)/data/pictures/datas?.dat \
 	  $(WEB_DIR)/
 

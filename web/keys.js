@@ -31,6 +31,9 @@ function inputForKey(event) {
     case 'Tab': return 'toggleInspector';
     case 'F1': case 'h': case 'H': return 'toggleHelp';
     case 'f': case 'F': case 'F11': return 'toggleFullscreen';
+    case 'i': case 'I': return 'markIn';
+    case 'o': case 'O': return 'markOut';
+    case 'c': case 'C': return 'writeClip';
   }
   return null;
 }

@@ -94,6 +94,7 @@ function drawControls(s) {
   const label = s.ended ? 'Play again' : s.paused ? 'Play' : 'Pause';
   if (pauseButton.textContent !== label) pauseButton.textContent = label;
   controls.classList.toggle('active', s.seekBar || s.ended);
+  controls.classList.toggle('ended', s.ended);
   if (!s.ended) {
     const speed = s.speed === 1 ? '' : `  ×${s.speed < 1 ? `1/${1 / s.speed}` : s.speed}`;
     statusText.textContent = `${clock(s.retrace)} / ${clock(s.lastRetrace)}${speed}`;

@@ -18,7 +18,7 @@ void StartRandomMachine(uint8_t mode) {
   std::mt19937 random(1);
   VgaState& vga = CurrentState().vga;
   for (uint8_t& b : vga.graphics) b = uint8_t(random());
-  for (uint8_t& b : vga.text) b = uint8_t(random());
+  for (uint8_t& b : vga.text()) b = uint8_t(random());
   for (auto& entry : vga.dac) {
     for (uint8_t& c : entry) c = uint8_t(random() % 64);
   }

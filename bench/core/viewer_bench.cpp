@@ -1,10 +1,12 @@
-// The viewer's costs: scaling a changed frame to the window on the CPU, and a
-// seek, which replays the show headless up to the target retrace and draws
-// that one frame. The picture files must be in the current folder.
+// The viewer's costs: scaling a changed frame to the window on the CPU (and
+// the CRT look over it), and a seek, which replays the show headless up to
+// the target retrace and draws that one frame. The picture files must be in
+// the current folder.
 #include <benchmark/benchmark.h>
 
 #include <random>
 
+#include "app/common/crt_look.h"
 #include "app/common/scale_frame.h"
 #include "machine/dos/program_end.h"
 #include "machine/scanout/scanout.h"
@@ -29,6 +31,21 @@ void ScaleToWindow(benchmark::State& state) {
   }
 }
 BENCHMARK(ScaleToWindow)->Args({960, 720})->Args({1440, 1080})->Unit(benchmark::kMillisecond);
+
+// The CRT look over a scaled frame, as the window's CPU path and the recorder lay it.
+void CrtLookOverFrame(benchmark::State& state) {
+  const Image frame = RandomGraphicsFrame();
+  const int width = int(state.range(0)), height = int(state.range(1));
+  FrameScaler scaler(width, height);
+  Image out;
+  scaler.Scale(frame, out);
+  const CrtLook look(width, height);
+  for (auto _ : state) {
+    look.Apply(out.pixels.data(), size_t(width));
+    benchmark::DoNotOptimize(out.pixels.data());
+  }
+}
+BENCHMARK(CrtLookOverFrame)->Args({960, 720})->Args({1440, 1080})->Unit(benchmark::kMillisecond);
 
 // Stops the show once the target frame has been drawn.
 class SeekSink : public FrameSink {

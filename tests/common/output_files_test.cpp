@@ -102,6 +102,29 @@ OutputRules FilesOnly() {
   return rules;
 }
 
+OutputRules InPlace() {
+  OutputRules rules;
+  rules.inPlace = true;
+  return rules;
+}
+
+// This process's name, which a write to /proc/self/comm would set.
+std::string ProcessName() { return Read("/proc/self/comm"); }
+
+// A connected pair of sockets: [0] is written, [1] read.
+void SocketPair(Held& held) {
+  int pair[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, pair), 0);
+  held.output = pair[0];
+  held.reader = pair[1];
+}
+
+void ExpectRead(const Held& held) {
+  char got[64] = {};
+  EXPECT_EQ(::read(held.reader, got, sizeof got), ssize_t(sizeof kNew - 1));
+  EXPECT_STREQ(got, kNew);
+}
+
 const TargetCase kTargets[] = {
     {"nothing there",
      [](Held&, const fs::path&) {},
@@ -193,6 +216,29 @@ const TargetCase kTargets[] = {
        EXPECT_EQ(Read(dir / "stdout"), kNew);
        EXPECT_TRUE(fs::is_symlink(dir / "out"));
      }},
+    {"a link to a socket the caller holds: a stream like any",
+     [](Held& held, const fs::path& dir) {
+       SocketPair(held);
+       fs::create_symlink("/proc/self/fd/" + std::to_string(held.output), dir / "out");
+     },
+     {},
+     nullptr,
+     [](Held& held, const fs::path& dir) {
+       ExpectRead(held);
+       EXPECT_TRUE(fs::is_symlink(dir / "out"));
+     }},
+    {"a link to a file of the kernel's, written in place",
+     [](Held&, const fs::path& dir) { fs::create_symlink("/proc/self/comm", dir / "out"); },
+     InPlace(), "it is a system file",
+     [](Held&, const fs::path& dir) {
+       EXPECT_NE(ProcessName(), std::string(kNew) + "\n");
+       EXPECT_TRUE(fs::is_symlink(dir / "out"));
+     }},
+    {"a link to a file of the kernel's, replaced",
+     [](Held&, const fs::path& dir) { fs::create_symlink("/proc/self/status", dir / "out"); },
+     {},
+     "it is a system file",
+     [](Held&, const fs::path& dir) { EXPECT_TRUE(fs::is_symlink(dir / "out")); }},
     {"a folder",
      [](Held&, const fs::path& dir) { fs::create_directory(dir / "out"); },
      {},
@@ -229,6 +275,65 @@ TEST_P(Targets, AreWrittenOrRefusedAsTheyAre) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Targets, testing::ValuesIn(kTargets));
+
+// Names that stand for something of the kernel's or of the caller's, as
+// they are typed: a file of /proc is never written, a descriptor is.
+TEST_F(OutputFiles, SystemFilesAreRefusedAndDescriptorsWritten) {
+  const std::string name = ProcessName();
+  for (const OutputRules& rules : {OutputRules{}, InPlace()}) {
+    for (const char* file : {"/proc/self/comm", "/proc/self/status", "/proc/self/root/proc/self/comm"}) {
+      std::string failure;
+      try {
+        WriteOutputFile(file, Bytes(kNew), rules);
+      } catch (const OutputFailure& f) {
+        failure = f.message;
+      }
+      EXPECT_EQ(failure, "cannot write " + std::string(file) + ": it is a system file");
+    }
+  }
+  EXPECT_EQ(ProcessName(), name);
+
+  Held held;
+  SocketPair(held);
+  WriteOutputFile("/dev/fd/" + std::to_string(held.output), Bytes(kNew));
+  ExpectRead(held);
+
+  std::string failure;
+  try {
+    WriteOutputFile("/dev/fd/999", Bytes(kNew));
+  } catch (const OutputFailure& f) {
+    failure = f.message;
+  }
+  EXPECT_EQ(failure, "cannot write /dev/fd/999: it names descriptor 999, which is not open");
+}
+
+// A file of sysfs is a setting as well; only looked at, never opened here.
+TEST_F(OutputFiles, SysfsFilesAreSystemFiles) {
+  const char* file = "/sys/kernel/uevent_seqnum";
+  if (!fs::is_regular_file(file)) GTEST_SKIP() << "no sysfs";
+  std::string error;
+  CheckOutputTarget(file, InPlace(), error);
+  EXPECT_EQ(error, "it is a system file");
+}
+
+// A name as long as the folder allows still gets a new file beside it: the
+// new file's name is shortened, not refused.
+TEST_F(OutputFiles, TheLongestNameIsWritten) {
+  const long longest = ::pathconf(dir_.c_str(), _PC_NAME_MAX);
+  ASSERT_GT(longest, 16);
+  for (const std::string& name : {std::string(size_t(longest), 'x'), std::string(size_t(longest) - 6, 'x') + "\xc3\xa9.png"}) {
+    try {
+      WriteOutputFile((dir_ / name).string(), Bytes(kNew));
+    } catch (const OutputFailure& failure) {
+      ADD_FAILURE() << failure.message;
+    }
+    EXPECT_EQ(Read(dir_ / name), kNew);
+    fs::remove(dir_ / name);
+  }
+  EXPECT_EQ(CutToLength("ab\xc3\xa9", 3), "ab");
+  EXPECT_EQ(CutToLength("ab\xc3\xa9", 4), "ab\xc3\xa9");
+  EXPECT_EQ(Names(), std::vector<std::string>{});
+}
 
 // --- the name changes while the file is written
 
@@ -305,7 +410,7 @@ TEST_F(OutputFiles, AKeptFileStaysUnderItsOwnName) {
   std::string kept;
   {
     OutputFile file((dir_ / "show.mp4").string(), {},
-                    [](const std::string& name) { return name.substr(0, name.size() - 4) + ".partial-XXXXXX.mp4"; });
+                    [](const std::string& name, size_t) { return name.substr(0, name.size() - 4) + ".partial-XXXXXX.mp4"; });
     kept = fs::path(file.Path()).filename().string();
     file.Write(Bytes(kNew));
     file.Keep();

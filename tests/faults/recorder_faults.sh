@@ -330,6 +330,7 @@ trace-too-large|:|bash -c "ulimit -f 100 && exec $recorder --seed 1 --trace t.tx
 video-to-standard-output|ln -s /dev/stdout v.mp4|$recorder --video v.mp4|file|73|same
 video-to-a-named-pipe|mkfifo v.mp4|$recorder --video v.mp4|file|73|same
 video-name-a-link|echo mine >../victim2 && ln -s ../victim2 show.mp4|$recorder $small|file|0|[ ! -L show.mp4 ] && [ "\$(cat ../victim2)" = mine ] && whole_video
+screens-where-one-may-not-write|mkdir ro && chmod 555 ro|$recorder --frames f --screens ro/s|file|73|said "cannot create the folder ro/s: Permission denied" && [ ! -e f ]
 CASES
 
 [ -f "$scratch/readers" ] && kill $(cat "$scratch/readers") 2>/dev/null

@@ -71,7 +71,7 @@ uint64_t PlayKind(Machine& machine, const Kind& kind) {
   digest.AddValue(m.vga.crtc);
   digest.AddValue(m.vga.attribute);
   digest.AddValue(m.vga.graphics);
-  digest.AddValue(m.vga.text);
+  digest.AddValue(m.vga.unchainedBytes);
   digest.AddValue(m.bios.cursorRow);
   digest.AddValue(m.bios.cursorColumn);
   digest.AddValue(m.clock.now);

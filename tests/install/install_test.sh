@@ -141,22 +141,27 @@ case_icons() {
   finish
 }
 
-# Each page renders without a warning and names every option of its program.
+# Each page, installed and in the build tree (where `make run` says to read
+# it before installing), renders without a warning and names every option of
+# its program; the build tree's names the build's pictures.
 case_manual_pages() {
   need man groff
   local program page warnings option
   for program in mudpinwheel mudpinwheel-record make-pictures; do
-    page=$share/man/man6/$program.6.gz
-    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 "$page" 2>&1 >/dev/null)
-    [ -z "$warnings" ] || fail "man -l $program.6: $warnings"
-    warnings=$(zcat "$page" | groff -wall -man -Tutf8 -z 2>&1)
-    [ -z "$warnings" ] || fail "groff -wall $program.6: $warnings"
-    zcat "$page" | sed 's/\\-/-/g' >"$work/page.roff"
-    grep -q '^\.SH "*EXIT STATUS' "$work/page.roff" || fail "$program.6 has no EXIT STATUS section"
-    for option in $(options "$bin/$program"); do
-      grep -qF -- "$option" "$work/page.roff" || fail "$program.6 does not describe $option"
+    for page in "$share/man/man6/$program.6.gz" "$BUILD_DIR/man/$program.6"; do
+      [ -f "$page" ] || fail "no manual page $page"
+      warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 "$page" 2>&1 >/dev/null)
+      [ -z "$warnings" ] || fail "man -l $page: $warnings"
+      warnings=$(zcat -f "$page" | groff -wall -man -Tutf8 -z 2>&1)
+      [ -z "$warnings" ] || fail "groff -wall $page: $warnings"
+      zcat -f "$page" | sed 's/\\-/-/g' >"$work/page.roff"
+      grep -q '^\.SH "*EXIT STATUS' "$work/page.roff" || fail "$page has no EXIT STATUS section"
+      for option in $(options "$bin/$program"); do
+        grep -qF -- "$option" "$work/page.roff" || fail "$page does not describe $option"
+      done
     done
   done
+  grep -qF "$BUILD_DIR/data/pictures" "$BUILD_DIR/man/mudpinwheel.6" || fail "the build tree's page does not name its pictures"
   grep -q '^\.SH TRACE' <(zcat "$share/man/man6/mudpinwheel-record.6.gz") || fail "mudpinwheel-record.6 has no TRACE section"
   grep -q '^\.SH KEYS' <(zcat "$share/man/man6/mudpinwheel.6.gz") || fail "mudpinwheel.6 has no KEYS section"
   finish

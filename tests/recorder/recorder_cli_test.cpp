@@ -1,6 +1,7 @@
 // The recorder as a whole program: its options, files and statuses.
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -235,6 +236,47 @@ TEST_F(RecorderCli, OutputThatCannotBeCreatedIs73) {
     EXPECT_EQ(run.status, 73) << option;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   }
+}
+
+// What cannot be written says why, in one line, and leaves nothing of the
+// run behind: a folder it made is taken away again.
+TEST_F(RecorderCli, OutputThatCannotBeMadeSaysWhyAndLeavesNothing) {
+  ASSERT_EQ(::mkfifo("fifo", 0600), 0);
+  const std::string name = ReadFile("/proc/self/comm");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--frames", "fifo"}, "cannot create the folder fifo: it exists and is not a folder"},
+      {{"--screens", "/dev/null"}, "cannot create the folder /dev/null: it exists and is not a folder"},
+      {{"--frames", "no/such/f"}, "cannot create the folder no/such/f: the folder it is in does not exist"},
+      {{"--frames", "datas1.dat/f"}, "cannot create the folder datas1.dat/f: a name on its way is not a folder"},
+      {{"--frames", "new\nfolder/f"}, "cannot create the folder $'new\\nfolder/f': the folder it is in does not exist"},
+      {{"--frames", "newdir", "--trace", "/nonexistent/x"}, "cannot write /nonexistent/x: No such file or directory"},
+      {{"--frames", "newdir", "--screens", "newdir2", "--video", "no/such.mp4"},
+       "cannot write no/such.mp4: No such file or directory"},
+      {{"--seed", "1", "--trace", "/proc/self/comm"}, "cannot write /proc/self/comm: it is a system file"},
+      {{"--frames", "newdir", "--trace", "/proc/self/status"}, "cannot write /proc/self/status: it is a system file"},
+  };
+  const std::set<std::string> before = FilesIn(".");
+  for (const Case& c : cases) {
+    ProgramResult run = RunProgram(Recorder(c.args));
+    EXPECT_EQ(run.status, 73) << c.message;
+    EXPECT_EQ(run.err, "mudpinwheel-record: " + c.message + "\n");
+    EXPECT_EQ(FilesIn("."), before) << c.message;
+  }
+  EXPECT_EQ(ReadFile("/proc/self/comm"), name);
+}
+
+// A name as long as the file system allows is a video's name too: the
+// partial file's name beside it is shortened to fit.
+TEST_F(RecorderCli, TheLongestVideoNameIsWritten) {
+  const std::string name = std::string(251, 'v') + ".mp4";
+  ProgramResult run = RunProgram(Recorder({"--video", name, "--size", "320x240", "--break-at", "200"}));
+  EXPECT_EQ(run.status, 255) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(FilesIn("."), (std::set<std::string>{"datas1.dat", "datas2.dat", "datas3.dat", name}));
 }
 
 // --- frames and screens: names, sizes and the first..last window

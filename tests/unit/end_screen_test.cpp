@@ -21,10 +21,10 @@ class EndPage : public ::testing::Test {
   }
   std::string Row(int row) {  // 1-based, as the page is described
     std::string text;
-    for (int c = 0; c < 80; ++c) text += char(CurrentState().vga.text[((row - 1) * 80 + c) * 2]);
+    for (int c = 0; c < 80; ++c) text += char(CurrentState().vga.text()[((row - 1) * 80 + c) * 2]);
     return text;
   }
-  uint8_t Attr(int row, int column) { return CurrentState().vga.text[((row - 1) * 80 + column - 1) * 2 + 1]; }
+  uint8_t Attr(int row, int column) { return CurrentState().vga.text()[((row - 1) * 80 + column - 1) * 2 + 1]; }
   static std::string Trimmed(std::string s) { return s.erase(s.find_last_not_of(' ') + 1); }
   // `text` after `spaces` spaces.
   static std::string Indented(size_t spaces, const std::string& text) { return std::string(spaces, ' ').append(text); }
@@ -125,7 +125,7 @@ TEST_F(EndPage, ABreakDuringThePageStopsAtTheNextLineEnd) {
 }
 
 TEST_F(EndPage, ABackgroundFoundAtStartShowsBehindEveryWrittenCell) {
-  CurrentState().vga.text[1] = 0x1F;  // white on blue under the cursor at start
+  CurrentState().vga.text()[1] = 0x1F;  // white on blue under the cursor at start
   RuntimeStartup();
   EndScreen();
   EXPECT_EQ(Attr(2, 1), 0x14);

@@ -21,7 +21,7 @@ void Dirty(unsigned seed) {
   SetVideoMode(0x13);
   MachineState& m = CurrentState();
   for (uint8_t& b : m.vga.graphics) b = uint8_t(random());
-  for (uint8_t& b : m.vga.text) b = uint8_t(random());
+  for (uint8_t& b : m.vga.text()) b = uint8_t(random());
   for (int i = 0; i < 300; ++i) PortOut(kDacDataPort, uint8_t(random()));
   for (uint8_t index = 0; index < kCrtcRegisterCount; ++index) {
     PortOut(kCrtcIndexPort, index);
@@ -47,21 +47,24 @@ TEST(Restart, LeavesNothingOfTheRunBefore) {
   Dirty(2);
   StartMachine(config);
   EXPECT_TRUE(CurrentState() == first);
-  // As DOS leaves it: the text mode's blank page, all else zero, the clock at zero.
+  // As DOS leaves it: the text mode's blank page and its font in the planes,
+  // all else zero, the clock at zero.
   const MachineState& m = CurrentState();
   EXPECT_EQ(m.vga.mode, 0x03);
-  EXPECT_TRUE(std::all_of(m.vga.graphics.begin(), m.vga.graphics.end(), [](uint8_t b) { return b == 0; }));
-  for (size_t i = 0; i < m.vga.text.size(); i += 2) {
-    ASSERT_EQ(m.vga.text[i], ' ') << i;
-    ASSERT_EQ(m.vga.text[i + 1], 0x07) << i;
+  for (size_t i = 0; i < m.vga.text().size(); i += 2) {
+    ASSERT_EQ(m.vga.text()[i], ' ') << i;
+    ASSERT_EQ(m.vga.text()[i + 1], 0x07) << i;
   }
   EXPECT_EQ(m.clock.now, 0u);
   EXPECT_EQ(m.clock.retraces, 0u);
   EXPECT_EQ(m.bios.cursorRow, 0);
   EXPECT_TRUE(m.vga.paletteAddressSource);
-  // A mode set that keeps memory shows nothing of the run before.
+  // A mode set that keeps memory shows nothing of the run before: only the
+  // blank page and the font, read as pixels.
   SetVideoMode(0x93);
-  EXPECT_TRUE(std::all_of(m.vga.graphics.begin(), m.vga.graphics.end(), [](uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(m.vga.graphics == first.vga.graphics);
+  EXPECT_EQ(m.vga.graphics[0], ' ');
+  EXPECT_EQ(m.vga.graphics[1], 0);  // an attribute's plane, at an odd offset: never written
 }
 
 // A machine bound inside another's binding works on its own state, the

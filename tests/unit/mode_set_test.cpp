@@ -24,13 +24,23 @@ struct ModeSetCase {
 
 void PrintTo(const ModeSetCase& c, std::ostream* out) { *out << c.what; }
 
-// Everything a mode set loads, changed; the memory marked.
-void Dirty() {
+// Everything a mode set loads, changed; the memory marked, as the mode to be
+// set sees it last (the two modes share some bytes of the planes).
+void Dirty(uint8_t nextMode) {
   VgaState& vga = CurrentState().vga;
-  vga.graphics.fill(0x55);
-  for (size_t i = 0; i < vga.text.size(); i += 2) {
-    vga.text[i] = 'x';
-    vga.text[i + 1] = 0x1E;
+  auto markGraphics = [&] { vga.graphics.fill(0x55); };
+  auto markText = [&] {
+    for (size_t i = 0; i < vga.text().size(); i += 2) {
+      vga.text()[i] = 'x';
+      vga.text()[i + 1] = 0x1E;
+    }
+  };
+  if (nextMode == kMode320x200x256) {
+    markText();
+    markGraphics();
+  } else {
+    markGraphics();
+    markText();
   }
   vga.crtc[kCrtcPresetRowScan] = 0x05;
   vga.crtc[kCrtcMaximumScanLine] = 0x11;
@@ -67,9 +77,9 @@ void ExpectTextMode(const VgaState& vga, bool keepsMemory) {
   EXPECT_EQ(vga.dac[0x07], (Rgb6{42, 42, 42}));
   // The whole buffer, rows past 25 too.
   const uint8_t character = keepsMemory ? 'x' : ' ', attribute = keepsMemory ? 0x1E : 0x07;
-  for (size_t i = 0; i < vga.text.size(); i += 2) {
-    ASSERT_EQ(vga.text[i], character) << i;
-    ASSERT_EQ(vga.text[i + 1], attribute) << i;
+  for (size_t i = 0; i < vga.text().size(); i += 2) {
+    ASSERT_EQ(vga.text()[i], character) << i;
+    ASSERT_EQ(vga.text()[i + 1], attribute) << i;
   }
 }
 
@@ -79,7 +89,7 @@ TEST_P(ModeSet, LoadsTheModesRegistersPaletteAndMemory) {
   const ModeSetCase& c = GetParam();
   TestMachine machine;
   SetVideoMode(c.from);
-  Dirty();
+  Dirty(c.mode);
   SetVideoMode(c.al);
   const VgaState& vga = CurrentState().vga;
   EXPECT_EQ(vga.mode, c.mode);

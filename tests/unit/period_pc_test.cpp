@@ -29,7 +29,10 @@ const PcProfile& Pc(std::string_view name) {
   if (!pc) throw std::invalid_argument(std::string(name));
   return *pc;
 }
-const char* const kPeriodPcs[] = {"386sx-16", "486dx2-66", "pentium-100"};
+// The three machines, from the slowest; the variants beside them differ in
+// their bus or disk.
+const char* const kMachines[] = {"386sx-16", "486dx2-66", "pentium-100"};
+const char* const kAllPeriodPcs[] = {"386sx-16", "386sx-16-floppy", "486dx2-66", "486dx2-66-isa", "pentium-100"};
 
 double Ticks(double nanoseconds) { return nanoseconds * kTicksPerMillisecond / 1e6; }
 double WorkTicks(const PcProfile& pc, Work work) { return Ticks(WorkNanoseconds(pc, work)); }
@@ -38,14 +41,14 @@ double WorkTicks(const PcProfile& pc, Work work) { return Ticks(WorkNanoseconds(
 constexpr double kRounding = 3;
 
 TEST(PcProfiles, AreFoundByNameFromInstantToTheFastestAndNoneCostsMoreThanASlowerOne) {
-  EXPECT_EQ(PcProfileNames(), "instant, 386sx-16, 486dx2-66, pentium-100");
+  EXPECT_EQ(PcProfileNames(), "instant, 386sx-16, 386sx-16-floppy, 486dx2-66, 486dx2-66-isa, pentium-100");
   EXPECT_EQ(FindPcProfile("386SX-16"), nullptr);
   EXPECT_EQ(FindPcProfile(""), nullptr);
   EXPECT_EQ(&InstantPc(), FindPcProfile("instant"));
   for (int w = 0; w < kWorkCount; ++w) {
     EXPECT_EQ(WorkNanoseconds(InstantPc(), Work(w)), 0) << w;
     double slower = 1e18;
-    for (const char* name : kPeriodPcs) {
+    for (const char* name : kMachines) {
       const double ns = WorkNanoseconds(Pc(name), Work(w));
       EXPECT_GT(ns, 0) << name << ", unit " << w;
       EXPECT_LE(ns, slower) << name << ", unit " << w;
@@ -54,12 +57,18 @@ TEST(PcProfiles, AreFoundByNameFromInstantToTheFastestAndNoneCostsMoreThanASlowe
   }
 }
 
-TEST(PcProfiles, AUnitTakesItsCyclesAtTheCpuClockAndItsVideoBytesOnTheBus) {
-  // PlasmaValue on the 386SX: 56 moves at 2, 14 loads at 4, 5 stores at 2, 9
-  // branches at 10, 6 multiplications at 20, 2 divisions at 22 cycles: 432
-  // cycles at 16 MHz, 27 us, and its pixel stored on the 8-bit bus, 1 us.
-  EXPECT_DOUBLE_EQ(WorkCycles(Pc("386sx-16"), Work::kPlasmaValue), 432);
-  EXPECT_DOUBLE_EQ(WorkNanoseconds(Pc("386sx-16"), Work::kPlasmaValue), 28000);
+// The variants: the floppy reads slower and computes alike; the 486's ISA
+// bus makes its video-memory work slower than the local bus.
+TEST(PcProfiles, AVariantDiffersFromItsMachineInItsDiskOrBusOnly) {
+  const PcProfile &sx = Pc("386sx-16"), &floppy = Pc("386sx-16-floppy");
+  for (int w = 0; w < kWorkCount; ++w) EXPECT_EQ(WorkNanoseconds(sx, Work(w)), WorkNanoseconds(floppy, Work(w))) << w;
+  EXPECT_GT(floppy.disk.openNs, 10 * sx.disk.openNs);
+  EXPECT_GT(floppy.disk.sectorNs, 5 * sx.disk.sectorNs);
+  const PcProfile &vlb = Pc("486dx2-66"), &isa = Pc("486dx2-66-isa");
+  EXPECT_EQ(WorkNanoseconds(vlb, Work::kPlasmaRegionStop), WorkNanoseconds(isa, Work::kPlasmaRegionStop));
+  EXPECT_GT(WorkNanoseconds(isa, Work::kPixelExchange), WorkNanoseconds(vlb, Work::kPixelExchange));
+  EXPECT_GT(isa.modeSet256.clearNs, 2 * vlb.modeSet256.clearNs);
+  EXPECT_GT(isa.portAccessNs, vlb.portAccessNs);
 }
 
 // A scene's part on a fresh machine in mode 13h: the ticks it takes.
@@ -72,7 +81,7 @@ double TimeOf(const PcProfile& pc, void (*work)()) {
 }
 
 TEST(PeriodPc, ThePlasmaTakesTheTimeOfItsCalls) {
-  for (const char* name : kPeriodPcs) {
+  for (const char* name : kMachines) {
     const PcProfile& pc = Pc(name);
     // 150,869 DrawPlasma calls, 37,717 of them past the size test; 86,775 PlasmaValue calls.
     const double expected = 113152 * WorkTicks(pc, Work::kPlasmaRegionStop) +
@@ -82,16 +91,54 @@ TEST(PeriodPc, ThePlasmaTakesTheTimeOfItsCalls) {
   EXPECT_EQ(TimeOf(InstantPc(), [] { DrawPlasma(1, 1, 319, 199); }), 0);
 }
 
-TEST(PeriodPc, APictureIsReadInTheTimeOfItsBytesAndBlocksAndTurnedInThatOfItsExchanges) {
+// The disk's time for a picture file of 65078 bytes: its 128 sectors, the
+// first after reaching the file, a step at each new track.
+double PictureDiskTicks(const PcProfile& pc) {
+  const DiskCosts& d = pc.disk;
+  if (d.sectorsPerTrack == 0) return 0;  // instant
+  const uint32_t steps = (128 - 1) / d.sectorsPerTrack;
+  return Ticks(d.openNs + 128 * d.sectorNs + steps * d.trackNs);
+}
+
+TEST(PeriodPc, APictureIsReadInTheTimeOfItsBytesBlocksAndDiskAndTurnedInThatOfItsExchanges) {
   ScratchFolder folder;
   folder.WriteSamplePictures();
-  for (const char* name : kPeriodPcs) {
+  for (const char* name : kAllPeriodPcs) {
     const PcProfile& pc = Pc(name);
     // 65,078 bytes taken, in 509 DOS reads; 256 colours converted, 64,000 pixels stored.
     const double reading = 65078 * WorkTicks(pc, Work::kByteTaken) + 509 * WorkTicks(pc, Work::kDosBlockRead) +
                            256 * WorkTicks(pc, Work::kPaletteEntry) + 64000 * WorkTicks(pc, Work::kPicturePixel);
-    EXPECT_NEAR(TimeOf(pc, [] { LoadPicture("datas1.dat"); }), reading, kRounding) << name;
+    EXPECT_NEAR(TimeOf(pc, [] { LoadPicture("datas1.dat"); }), reading + PictureDiskTicks(pc), kRounding) << name;
     EXPECT_NEAR(TimeOf(pc, FlipPicture), 32000 * WorkTicks(pc, Work::kPixelExchange), kRounding) << name;
+  }
+  // A period hard disk takes a tenth to a fifth of a second for a picture on
+  // the 386SX, a floppy one and a half to two.
+  const double second = 1000 * kTicksPerMillisecond;
+  EXPECT_GT(PictureDiskTicks(Pc("386sx-16")), 0.1 * second);
+  EXPECT_LT(PictureDiskTicks(Pc("386sx-16")), 0.2 * second);
+  EXPECT_GT(PictureDiskTicks(Pc("386sx-16-floppy")), 1.5 * second);
+  EXPECT_LT(PictureDiskTicks(Pc("386sx-16-floppy")), 2 * second);
+}
+
+// What the machine charges for the plasma, a picture's reading and turning
+// and the whole show stays within a tenth of the tool's own count of each
+// unit whole.
+TEST(PeriodPc, ThePlasmaTheTurningAndTheShowTakeWhatTheToolCountedWhole) {
+  ScratchFolder folder;
+  folder.WriteSamplePictures();
+  for (const char* name : kAllPeriodPcs) {
+    const PcProfile& pc = Pc(name);
+    EXPECT_NEAR(TimeOf(pc, [] { DrawPlasma(1, 1, 319, 199); }), Ticks(pc.counted.plasmaNs),
+                0.1 * Ticks(pc.counted.plasmaNs))
+        << name;
+    EXPECT_NEAR(TimeOf(pc, [] { LoadPicture("datas1.dat"); }) - PictureDiskTicks(pc), Ticks(pc.counted.pictureNs),
+                0.1 * Ticks(pc.counted.pictureNs))
+        << name;
+    EXPECT_NEAR(TimeOf(pc, FlipPicture), Ticks(pc.counted.turnNs), 0.1 * Ticks(pc.counted.turnNs)) << name;
+    TestMachine machine(1, std::nullopt, &pc);
+    EXPECT_EQ(EndStatusOf([] { RunShow(); }), 0) << name;
+    const double seconds = double(Now()) / kTicksPerMillisecond / 1000;
+    EXPECT_NEAR(seconds, pc.counted.showSeconds, 0.1 * pc.counted.showSeconds) << name;
   }
 }
 
@@ -104,6 +151,9 @@ struct Snapshot {
 std::vector<Snapshot> SnapshotsOf(const PcProfile& pc, void (*work)(), std::vector<Image>* frames = nullptr) {
   TestMachine machine(1, std::nullopt, &pc);
   ClearShowState();
+  // A cleared 256-colour screen already, so that the mode sets of the work
+  // clear zeros.
+  SetModeRegisters(kMode320x200x256, true);
   std::vector<Snapshot> snapshots;
   machine.sink.keepFrames = frames != nullptr;
   machine.sink.onRetrace = [&](uint64_t) {
@@ -240,15 +290,19 @@ TEST(PeriodPc, AWipesBandsAreDrawnCharacterByCharacter) {
 }
 
 // A retrace-paced loop whose frame's work does not fit in a retrace period
-// misses retraces: on the 386SX a character takes 2 BIOS calls of 12.25 us
-// and a glyph of 117.5 us, 142 us in all, so 100 fit in a frame and 101 not.
+// misses retraces: on the 386SX each character takes 2 BIOS calls and a
+// glyph, so n fit in a frame and n + 1 not.
 TEST(PeriodPc, AFrameWhoseWorkDoesNotFitMissesRetraces) {
+  const PcProfile& pc = Pc("386sx-16");
+  const double character = 2 * WorkTicks(pc, Work::kBiosCall) + WorkTicks(pc, Work::kBiosGlyph);
+  const int fit = int((RetraceStart(2) - RetraceStart(1)) / character) - 1;  // with the polling reads' time
+  ASSERT_GT(fit, 20);
   struct Case {
     int characters;
     uint64_t retracesPerFrame;
   };
-  for (const Case c : {Case{10, 1}, Case{100, 1}, Case{101, 2}, Case{220, 3}}) {
-    TestMachine machine(1, std::nullopt, &Pc("386sx-16"));
+  for (const Case c : {Case{10, 1}, Case{fit, 1}, Case{fit + 2, 2}, Case{2 * fit + 4, 3}}) {
+    TestMachine machine(1, std::nullopt, &pc);
     SetVideoMode(0x13);
     WaitForRetrace();
     for (int frame = 0; frame < 5; ++frame) {
@@ -300,13 +354,13 @@ TEST(PeriodPc, APaletteUploadOnASlowBusShowsOnTheLinesItRunsInto) {
   EXPECT_GT(mixedLines, 5) << "the upload runs into the lines below its start";
 }
 
-// The whole show's timeline on a PC, recomputed from the table and the counts
+// The whole show's length on a PC, recomputed from the table and the counts
 // of the show's work, in ticks and their fractions: each busy wait starts
 // when it is called, each retrace wait ends at the first retrace start after
 // the work before it, as its polling reads find it.
-class ShowTimeline {
+class ShowLengthOnPc {
  public:
-  explicit ShowTimeline(const PcProfile& pc) : pc_(pc) {}
+  explicit ShowLengthOnPc(const PcProfile& pc) : pc_(pc) {}
 
   double Play() {
     SetMode(false);
@@ -360,12 +414,10 @@ class ShowTimeline {
  private:
   void Spend(Work work, double count = 1) { t_ += count * WorkTicks(pc_, work); }
   void Ports(double count) { t_ += count * Ticks(pc_.portAccessNs); }
-  void VideoBytes(double count) { t_ += count * Ticks(pc_.videoByteNs); }
   void SetMode(bool text) {
     Spend(Work::kBiosCall);
-    Spend(Work::kBiosModeSet);
-    Ports(kModeSetPortAccesses);
-    VideoBytes(text ? 0x8000 + kTextFontBytes : 0x10000);
+    const ModeSetCosts& c = text ? pc_.modeSetText : pc_.modeSet256;
+    t_ += Ticks(c.registersNs + c.dacNs + c.clearNs + c.fontNs);
   }
   // Characters inside the 40 x 25 grid, each a cursor set and a character write.
   void Text(int glyphs, int outside = 0) {
@@ -390,6 +442,7 @@ class ShowTimeline {
   }
   void Picture() {
     SetMode(false);
+    t_ += PictureDiskTicks(pc_);
     Spend(Work::kByteTaken, 65078);
     Spend(Work::kDosBlockRead, 509);
     Spend(Work::kPaletteEntry, 256);
@@ -432,10 +485,11 @@ TEST(PeriodPc, TheShowLastsItsTimelineRecomputedAndMakesTheSameEventsAtOtherTime
   ScratchFolder folder;
   folder.WriteSamplePictures();
   std::vector<std::string> instantEvents;
-  for (const PcProfile* pc : {&InstantPc(), &Pc("386sx-16"), &Pc("486dx2-66"), &Pc("pentium-100")}) {
+  for (const PcProfile* pc : {&InstantPc(), &Pc("386sx-16"), &Pc("386sx-16-floppy"), &Pc("486dx2-66"),
+                              &Pc("486dx2-66-isa"), &Pc("pentium-100")}) {
     TestMachine machine(1, std::nullopt, pc);
     EXPECT_EQ(EndStatusOf([] { RunShow(); }), 0) << pc->name;
-    EXPECT_NEAR(double(Now()), ShowTimeline(*pc).Play(), kRounding) << pc->name;
+    EXPECT_NEAR(double(Now()), ShowLengthOnPc(*pc).Play(), kRounding) << pc->name;
     const std::vector<std::string> events = WorkEvents(machine.Events());
     if (pc == &InstantPc()) instantEvents = events;
     else
@@ -463,7 +517,7 @@ TEST(PeriodPc, SeedsAndBreaksActAsOnTheDefault) {
   TestMachine machine(1, 2000 * kTicksPerMillisecond, &Pc("386sx-16"));  // while the cloud is drawn
   EXPECT_EQ(EndStatusOf([] { RunShow(); }), 255);
   EXPECT_EQ(machine.console, "^C\r\n");
-  EXPECT_EQ(CurrentState().vga.text[80 * 2], '^');  // row 2, after the first empty line
+  EXPECT_EQ(CurrentState().vga.text()[80 * 2], '^');  // row 2, after the first empty line
   const std::vector<std::string> events = machine.Events();
   EXPECT_EQ(std::count(events.begin(), events.end(), "out 3d4 08"), 0);
 }

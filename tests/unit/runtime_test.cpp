@@ -62,12 +62,12 @@ TEST(ProgramEndTest, APendingBreakTurnsTheEndIntoCaretCAnd255) {
 class Console : public ::testing::Test {
  protected:
   TestMachine machine;
-  uint8_t Char(int row, int column) { return CurrentState().vga.text[(row * 80 + column) * 2]; }
-  uint8_t Attr(int row, int column) { return CurrentState().vga.text[(row * 80 + column) * 2 + 1]; }
+  uint8_t Char(int row, int column) { return CurrentState().vga.text()[(row * 80 + column) * 2]; }
+  uint8_t Attr(int row, int column) { return CurrentState().vga.text()[(row * 80 + column) * 2 + 1]; }
 };
 
 TEST_F(Console, ColourChangesOnlyTheForegroundOfTheNormalAttribute) {
-  CurrentState().vga.text[1] = 0x97;  // attribute under the cursor at start: blink, blue background
+  CurrentState().vga.text()[1] = 0x97;  // attribute under the cursor at start: blink, blue background
   RuntimeStartup();
   SetTextMode80x25();
   SetTextColour(4);

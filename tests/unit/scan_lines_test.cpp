@@ -263,7 +263,7 @@ TEST_F(LineTiming, AModeSetOfTheOtherFormatMidFrameIsDrawnLineByLineInTheTextWid
   };
   auto page = [] {
     SetVideoMode(0x03);
-    for (int row = 0; row < 25; ++row) CurrentState().vga.text[row * 160] = 0xDB;  // a full block at each row's start
+    for (int row = 0; row < 25; ++row) CurrentState().vga.text()[row * 160] = 0xDB;  // a full block at each row's start
   };
   const VgaState graphics = original;
   for (bool toText : {true, false}) {

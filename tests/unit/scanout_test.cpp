@@ -87,8 +87,8 @@ TEST(Scanout, TheStartAddressAndBytePanningMoveWhereThePictureBegins) {
     if (c.mode == 0x13) {
       vga.graphics[c.firstByte] = 15;  // white among black
     } else {
-      vga.text[c.firstByte] = 0xDB;  // a block of colour 10 among spaces
-      vga.text[c.firstByte + 1] = 0x0A;
+      vga.text()[c.firstByte] = 0xDB;  // a block of colour 10 among spaces
+      vga.text()[c.firstByte + 1] = 0x0A;
     }
     PortOut(kCrtcIndexPort, 0x0C);
     PortOut(kCrtcDataPort, uint8_t(c.start >> 8));
@@ -137,8 +137,8 @@ class TextScanout : public ::testing::Test {
     BiosSetCursor(24, 79);  // out of the way of the cells looked at
   }
   void Put(int row, int column, uint8_t character, uint8_t attribute) {
-    CurrentState().vga.text[(row * 80 + column) * 2] = character;
-    CurrentState().vga.text[(row * 80 + column) * 2 + 1] = attribute;
+    CurrentState().vga.text()[(row * 80 + column) * 2] = character;
+    CurrentState().vga.text()[(row * 80 + column) * 2 + 1] = attribute;
   }
   uint32_t Colour(int ega) {
     const auto& c = CurrentState().vga.dac[CurrentState().vga.attribute[ega]];

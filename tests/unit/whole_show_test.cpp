@@ -106,7 +106,7 @@ TEST_F(WholeShow, PlaysEveryStepInItsTimeAndEndsBlankInTextMode) {
   EXPECT_EQ(vga.mode, 0x03);
   EXPECT_EQ(vga.crtc[0x08], 0);
   EXPECT_EQ(vga.attribute[0x13], 8);
-  for (size_t i = 0; i < 80 * 25 * 2; i += 2) ASSERT_EQ(vga.text[i], ' ');
+  for (size_t i = 0; i < 80 * 25 * 2; i += 2) ASSERT_EQ(vga.text()[i], ' ');
   EXPECT_EQ(run.machine->State().bios.cursorRow, 0);
   EXPECT_EQ(run.machine->State().bios.cursorColumn, 0);
 }
@@ -125,7 +125,7 @@ TEST_F(WholeShow, ABreakDuringTheTitleStopsAtTheEndScreensFirstLine) {
   EXPECT_EQ(std::count(run.events.begin(), run.events.end(), "out 3d4 08"), 0);
   EXPECT_EQ(run.events.back(), "exit 255");
   EXPECT_EQ(run.machine->State().vga.mode, 0x03);
-  EXPECT_EQ(run.machine->State().vga.text[80 * 2], '^');  // row 2, after the first empty line
+  EXPECT_EQ(run.machine->State().vga.text()[80 * 2], '^');  // row 2, after the first empty line
 }
 
 TEST_F(WholeShow, ABreakDuringTheWobbleWaitsForAllItsFrames) {

@@ -35,12 +35,13 @@ TEST(Wrap, BreaksAtSpacesAndCutsOnlyWordsLongerThanALine) {
 const Rect kPictures[] = {{5, 0, 320, 240},   {0, 0, 400, 300},     {0, 0, 640, 480},
                           {120, 0, 960, 720}, {240, 0, 1440, 1080}, {0, 0, 1920, 1440}};
 
-const std::string kTitle = "Keys   on the PC pentium-100 (--pc NAME)";
+const std::string kTitle = "Keys";
+const std::vector<HelpRow> kPcRow = {{"--pc NAME", "pentium-100 (or instant, 386sx-16, 486dx2-66)"}};
 
-TEST(HelpLayout, FitsThePictureWithEveryKeyAtEverySize) {
+TEST(HelpLayout, FitsThePictureWithEveryKeyAndThePcsAtEverySize) {
   for (const Rect& picture : kPictures) {
     SCOPED_TRACE(std::to_string(picture.width) + "x" + std::to_string(picture.height));
-    const HelpLayout help = LayOutHelp(picture, kTitle);
+    const HelpLayout help = LayOutHelp(picture, kTitle, kPcRow);
     EXPECT_TRUE(picture.Contains(help.panel));
     if (help.title) {
       EXPECT_LE(2 * help.pad + int(kTitle.size()) * help.font.Advance(), help.panel.width);
@@ -60,6 +61,8 @@ TEST(HelpLayout, FitsThePictureWithEveryKeyAtEverySize) {
       expectedKeys += std::string(kViewerKeys[i].keys) + " ";
       expectedWhat += std::string(kViewerKeys[i].what) + " ";
     }
+    expectedKeys += kPcRow[0].keys + " ";
+    expectedWhat += kPcRow[0].what + " ";
     EXPECT_EQ(keys, expectedKeys);
     EXPECT_EQ(what, expectedWhat);
   }
@@ -100,6 +103,12 @@ TEST(PaintOverlays, EverythingAtOnceOnTheSmallestCanvas) {
   o.hoverTime = "1:20.5";
   o.inspector = InspectorLines(1);
   o.message = std::string(300, 'x') + " the end";
+  o.hint = std::string(60, 'h');
+  o.hintOpacity = 0.5;
+  o.clipIn = 1.0;
+  o.clipOut = 0.0;
+  o.pc = "instant";
+  o.pcChoice = "--pc NAME";
   const Rect picture{5, 0, 320, 240};
   PaintOverlays({pixels.data(), 330, 240, 330, true}, picture, o);
   int changed = 0;

@@ -20,10 +20,12 @@
 #include "machine/state/pc_profiles.h"
 #include "show/play_show.h"
 #include "support/picture_files.h"
+#include "viewer/scripted_screen.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using namespace viewer_testing;
 
 // The recorder's frames at some retraces: the same show, no viewer.
 class ReferenceSink : public FrameSink {
@@ -57,50 +59,6 @@ ShowTimeline Measured() {
   return MeasureShow(config);
 }
 
-struct Shown {
-  uint64_t retrace;
-  uint64_t serial;
-  std::vector<uint32_t> pixels;
-  ScreenContent content;
-};
-
-// Time moves only when the viewer waits (to the moment it waits for) and
-// when a frame is presented (`presentCost`). `script` gives the input of
-// each wait.
-class ScriptedScreen : public ViewerScreen {
- public:
-  void Present(const ScreenContent& content) override {
-    shown.push_back({content.retrace, content.frameSerial, content.frame->pixels, content});
-    shown.back().content.frame = nullptr;
-    now_ += presentCost;
-  }
-  ViewerInputs WaitForInput(std::optional<WallClock::time_point> until) override {
-    ++waits;
-    if (until) now_ = std::max(now_, *until);
-    return script ? script() : ViewerInputs{};
-  }
-  bool Fullscreen() const override { return fullscreen; }
-  void SetFullscreen(bool on) override { fullscreen = on; }
-  std::string SaveScreenshot(const Image& frame, uint64_t retrace) override {
-    shots.push_back(retrace);
-    if (!shotFailure.empty()) throw OutputFailure{shotFailure};
-    return frame.pixels.empty() ? "" : "shot-" + std::to_string(retrace);
-  }
-  WallClock::time_point Now() const override { return now_; }
-
-  std::vector<Shown> shown;
-  std::function<ViewerInputs()> script;
-  WallClock::duration presentCost = 0ns;
-  int waits = 0;
-  bool fullscreen = false;
-  std::vector<uint64_t> shots;
-  std::string shotFailure;  // what saving a screenshot fails with; empty: it works
-
- private:
-  WallClock::time_point now_ = WallClock::time_point() + 1h;
-};
-
-ViewerInputs Do(ViewerAction action, double at = -1) { return {{action, at}}; }
 
 class ViewerTest : public testing::Test {
  protected:

@@ -32,13 +32,13 @@ function findOnPath(names) {
   throw new Error(`none of ${names.join(', ')} on PATH`);
 }
 
-// Runs the native recorder with kSeed in `cwd`, writing the frames of
+// Runs the native recorder with `seed` (kSeed) in `cwd`, writing the frames of
 // retraces first..last and end.png to refDir/NAME; returns its exit status.
-function record(name, first, last, {cwd = webDir, args = []} = {}) {
+function record(name, first, last, {cwd = webDir, args = [], seed = kSeed} = {}) {
   const out = path.join(refDir, name);
   fs.rmSync(out, {recursive: true, force: true});
   fs.mkdirSync(refDir, {recursive: true});
-  const run = spawnSync(recorder, ['--seed', String(kSeed), '--frames', out, '--first', String(first),
+  const run = spawnSync(recorder, ['--seed', String(seed), '--frames', out, '--first', String(first),
                                    '--last', String(last), ...args], {cwd});
   return run.status;
 }
@@ -86,8 +86,8 @@ after(async () => {
   await server?.close();
 });
 
-async function openPage(address) {
-  const page = await browser.newPage({viewport: {width: 1280, height: 800}});
+async function openPage(address, viewport = {width: 1280, height: 800}) {
+  const page = await browser.newPage({viewport});
   page.setDefaultTimeout(10000);
   const console = [], warnings = [], errors = [];
   page.on('console', (message) => {
@@ -475,4 +475,111 @@ test('the wasm module and its JavaScript are under 300 KB gzipped', () => {
       .map((name) => zlib.gzipSync(fs.readFileSync(path.join(webDir, name))).length)
       .reduce((a, b) => a + b);
   assert.ok(gzipped < 300 * 1024, `${gzipped} bytes`);
+});
+
+// The page's own controls.
+
+test('at 1280 x 900 the end message is shown in full', async () => {
+  const {page} = await openPage(`/missing/?seed=${kSeed}&speed=8`, {width: 1280, height: 900});
+  await page.waitForFunction(() => window.mud.status !== null);
+  await page.waitForFunction(() => document.getElementById('controls').classList.contains('ended'));
+  const status = await page.evaluate(() => {
+    const element = document.getElementById('status');
+    return {text: element.textContent, fits: element.scrollWidth <= element.clientWidth};
+  });
+  assert.deepStrictEqual(status, {text: 'The show has ended (exit status 2).', fits: true});
+  await page.close();
+});
+
+test('the help button opens the help, which says how the page chooses the PC', async () => {
+  const {page} = await openPage(`/?seed=${kSeed}&pc=486dx2-66&paused=1#t=${kStretchRetrace / kRetraceHz}`);
+  await page.waitForFunction(() => window.mud.paused && window.mud.presents.length > 0);
+  await page.click('#help');
+  await page.waitForFunction(() => window.mud.help !== null && window.mud.help !== undefined);
+  assert.deepStrictEqual(await page.evaluate(() => window.mud.help), {pc: '486dx2-66', pcChoice: '?pc=NAME'});
+  await page.click('#help');
+  await page.waitForFunction(() => window.mud.help === null);
+  await page.close();
+});
+
+test('the speed and the PC are chosen from lists of the programs\' own', async () => {
+  const {page} = await openPage(`/?seed=${kSeed}#t=20`);
+  await page.waitForFunction(() => window.mud.presents.length > 0);
+  const options = (id) => page.evaluate((id) => [...document.getElementById(id).options].map((o) => o.value), id);
+  assert.deepStrictEqual((await options('speed')).map(Number), [0.25, 0.5, 1, 2, 4, 8]);
+  assert.deepStrictEqual(await options('pc'), ['instant', '386sx-16', '486dx2-66', 'pentium-100']);
+  await page.selectOption('#speed', '4');
+  await page.waitForFunction(() => window.mud.speed === 4);
+  await page.keyboard.press('[');  // the list follows the keys
+  await page.waitForFunction(() => document.getElementById('speed').value === '2');
+  await page.selectOption('#pc', '386sx-16');
+  await page.waitForURL(/\?seed=7&pc=386sx-16#t=\d+\.\d{3}$/);
+  await page.waitForFunction(() => window.mud.presents.length > 0);
+  assert.strictEqual(await page.inputValue('#pc'), '386sx-16');
+  await page.close();
+});
+
+test('a link copied at a moment opens there, with the cloud it had', async () => {
+  const {page} = await openPage(`/?paused=1#t=${kStretchRetrace / kRetraceHz}`);  // a seed from the clock
+  await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+  await shownPaused(page, kStretchRetrace);
+  await page.keyboard.press('.');
+  await shownPaused(page, kStretchRetrace + 1);
+  await page.click('#link');
+  await page.waitForFunction(() => window.mud.link !== undefined);
+  const link = await page.evaluate(() => window.mud.link);
+  assert.strictEqual(await page.evaluate(() => navigator.clipboard.readText()), link);
+  assert.match(link, /\?paused=1&seed=\d+#t=\d+\.\d{3}$/);
+  const seed = Number(new URL(link).searchParams.get('seed'));
+  const name = `frame-${kStretchRetrace + 1}-seed-${seed}`;
+  assert.strictEqual(record(name, kStretchRetrace + 1, kStretchRetrace + 1, {seed}), 0);
+  const {page: opened} = await openPage(link.slice(server.url.length));
+  await shownPaused(opened, kStretchRetrace + 1);
+  await assertShowsPicture(opened, `/ref/${name}/${frameName(kStretchRetrace + 1)}`);
+  await page.close();
+  await opened.close();
+});
+
+test('I and O mark the clip on the seek bar, and C says how to record it', async () => {
+  const {page} = await openPage(pausedAt(kStretchRetrace));
+  await shownPaused(page, kStretchRetrace);
+  await page.keyboard.press('i');
+  await page.keyboard.press('ArrowRight');
+  const out = kStretchRetrace + kSeekRetraces;
+  await shownPaused(page, out);
+  await page.keyboard.press('o');
+  await page.waitForFunction(() => document.querySelectorAll('#track .clip-mark').length === 2);
+  const marks = await page.evaluate(() => [...document.querySelectorAll('#track .clip-mark')]
+      .map((mark) => parseFloat(mark.style.left) / 100));
+  const last = await page.evaluate(() => window.mud.lastRetrace);
+  assert.deepStrictEqual(marks.map((at) => Math.round(at * last)), [kStretchRetrace, out]);
+  const command = `mudpinwheel-record --seed ${kSeed} --first ${kStretchRetrace} --last ${out} --video clip.mp4`;
+  const said = page.waitForEvent('console', (message) => message.text().endsWith(command));
+  await page.keyboard.press('c');
+  await said;
+  await page.close();
+});
+
+test('?crt=1 multiplies the picture by the CRT look at its device pixels', async () => {
+  const {page} = await openPage(`/?seed=${kSeed}&paused=1&crt=1#t=${kStretchRetrace / kRetraceHz}`);
+  await shownPaused(page, kStretchRetrace);
+  await page.waitForFunction(() => document.getElementById('crt').width > 1);
+  const crt = await page.evaluate(() => {
+    const look = document.getElementById('crt'), screen = document.getElementById('screen');
+    const rows = [];
+    const data = look.getContext('2d').getImageData(1, 0, 1, look.height).data;  // a green stripe
+    for (let y = 0; y < look.height; ++y) rows.push(data[4 * y + 1]);
+    const box = (e) => JSON.stringify(e.getBoundingClientRect());
+    return {blend: getComputedStyle(look).mixBlendMode, over: box(look) === box(screen),
+            height: look.height, pictureHeight: Math.round(screen.getBoundingClientRect().height * devicePixelRatio),
+            darkest: Math.min(...rows), brightest: Math.max(...rows)};
+  });
+  assert.deepStrictEqual({blend: crt.blend, over: crt.over, height: crt.height, brightest: crt.brightest},
+                         {blend: 'multiply', over: true, height: crt.pictureHeight, brightest: 255});
+  assert.ok(crt.darkest < 200, `scan lines: the darkest row is ${crt.darkest}`);
+  const {page: plain} = await openPage(pausedAt(kStretchRetrace));
+  await shownPaused(plain, kStretchRetrace);
+  assert.strictEqual(await plain.evaluate(() => getComputedStyle(document.getElementById('crt')).display), 'none');
+  await page.close();
+  await plain.close();
 });

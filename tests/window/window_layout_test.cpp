@@ -36,6 +36,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, Layout,
                                          LayoutCase{1000, 1000, {0, 125, 1000, 750}},
                                          LayoutCase{320, 240, {0, 0, 320, 240}}));
 
+// A window larger than SDL can draw is asked for a size within the largest,
+// in points, whatever the pixels per point.
+TEST(WindowSize, IsCappedToTheLargestSideInPixels) {
+  struct Case {
+    WindowSize points, pixels, want;
+  };
+  const Case cases[] = {
+      {{960, 720}, {960, 720}, {960, 720}},
+      {{8192, 8192}, {8192, 8192}, {8192, 8192}},
+      {{32767, 32767}, {32767, 32767}, {8192, 8192}},
+      {{32767, 600}, {32767, 600}, {8192, 600}},
+      {{5000, 5000}, {10000, 10000}, {4096, 4096}},  // two pixels a point
+      {{0, 0}, {0, 0}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CappedWindowSize(c.points, c.pixels), c.want) << c.points.width << "x" << c.points.height;
+  }
+}
+
 struct MagnificationCase {
   int frameWidth, frameHeight, pictureWidth, pictureHeight;
   Magnification expected;

@@ -11,7 +11,7 @@
 # blocked) in the environment.
 # Cases: command-line no-display installed-pictures title close destroyed
 # sigterm sighup interrupt quit-keys held-keys esc seek blocked mouse pacing
-# full-show ctrl-break.
+# full-show ctrl-break built-pictures kiosk hint clip crt.
 # Exit status 0 passed, 1 failed, 77 skipped (a tool is missing).
 set -u
 . "$(dirname "$0")/../support/xvfb.sh"
@@ -150,6 +150,27 @@ capture() {
 
 # region FILE WxH+X+Y FORMAT: an ImageMagick measure of part of an image.
 region() { convert "$1" -crop "$2" +repage -format "$3" info:; }
+
+# poll_until LIMIT_MS COMMAND...: evaluates COMMAND until it succeeds, for
+# at most LIMIT_MS while the program runs; returns whether it did.
+poll_until() {
+  local deadline=$(($(ms) + $1))
+  shift
+  until eval "$@"; do
+    still_running
+    [ "$(ms)" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+# same_region A B WxH+X+Y: whether that part of two pictures is the same to the eye.
+same_region() {
+  local rmse
+  convert "$1" -crop "$3" +repage "png24:$work/region-a.png" && convert "$2" -crop "$3" +repage "png24:$work/region-b.png" ||
+    return 1
+  rmse=$(compare -metric RMSE "$work/region-a.png" "$work/region-b.png" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')
+  [ "$(calc "${rmse:-1} < $MATCH_RMSE")" = 1 ]
+}
 
 # check_picture FILE X Y W H: the picture fills exactly that rectangle and
 # everything around it is black.
@@ -369,7 +390,7 @@ case_command_line() {
     [ "$(wc -l <"$work/show.err")" -eq 2 ] || fail "good options: $(cat "$work/show.err")"
   local bad message
   while IFS='|' read -r bad message; do
-    headless -- $bad
+    headless -- --pictures "$work/empty" $bad  # no set of pictures to fall back on
     [ "$status" -eq 64 ] || fail "$bad: status $status, not 64"
     [ "$(cat "$work/show.err")" = "mudpinwheel: $message" ] || fail "$bad: '$(cat "$work/show.err")', not '$message'"
   done <<'CASES'
@@ -385,6 +406,18 @@ CASES
   # Without pictures the show stops at 6.21 s: a start before that plays.
   headless -- --start 0:06.2
   [ "$status" -eq 1 ] || fail "--start 0:06.2: status $status, not 1 (no display)"
+  # The pictures' folder is named as it was typed, on one line.
+  mkdir -p "$work/empty/my
+pictures"
+  local folder said
+  for folder in /proc/self "my
+pictures"; do
+    headless SDL_VIDEODRIVER=dummy -- --speed 8 --pictures "$folder"
+    said=$(printf '%q' "$folder")
+    [ "$status" -eq 2 ] && [ "$(wc -l <"$work/show.err")" -eq 1 ] &&
+      grep -qF "mudpinwheel: cannot read the picture datas1.dat in $said (make a set" "$work/show.err" ||
+      fail "--pictures $said: status $status, $(cat "$work/show.err")"
+  done
 }
 
 # The program installed, started in a folder that holds none of the
@@ -416,7 +449,7 @@ case_title() {
   mkdir "$work/empty" "$work/ref-empty"
   reference "$work/ref-empty"
   start_display
-  start_show "$work/empty"
+  start_show "$work/empty" --pictures "$work/empty"
   wait_for_window
   [ "$(window_size)" = 960x720 ] || fail "the window opens at $(window_size), not 960x720"
   xdotool windowmove "$window" 0 0
@@ -435,7 +468,7 @@ case_title() {
   check_picture "$work/1280x1024.png" 0 32 1280 960
   wait_exit 30000
   check_end
-  grep -q "^mudpinwheel: cannot read the picture datas1.dat in $work/empty (make a set with .make-pictures DIR., or play one with --pictures DIR" \
+  grep -q "^mudpinwheel: cannot read the picture datas1.dat in $work/empty (make a set with .[^ ]*make-pictures DIR., or play one with --pictures DIR" \
     "$work/show.err" || fail "no hint on the missing picture: $(cat "$work/show.err")"
   # The plasma differs from run to run; the title's letters and their cells
   # do not: "ZORVANT" and "CALLED:", turning with the palette.
@@ -611,6 +644,33 @@ case_mouse() {
 
 # Paused at 30 s, then seeks back and to the next scene: each time the window
 # and F12's screenshot show exactly the recorder's frame.
+# A window larger than SDL can hold a surface of (no window manager keeps it
+# smaller): brought back to 8192 x 8192, and the picture laid out right once
+# it is resized again.
+case_huge() {
+  make_pictures "$work/show"
+  start_display
+  start_show "$work/show" --seed 1 --paused --start 30
+  wait_for_window
+  xdotool windowmove "$window" 0 0
+  xdotool windowsize "$window" 32767 32767
+  for _ in $(seq 100); do
+    [ "$(window_size)" = 8192x8192 ] && break
+    sleep 0.05
+  done
+  still_running
+  [ "$(window_size)" = 8192x8192 ] || fail "a window of 32767x32767 is $(window_size), not 8192x8192"
+  resize_window 1200 720
+  # The frame drawn at 8192 x 8192 on the CPU may still be on its way: the
+  # one at the new size follows it.
+  for _ in $(seq 100); do
+    capture "$work/after-32767.png"
+    [ "$(region "$work/after-32767.png" 119x720+0+0 '%[fx:maxima]')" = 0 ] && break
+    sleep 0.1
+  done
+  check_picture "$work/after-32767.png" 120 0 960 720
+}
+
 case_seek() {
   make_pictures "$work/show"
   start_display
@@ -740,6 +800,146 @@ case_ctrl_break() {
   check_end
 }
 
+# The program in a build tree (its folder beside a CMakeCache.txt), started
+# in a folder without pictures, plays the set `make run` plays, else the one
+# the build made, and says so; outside a build tree there is none, and the
+# hint names the make-pictures beside the program by its path, as it is not
+# on the PATH.
+case_built_pictures() {
+  local tree=$work/tree
+  mkdir -p "$tree/bin"
+  cp "$WINDOW_PROGRAM" "$MAKE_PICTURES" "$tree/bin/"
+  WINDOW_PROGRAM=$tree/bin/$(basename "$WINDOW_PROGRAM")
+  touch "$tree/CMakeCache.txt"
+  make_pictures "$tree/data/pictures"
+  local set expected
+  for set in data/pictures show; do
+    [ "$set" = show ] && make_pictures "$tree/show"
+    expected=$(cd "$tree/$set" && pwd -P)
+    headless SDL_VIDEODRIVER=dummy -- --start 75 --speed 8
+    [ "$status" -eq 0 ] || fail "the built set did not play: status $status, $(cat "$work/show.err")"
+    [ "$(cat "$work/show.err")" = "mudpinwheel: no pictures in $work/empty: playing the built set in $expected" ] ||
+      fail "not one line on the built set in $set: $(cat "$work/show.err")"
+  done
+  rm "$tree/CMakeCache.txt"
+  headless SDL_VIDEODRIVER=dummy -- --speed 8
+  [ "$status" -eq 2 ] || fail "outside a build tree: status $status, not the show's 2"
+  expected="mudpinwheel: cannot read the picture datas1.dat in $work/empty (make a set with \`$(cd "$tree/bin" && pwd -P)/make-pictures DIR\`, or play one with --pictures DIR)"
+  [ "$(cat "$work/show.err")" = "$expected" ] || fail "the hint: $(cat "$work/show.err"), not $expected"
+}
+
+# A server without a window manager, as a kiosk has: fullscreen fills the
+# screen with the picture, 4:3 between black bars, and leaving it gives the
+# window its size back; so does entering it again.
+case_kiosk() {
+  make_pictures "$work/show"
+  start_display
+  start_show "$work/show" --seed 1 --paused --start 30 --fullscreen --quiet
+  wait_for_window
+  local round
+  for round in 1 2; do
+    poll_until 5000 '[ "$(window_size)" = 1280x1024 ]' || fail "fullscreen: the window is $(window_size), not the screen's 1280x1024"
+    poll_until 5000 'capture "$work/full.png"; [ "$(region "$work/full.png" 4x960+0+32 "%[fx:mean > 0.05]")" = 1 ]' ||
+      fail "fullscreen: the picture's left edge is dark"
+    check_picture "$work/full.png" 0 32 1280 960
+    xdotool key --window "$window" Escape
+    poll_until 5000 '[ "$(window_size)" = 960x720 ]' || fail "after Esc the window is $(window_size), not 960x720"
+    poll_until 5000 'capture "$work/window.png"; [ "$(region "$work/window.png" 4x720+0+0 "%[fx:mean > 0.05]")" = 1 ]' ||
+      fail "after Esc: the picture's left edge is dark"
+    check_picture "$work/window.png" 0 0 960 720
+    xdotool key --window "$window" f
+  done
+  xdotool key --window "$window" q
+  wait_exit 5000
+}
+
+# The hint at the start, on the row of the seek bar's time, centred: there at
+# first, gone after a key; never there with --quiet.
+case_hint() {
+  make_pictures "$work/show"
+  (cd "$work/show" && "$RECORDER" --seed 1 --frames "$work/ref" --first 2103 --last 2103) >/dev/null 2>&1
+  expected_frame "$work/ref/002103.png" 960x720 "$work/expected.png"
+  local hint=140x20+410+668 top=960x640+0+0 quiet
+  start_display
+  for quiet in "" --quiet; do
+    start_show "$work/show" --seed 1 --paused --start 30 $quiet
+    wait_for_window
+    poll_until 10000 'capture "$work/shot.png"; same_region "$work/shot.png" "$work/expected.png" $top' ||
+      fail "the window does not show retrace 2103"
+    if [ -n "$quiet" ]; then
+      same_region "$work/shot.png" "$work/expected.png" $hint || fail "a hint with --quiet"
+    else
+      ! same_region "$work/shot.png" "$work/expected.png" $hint || fail "no hint at the start"
+      xdotool key --window "$window" h h
+      poll_until 5000 'capture "$work/shot.png"; same_region "$work/shot.png" "$work/expected.png" $hint' ||
+        fail "the hint stays after a key"
+    fi
+    xdotool key --window "$window" q
+    wait_exit 5000
+  done
+}
+
+# --crt on the CPU (the window's surface) and through SDL's renderer: the
+# window shows the recorder's --crt frame at its size, scan lines and grille
+# as the recorder lays them, and not the plain frame.
+case_crt() {
+  make_pictures "$work/show"
+  local look
+  for look in crt plain; do
+    local flag=()
+    [ "$look" = crt ] && flag=(--crt)
+    (cd "$work/show" && "$RECORDER" --seed 1 "${flag[@]}" --size 960x720 --frames "$work/$look" --first 2103 --last 2103) \
+      >/dev/null 2>&1
+    [ -f "$work/$look/002103.png" ] || fail "the recorder wrote no $look frame"
+  done
+  local top=960x640+0+0 renderer
+  start_display
+  for renderer in surface software; do
+    local driver=(-u SDL_RENDER_DRIVER)
+    [ "$renderer" = surface ] || driver=("SDL_RENDER_DRIVER=$renderer")
+    (cd "$work/show" && exec env "${driver[@]}" "$WINDOW_PROGRAM" --seed 1 --paused --start 30 --quiet --crt) \
+      </dev/null >"$work/show.out" 2>"$work/show.err" &
+    show_pid=$!
+    show_start=$(ms)
+    wait_for_window
+    poll_until 10000 'capture "$work/shot.png"; same_region "$work/shot.png" "$work/crt/002103.png" $top' ||
+      fail "$renderer: the window does not show the recorder's --crt frame"
+    ! same_region "$work/shot.png" "$work/plain/002103.png" $top || fail "$renderer: the window shows the plain frame"
+    echo "$renderer: the CRT look as the recorder's"
+    xdotool key --window "$window" q
+    wait_exit 5000
+  done
+}
+
+# I, 5 s on, O, then C: the clip of those frames is written beside where the
+# program started, as the recorder writes it, while the window plays on.
+case_clip() {
+  need ffprobe
+  make_pictures "$work/show"
+  start_display
+  start_show "$work/show" --seed 1 --paused --start 20 --quiet
+  wait_for_window
+  xdotool key --window "$window" i
+  poll_until 5000 'grep -q "clip in at 0:20.0 (retrace 1402)" "$work/show.err"' || fail "no in mark: $(cat "$work/show.err")"
+  xdotool key --window "$window" Right
+  shoot
+  [ "$shot_retrace" -eq 1752 ] || fail "5 s on is retrace $shot_retrace, not 1752"
+  xdotool key --window "$window" o
+  poll_until 5000 'grep -q "clip out at 0:24.9 (retrace 1752)" "$work/show.err"' || fail "no out mark: $(cat "$work/show.err")"
+  xdotool key --window "$window" c space
+  poll_until 100000 'grep -q "is written\|failed" "$work/show.err"' || fail "no clip within 100 s: $(cat "$work/show.err")"
+  local clip
+  clip=$(sed -n 's/^mudpinwheel: writing the clip \(.*\) (0:20.0 to 0:24.9)$/\1/p' "$work/show.err")
+  [ "$clip" = "$work/show/mudpinwheel-clip-001402-001752.mp4" ] || fail "the clip is not named as it should: $(cat "$work/show.err")"
+  grep -q "^mudpinwheel: the clip $clip is written$" "$work/show.err" || fail "the clip failed: $(cat "$work/show.err")"
+  local frames
+  frames=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 "$clip")
+  [ "$frames" = 351 ] || fail "the clip has $frames frames, not the 351 from 1402 to 1752"
+  shoot
+  [ "$shot_retrace" -gt 1752 ] || fail "the show did not play on while the clip was written"
+  xdotool key --window "$window" q
+  wait_exit 5000
+}
 
 for v in WINDOW_PROGRAM RECORDER CLOSE_WINDOW; do
   [ -n "${!v:-}" ] || { echo "usage: $v must name the program" >&2; exit 2; }
@@ -757,14 +957,20 @@ case "${1:-}" in
   held-keys) case_held_keys ;;
   esc) case_esc ;;
   seek) case_seek ;;
+  huge) case_huge ;;
   blocked) case_blocked ;;
   mouse) case_mouse ;;
   pacing) case_pacing ;;
   full-show) case_full_show ;;
   ctrl-break) case_ctrl_break ;;
   interrupt) case_interrupt ;;
+  built-pictures) case_built_pictures ;;
+  kiosk) case_kiosk ;;
+  hint) case_hint ;;
+  clip) case_clip ;;
+  crt) case_crt ;;
   *)
-    echo "usage: $0 command-line|no-display|installed-pictures|title|close|destroyed|sigterm|sighup|interrupt|quit-keys|held-keys|esc|seek|blocked|mouse|pacing|full-show|ctrl-break" >&2
+    echo "usage: $0 command-line|no-display|installed-pictures|built-pictures|title|close|destroyed|sigterm|sighup|interrupt|quit-keys|held-keys|esc|seek|huge|blocked|mouse|pacing|full-show|ctrl-break|kiosk|hint|clip|crt" >&2
     exit 2
     ;;
 esac

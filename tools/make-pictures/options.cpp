@@ -34,7 +34,7 @@ const std::string kUsage =
     "  -V, --version         the program's name, version and licence\n"
     "--fit, --dither, --pulse-colour and --no-upscale need --from, --size\n"
     "needs --to-png. After -- every argument is a file or folder.\n" +
-    std::string(CommandLine::kRule) +
+    CommandLine::Rule("--fit", "contain") +
     "Exit status: 0 done, 64 bad command line, 65 an image that cannot be used,\n"
     "66 a file that cannot be read, 70 out of memory or an internal error,\n"
     "73 an output that cannot be written.\n";

@@ -4,11 +4,13 @@
 
 #include "app/common/shown_text.h"
 
-const char CommandLine::kRule[] =
-    "A value follows its option as the next argument or after = (--seed 5 or\n"
-    "--seed=5). Each option is given at most once, a flag too; an unknown\n"
-    "option, or one that acts only with another that is missing, is refused\n"
-    "with status 64.\n";
+std::string CommandLine::Rule(const std::string& option, const std::string& value) {
+  return "A value follows its option as the next argument or after = (" + option + " " + value + " or\n" + option +
+         "=" + value +
+         "). Each option is given at most once, a flag too; an unknown\n"
+         "option, or one that acts only with another that is missing, is refused\n"
+         "with status 64.\n";
+}
 
 CommandLine::CommandLine(Others others) : others_(others) {
   Flag("--help", help_);

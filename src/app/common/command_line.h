@@ -55,8 +55,9 @@ class CommandLine {
   const std::vector<std::string>& Operands() const { return operands_; }
   const std::vector<std::string>& Ignored() const { return ignored_; }
 
-  // The rule, in words, for a program's --help.
-  static const char kRule[];
+  // The rule, in words, for a program's --help, shown with one of its
+  // options and a value ("--seed", "5").
+  static std::string Rule(const std::string& option, const std::string& value);
 
  private:
   struct Row {

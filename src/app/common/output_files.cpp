@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "app/common/output_failure.h"
+#include "app/common/shown_text.h"
 
 namespace {
 
@@ -24,29 +26,19 @@ std::string Reason(int error) {
   return std::strerror(error);
 }
 
-std::string DefaultTemporaryName(const std::string& name) {
+std::string DefaultTemporaryName(const std::string& name, size_t longest) {
   const size_t slash = name.rfind('/');
   const size_t start = slash == std::string::npos ? 0 : slash + 1;
-  return name.substr(0, start) + "." + name.substr(start) + ".XXXXXX";
+  constexpr size_t kAdded = std::char_traits<char>::length("..XXXXXX");
+  return name.substr(0, start) + "." + CutToLength(name.substr(start), longest - kAdded) + ".XXXXXX";
 }
 
-// The descriptor of this process's that a name like /dev/stdout stands
-// for, or -1. It is written through a duplicate: a file that the shell
-// opened for the program need not be one that the program may open again.
-int OwnDescriptor(const std::string& name) {
-  constexpr const char* kStreams[] = {"/dev/stdin", "/dev/stdout", "/dev/stderr"};
-  for (int fd = 0; fd < 3; ++fd) {
-    if (name == kStreams[fd]) return fd;
-  }
-  for (const char* folder : {"/dev/fd/", "/proc/self/fd/"}) {
-    const std::string prefix = folder;
-    if (name.rfind(prefix, 0) != 0 || name.size() == prefix.size() || name.size() > prefix.size() + 9 ||
-        name.find_first_not_of("0123456789", prefix.size()) != std::string::npos) {
-      continue;
-    }
-    return std::atoi(name.c_str() + prefix.size());
-  }
-  return -1;
+// The longest name a file may have in the folder that `name` is in.
+size_t LongestNameBeside(const std::string& name) {
+  const size_t slash = name.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
+  const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  return longest >= 16 ? size_t(longest) : 255;
 }
 
 bool Is(const std::string& path, dev_t device, ino_t inode) {
@@ -58,6 +50,13 @@ bool Is(const std::string& path, dev_t device, ino_t inode) {
 bool Unsupported(int error) { return error == EINVAL || error == ENOSYS || error == ENOTSUP; }
 
 }  // namespace
+
+std::string CutToLength(const std::string& text, size_t bytes) {
+  if (text.size() <= bytes) return text;
+  size_t end = bytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80) --end;  // a continuation byte
+  return text.substr(0, end);
+}
 
 mode_t NewFileMode() {
   // From the kernel's own line, which leaves the umask as it is: setting it
@@ -95,7 +94,9 @@ OutputFile::OwnedDescriptor::~OwnedDescriptor() {
   if (value >= 0) ::close(value);
 }
 
-void OutputFile::Fail(const std::string& why) const { throw OutputFailure{"cannot write " + name_ + ": " + why}; }
+void OutputFile::Fail(const std::string& why) const {
+  throw OutputFailure{"cannot write " + Shown(name_) + ": " + why};
+}
 
 void OutputFile::OpenInPlace(OutputTarget::Kind kind) {
   path_ = name_;
@@ -105,7 +106,10 @@ void OutputFile::OpenInPlace(OutputTarget::Kind kind) {
   int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
   if (kind == OutputTarget::Kind::kFree) flags |= O_CREAT | O_EXCL | O_NOFOLLOW;
   if (kind == OutputTarget::Kind::kFile) flags |= O_TRUNC | (rules_.refuseLinks ? O_NOFOLLOW : 0);
-  const int own = kind == OutputTarget::Kind::kStream ? OwnDescriptor(name_) : -1;
+  // A descriptor of the caller's is written through a duplicate: a file that
+  // the shell opened for the program need not be one that the program may
+  // open again, and a socket cannot be opened by name at all.
+  const int own = kind == OutputTarget::Kind::kStream ? DescriptorLedTo(name_) : -1;
   if (own >= 0) {
     fd_.value = ::fcntl(own, F_DUPFD_CLOEXEC, 3);
     if (fd_.value < 0) Fail(Reason(errno));
@@ -117,15 +121,13 @@ void OutputFile::OpenInPlace(OutputTarget::Kind kind) {
   struct stat info;
   bool ok = ::fstat(fd_.value, &info) == 0;
   if (ok && kind != OutputTarget::Kind::kStream && !S_ISREG(info.st_mode)) Fail("it is not a file");
-  // A file in /dev or /proc is emptied, as the shell's ">" does.
-  if (ok && kind == OutputTarget::Kind::kStream && S_ISREG(info.st_mode)) ok = ::ftruncate(fd_.value, 0) == 0;
   // Writes may wait for a slow reader, as with any program's output.
   ok = ok && ::fcntl(fd_.value, F_SETFL, ::fcntl(fd_.value, F_GETFL) & ~O_NONBLOCK) == 0;
   if (!ok) Fail(Reason(errno));
 }
 
 void OutputFile::CreateBeside(TemporaryName temporary) {
-  const std::string pattern = temporary(name_);
+  const std::string pattern = temporary(name_, LongestNameBeside(name_));
   const size_t random = pattern.rfind("XXXXXX");
   std::vector<char> path(pattern.begin(), pattern.end());
   path.push_back('\0');

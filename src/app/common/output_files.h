@@ -12,15 +12,17 @@
 
 class OutputFile {
  public:
-  using TemporaryName = std::string (*)(const std::string& name);
+  // The new file's name for `name`, its last component at most `longest`
+  // bytes long.
+  using TemporaryName = std::string (*)(const std::string& name, size_t longest);
 
   // Checks what `name` holds (see CheckOutputTarget) and opens what its bytes
   // go to: a new file beside it, created exclusively (never at an existing
   // name or through a link) and readable by this user alone until it is
   // placed; or the name itself, for a stream or in place. `temporary` makes
   // the new file's name from `name`, its last "XXXXXX" to be made unique
-  // (by default ".NAME.XXXXXX"). Throws OutputFailure ("cannot write NAME:
-  // why").
+  // (by default ".NAME.XXXXXX", NAME shortened when the whole would be too
+  // long for the folder). Throws OutputFailure ("cannot write NAME: why").
   explicit OutputFile(std::string name, const OutputRules& rules = {}, TemporaryName temporary = nullptr);
   // Removes a new file that was neither placed nor kept.
   ~OutputFile();
@@ -88,3 +90,6 @@ void WriteOutputFile(const std::string& name, std::span<const uint8_t> bytes, co
 
 // The permissions a new file gets: 0666 less the umask.
 mode_t NewFileMode();
+
+// `text` cut to at most `bytes` bytes, never inside a UTF-8 character.
+std::string CutToLength(const std::string& text, size_t bytes);

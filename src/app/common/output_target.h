@@ -9,8 +9,8 @@ struct OutputRules {
   // A symbolic link at the name is refused ("it is a symbolic link"), even
   // one to a named pipe or a device.
   bool refuseLinks = false;
-  // A named pipe, a terminal or another character device (/dev/null,
-  // /dev/stdout) is written as it is; false: refused, as a file is needed.
+  // A stream (see OutputTarget) is written as it is; false: refused, as a
+  // file is needed.
   bool streams = true;
   // Written where it is, as it is made: a file there is emptied and written
   // over, a missing one created. Otherwise a new file is made beside the
@@ -25,7 +25,9 @@ struct OutputTarget {
   enum class Kind {
     kFree,    // nothing there
     kFile,    // a regular file, or a symbolic link that is replaced, not followed
-    kStream,  // written in place: a named pipe, a device, anything in /dev or /proc
+    kStream,  // written in place: a character device (a terminal, /dev/null), a
+              // named pipe, or a descriptor the caller opened (/dev/stdout,
+              // /dev/fd/N, /proc/self/fd/N), also through a link
   } kind = Kind::kFree;
   // What is at the name (lstat), which a new file may replace only while it is still there.
   dev_t device = 0;
@@ -33,5 +35,13 @@ struct OutputTarget {
 };
 
 // What `name` holds now, or the one-line reason it cannot be written ("it
-// is a folder"): a folder, a socket and a block device never are.
+// is a folder"): a folder, a socket and a block device never are, nor a
+// file of the kernel's (in /proc or /sys, "it is a system file"), where a
+// write sets what the file stands for.
 OutputTarget CheckOutputTarget(const std::string& name, const OutputRules& rules, std::string& error);
+
+// The descriptor of this process's that a name like /dev/stdout or
+// /dev/fd/3 stands for, as written, or -1.
+int OwnDescriptor(const std::string& name);
+// The same for `name` or a symbolic link on the way from it.
+int DescriptorLedTo(std::string name);

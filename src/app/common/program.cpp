@@ -9,6 +9,7 @@
 
 #include "app/common/exit_status.h"
 #include "app/common/process_setup.h"
+#include "app/common/shown_text.h"
 
 namespace {
 
@@ -37,7 +38,9 @@ const char* ProgramName() { return programName; }
 
 bool StandardOutputWasClosed() { return standardOutputClosed; }
 
-void Report(const std::string& message) { std::fprintf(stderr, "%s: %s\n", programName, message.c_str()); }
+void Report(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", programName, OneLine(message).c_str());
+}
 
 int Fail(int status, const std::string& message) {
   Report(message);

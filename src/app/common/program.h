@@ -24,7 +24,8 @@ const char* ProgramName();
 // /dev/null now).
 bool StandardOutputWasClosed();
 
-// "NAME: message" on standard error.
+// "NAME: message" on standard error, on one line: a control character that
+// a name in it brought is escaped.
 void Report(const std::string& message);
 // Reports `message` and returns `status`, for `return Fail(...)`.
 int Fail(int status, const std::string& message);

@@ -14,7 +14,7 @@ std::string TextScreenDump() {
   for (int pass = 0; pass < 2; ++pass) {
     for (int row = 0; row < 25; ++row) {
       for (int column = 0; column < 80; ++column) {
-        uint8_t byte = m.vga.text[(row * 80 + column) * 2 + pass];
+        uint8_t byte = m.vga.text()[(row * 80 + column) * 2 + pass];
         if (pass == 0) {
           out += char(byte);
         } else {

@@ -13,15 +13,16 @@ bool HoldsControl(const std::string& text) {
   return false;
 }
 
-std::string Escaped(const std::string& text) {
-  std::string out = "$'";
+// Control characters escaped; in the quoted form a backslash and a quote too.
+std::string Escaped(const std::string& text, bool quoted) {
+  std::string out;
   for (unsigned char c : text) {
     switch (c) {
       case '\n': out += "\\n"; break;
       case '\t': out += "\\t"; break;
       case '\r': out += "\\r"; break;
-      case '\\': out += "\\\\"; break;
-      case '\'': out += "\\'"; break;
+      case '\\': out += quoted ? "\\\\" : "\\"; break;
+      case '\'': out += quoted ? "\\'" : "'"; break;
       default:
         if (IsControl(c)) {
           char hex[5];
@@ -32,11 +33,13 @@ std::string Escaped(const std::string& text) {
         }
     }
   }
-  return out + "'";
+  return out;
 }
 
 }  // namespace
 
-std::string Shown(const std::string& text) { return HoldsControl(text) ? Escaped(text) : text; }
+std::string Shown(const std::string& text) { return HoldsControl(text) ? "$'" + Escaped(text, true) + "'" : text; }
 
-std::string Quoted(const std::string& text) { return HoldsControl(text) ? Escaped(text) : "'" + text + "'"; }
+std::string Quoted(const std::string& text) { return HoldsControl(text) ? Shown(text) : "'" + text + "'"; }
+
+std::string OneLine(const std::string& text) { return HoldsControl(text) ? Escaped(text, false) : text; }

@@ -9,3 +9,6 @@
 std::string Shown(const std::string& text);
 // The text in single quotes ('my pictures'), or in the $'...' form.
 std::string Quoted(const std::string& text);
+// The text with its control characters escaped as in the $'...' form
+// (my\npictures), and nothing else changed: a message that stays one line.
+std::string OneLine(const std::string& text);

@@ -1,7 +1,6 @@
 // mudpinwheel-record: the show on the virtual clock, as fast as the CPU
 // allows, with its frames, video memory and machine trace written to files,
 // and its frames encoded as a video.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +20,7 @@
 #include "app/recorder/clip_frames.h"
 #include "app/recorder/clip_range.h"
 #include "app/recorder/output_clashes.h"
+#include "app/recorder/output_folders.h"
 #include "app/recorder/progress.h"
 #include "app/recorder/record_options.h"
 #include "app/recorder/recorder_sink.h"
@@ -52,14 +52,6 @@ void CatchStopSignals() {
 
 void StopIfAsked() {
   if (stopSignal) throw RecordingStopped{};
-}
-
-bool EnsureDirectory(const std::string& dir) {
-  if (::mkdir(dir.c_str(), 0777) == 0 || errno == EEXIST) {
-    struct stat info;
-    return ::stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-  }
-  return false;
 }
 
 // Why the trace stopped reaching standard output, or empty.
@@ -149,56 +141,54 @@ int Record(int argc, char** argv) {
     }
   }
   if (stopSignal) return Fail(ExitForSignal(stopSignal), StopMessage() + " before anything was written");
+  if (options.traceToStandardOutput && StandardOutputWasClosed()) {
+    return Fail(kExitCantCreate, "cannot write the trace to standard output: it is closed");
+  }
+  // The outputs are made in turn: what fails takes away what this run made
+  // before it (the folders, a new video file).
+  OutputFolders folders;
   for (const std::string* dir : {&options.framesDir, &options.screensDir}) {
-    if (!dir->empty() && !EnsureDirectory(*dir)) return Fail(kExitCantCreate, "cannot create the folder " + *dir);
+    if (dir->empty()) continue;
+    if (std::string why = folders.Make(*dir); !why.empty()) return Fail(kExitCantCreate, why);
   }
-  std::optional<TraceFile> traceFile;
-  TraceWriter traceWriter;
-  if (options.traceToStandardOutput) {
-    if (StandardOutputWasClosed()) {
-      return Fail(kExitCantCreate, "cannot write the trace to standard output: it is closed");
-    }
-    traceWriter = WriteTraceToStandardOutput;
-  } else if (traces) {
-    try {
-      traceFile.emplace(options.traceFile);
-    } catch (const OutputFailure& failure) {
-      return Fail(kExitCantCreate, failure.message);
-    }
-    traceWriter = traceFile->Writer();
-  }
-  TraceLog trace(traceWriter);
-
   const bool gif = recordsVideo && IsGif(*options.videoFormat);
   const bool lossless = recordsVideo && options.videoFormat->lossless;
   const FrameSize size = options.size.value_or(lossless ? kDefaultLosslessSize : kDefaultVideoSize);
   RecorderOutputs outputs;
   std::optional<VideoRecording> video;
-  if (recordsVideo) {
-    outputs.videoFrames.emplace(clip, VideoRateFor(options));
-    VideoSettings settings;
-    settings.width = size.width;
-    settings.height = size.height;
-    settings.rate = outputs.videoFrames->Rate();
-    settings.lossless = options.lossless;
-    settings.frames = outputs.videoFrames->Count();
-    if (options.videoFormat->chapters && clip.last != UINT64_MAX) {
-      settings.chapters = SceneChapters(timeline, clip, *outputs.videoFrames);
-    }
-    try {
+  std::optional<TraceFile> traceFile;
+  try {
+    if (recordsVideo) {
+      outputs.videoFrames.emplace(clip, VideoRateFor(options));
+      VideoSettings settings;
+      settings.width = size.width;
+      settings.height = size.height;
+      settings.rate = outputs.videoFrames->Rate();
+      settings.lossless = options.lossless;
+      settings.frames = outputs.videoFrames->Count();
+      if (options.videoFormat->chapters && clip.last != UINT64_MAX) {
+        settings.chapters = SceneChapters(timeline, clip, *outputs.videoFrames);
+      }
       video.emplace(videoEncoder, options.videoFile, settings);
-    } catch (const OutputFailure& failure) {
-      return Fail(kExitCantCreate, failure.message);
     }
+    if (!options.traceFile.empty()) traceFile.emplace(options.traceFile);
+  } catch (const OutputFailure& failure) {
+    return Fail(kExitCantCreate, failure.message);
   }
+  folders.Keep();
+  TraceWriter traceWriter;
+  if (options.traceToStandardOutput) traceWriter = WriteTraceToStandardOutput;
+  if (traceFile) traceWriter = traceFile->Writer();
+  TraceLog trace(traceWriter);
 
   outputs.framesDir = options.framesDir;
   outputs.screensDir = options.screensDir;
   outputs.first = clip.first;
   outputs.last = clip.last;
-  outputs.scaleFrames = options.size.has_value();
+  outputs.scaleFrames = options.size.has_value() || options.crt;
   if (recordsVideo || outputs.scaleFrames) outputs.layout = LayOutPicture(size);
   outputs.nearest = gif;
+  outputs.crt = options.crt;
   outputs.video = video ? &video->Encoder() : nullptr;
   outputs.stop = &stopSignal;
   RecordProgress progress = RecordProgress::ForStandardError(recordsVideo);

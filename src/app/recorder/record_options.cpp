@@ -31,6 +31,10 @@ const std::string kRecordUsage =
     "                  default is 1600x1200 (APNG and GIF 640x480), --frames are\n"
     "                  640x400 or 720x400\n"
     "  --scale N       the same as --size (320N)x(240N), N from 1 to 12\n"
+    "  --crt           the look of a period monitor over the video and the\n"
+    "                  frames: scan lines and a soft aperture grille (the\n"
+    "                  frames then 1600x1200 unless --size says otherwise; not\n"
+    "                  for GIF, whose frames keep their own colours)\n"
     "The part of the show that --video, --frames and --screens get (all of it\n"
     "without these):\n"
     "  --first K       from retrace K on\n"
@@ -44,12 +48,13 @@ const std::string kRecordUsage =
     "Other options:\n"
     "  --break-at MS   a break request at that virtual time, in milliseconds\n"
     "  --pc NAME       the PC whose speed the work has: instant (no time, the\n"
-    "                  default), 386sx-16, 486dx2-66 or pentium-100\n"
+    "                  default), 386sx-16, 386sx-16-floppy, 486dx2-66,\n"
+    "                  486dx2-66-isa or pentium-100\n"
     "  -h, --help      this text\n"
     "  -V, --version   the program's name, version and licence\n"
     "A range needs --video, --frames or --screens, --lossless and --fps need\n"
-    "--video, and --size and --scale need --video or --frames.\n" +
-    std::string(CommandLine::kRule) +
+    "--video, and --size, --scale and --crt need --video or --frames.\n" +
+    CommandLine::Rule("--seed", "5") +
     "The video is written as NAME.partial-XXXXXX.EXT beside FILE (XXXXXX unique),\n"
     "playable up to about a second before wherever it stops, and becomes FILE\n"
     "when the show ends. Ctrl-C, SIGTERM, SIGHUP, or output that cannot be\n"
@@ -135,6 +140,7 @@ bool ParseRecordOptions(int argc, const char* const* argv, RecordOptions& option
                return options.videoFormat != nullptr;
              })
       .Flag("--lossless", options.lossless)
+      .Flag("--crt", options.crt)
       .Number("--fps", 1, kMaxFps, options.fps)
       .Value("--size",
              "a size WxH, both even, from " + std::to_string(kMinWidth) + "x" + std::to_string(kMinHeight) + " to " +
@@ -149,7 +155,8 @@ bool ParseRecordOptions(int argc, const char* const* argv, RecordOptions& option
       .Needs("--lossless", {"--video"})
       .Needs("--fps", {"--video"})
       .Needs("--size", {"--video", "--frames"})
-      .Needs("--scale", {"--video", "--frames"});
+      .Needs("--scale", {"--video", "--frames"})
+      .Needs("--crt", {"--video", "--frames"});
   for (const char* range : kRangeOptions) line.Needs(range, {"--video", "--frames", "--screens"});
   if (!line.Parse(argc, argv, error)) return false;
   options.help = line.Help();
@@ -167,6 +174,10 @@ bool ParseRecordOptions(int argc, const char* const* argv, RecordOptions& option
 
   if (options.lossless && !options.videoFormat->takesLossless) {
     error = "option --lossless is for .mp4 and .mkv: APNG and GIF are always lossless, WebM never";
+    return false;
+  }
+  if (options.crt && options.videoFormat && IsGif(*options.videoFormat)) {
+    error = "option --crt is not for GIF: its shading needs more colours than a GIF frame holds";
     return false;
   }
   if (options.fps && IsGif(*options.videoFormat) && *options.fps > kMaxGifFps) {

@@ -22,6 +22,7 @@ struct RecordOptions {
   std::optional<FrameSize> size;
   std::optional<uint32_t> fps;  // the video resampled to this rate
   bool lossless = false;
+  bool crt = false;  // the CRT look over the scaled frames
   ClipRequest clip;
   std::optional<uint64_t> breakAtMs;
   const PcProfile* pc = nullptr;  // none: instant

@@ -15,6 +15,7 @@ RecorderSink::RecorderSink(RecorderOutputs outputs, RecordProgress& progress)
     } else {
       scaler_.emplace(layout->picture.width, layout->picture.height);
     }
+    if (outputs_.crt) crt_.emplace(layout->picture.width, layout->picture.height);
     // The bars stay black: the picture alone is drawn again.
     scaled_.width = layout->frame.width;
     scaled_.height = layout->frame.height;
@@ -80,6 +81,7 @@ const Image& RecorderSink::Frame(bool scaled) {
     } else {
       scaler_->Scale(*frame_, picture, size_t(layout.frame.width));
     }
+    if (crt_) crt_->Apply(picture, size_t(layout.frame.width));
     scaledCurrent_ = true;
   }
   return scaled_;

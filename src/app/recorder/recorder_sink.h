@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/common/crt_look.h"
 #include "app/common/output_failure.h"
 #include "app/common/scale_frame.h"
 #include "app/recorder/clip_frames.h"
@@ -20,6 +21,7 @@ struct RecorderOutputs {
   uint64_t first = 1, last = UINT64_MAX;             // the retraces written, to every output
   bool scaleFrames = false;                          // framesDir gets the layout's size, not ScanOut's
   std::optional<FrameLayout> layout;                 // the video's frames, and scaleFrames'
+  bool crt = false;                                  // the CRT look over the scaled picture
   bool nearest = false;                              // scaled by whole pixels, keeping the colours
   VideoEncoder* video = nullptr;                     // the clip's frames, scaled
   std::optional<ClipFrames> videoFrames;             // which video frames each retrace's frame is
@@ -49,6 +51,7 @@ class RecorderSink : public FrameSink {
   RecordProgress& progress_;
   std::optional<FrameScaler> scaler_;  // to the layout's picture, smooth
   std::optional<NearestScaler> nearestScaler_;  // or by whole pixels
+  std::optional<CrtLook> crt_;                  // over the picture
   // The frame being written (the machine's, or the end screen in end_), and
   // whether scaled_ holds it scaled.
   const Image* frame_ = nullptr;

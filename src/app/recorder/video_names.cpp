@@ -3,6 +3,9 @@
 #include <strings.h>
 
 #include <cstring>
+#include <string_view>
+
+#include "app/common/output_files.h"
 
 namespace {
 
@@ -39,7 +42,12 @@ const VideoFormat* VideoFormatFor(const std::string& path) {
 
 bool IsGif(const VideoFormat& format) { return std::strcmp(format.muxer, "gif") == 0; }
 
-std::string PartialVideoPattern(const std::string& path) {
-  std::string extension = Extension(path);
-  return path.substr(0, path.size() - extension.size()) + ".partial-XXXXXX" + extension;
+std::string PartialVideoPattern(const std::string& path, size_t longest) {
+  constexpr std::string_view kPartial = ".partial-XXXXXX";
+  const std::string extension = Extension(path);
+  const size_t slash = path.rfind('/');
+  const size_t start = slash == std::string::npos ? 0 : slash + 1;
+  const std::string stem = path.substr(start, path.size() - start - extension.size());
+  const size_t room = longest > kPartial.size() + extension.size() ? longest - kPartial.size() - extension.size() : 1;
+  return path.substr(0, start) + CutToLength(stem, room) + std::string(kPartial) + extension;
 }

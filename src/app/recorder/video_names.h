@@ -1,6 +1,7 @@
 // Video file names: the format a name asks for, and where it is written
 // until the recording is complete.
 #pragma once
+#include <cstddef>
 #include <string>
 
 // The format of a video file name's extension: .mp4, .mkv, .webm, .apng or
@@ -23,5 +24,6 @@ extern const char kVideoNamesWanted[];
 
 // "dir/show.partial-XXXXXX.mp4" for "dir/show.mp4", XXXXXX to be made
 // unique: the extension stays last, so an interrupted recording is still a
-// playable file of its kind.
-std::string PartialVideoPattern(const std::string& path);
+// playable file of its kind. The name before ".partial" is shortened where
+// the whole would be longer than `longest` bytes.
+std::string PartialVideoPattern(const std::string& path, size_t longest = 255);

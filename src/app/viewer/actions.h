@@ -26,12 +26,17 @@ enum class ViewerAction {
   kPointer,  // the pointer moved over the picture; `at`: where along the seek bar, or below 0 off it
   kRedraw,   // what is shown was lost (exposed, resized): show it again
   kClose,    // the window was closed or the program was told to end
+  kMarkIn,   // the clip begins at the frame shown
+  kMarkOut,  // and ends there
+  kWriteClip,
+  kClipProgress,  // from the screen: `at` of the clip is written (0..1)
+  kClipDone,      // from the screen: the clip's writer ended with `status`
 };
 
 struct ViewerInput {
   ViewerAction action;
   double at = -1;
-  int status = 0;  // kClose: the exit status the program was told to end with; 0: a close (255)
+  int status = 0;  // kClose: the exit status the program was told to end with, 0: a close (255); kClipDone: the writer's
 };
 
 using ViewerInputs = std::vector<ViewerInput>;

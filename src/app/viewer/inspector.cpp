@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/viewer/overlay_layout.h"
 #include "machine/clock/clock.h"
 #include "machine/machine.h"
 #include "machine/scanout/scanout.h"
@@ -22,7 +23,7 @@ std::vector<std::string> InspectorLines(uint64_t retrace) {
   const VgaState& vga = MachineView().vga;
   char time[32];
   std::snprintf(time, sizeof time, "%.3f s", double(TicksToMicroseconds(Now())) / 1e6);
-  return {
+  std::vector<std::string> lines = {
       std::string("scene     ") + ShowStepName(CurrentStep),
       "retrace   " + std::to_string(retrace) + "  " + time,
       "mode      " + Hex(vga.mode),
@@ -32,6 +33,10 @@ std::vector<std::string> InspectorLines(uint64_t retrace) {
       std::string("display   ") + (vga.paletteAddressSource ? "on (bit 5 set)" : "blanked (bit 5 clear)"),
       std::string("PC        ") + (MachineView().pc.profile ? MachineView().pc.profile->name : InstantPc().name),
   };
+  // Every PC the show can play on, a short line each.
+  const std::vector<std::string> names = Wrap(PcProfileNames(" "), 22);
+  for (size_t i = 0; i < names.size(); ++i) lines.push_back((i == 0 ? "PCs       " : "          ") + names[i]);
+  return lines;
 }
 
 std::array<uint32_t, 256> DacColours() {

@@ -5,11 +5,18 @@
 #include <vector>
 
 #include "machine/state/fonts.h"
+#include "machine/state/pc_profiles.h"
 
 namespace {
 
 constexpr uint32_t kText = 0xFFF0F0F0, kDim = 0xFFA0A0A0, kPanel = 0xE0101018;
-constexpr uint32_t kBarBack = 0xA0303030, kBarPlayed = 0xFFE0A030, kMark = 0xFFFFFFFF;
+constexpr uint32_t kBarBack = 0xA0303030, kBarPlayed = 0xFFE0A030, kMark = 0xFFFFFFFF, kClipMark = 0xFF40C8FF;
+
+// `colour` with its alpha scaled by `opacity` (0..1).
+uint32_t Faded(uint32_t colour, double opacity) {
+  const uint32_t alpha = uint32_t(std::clamp(opacity, 0.0, 1.0) * double(colour >> 24) + 0.5);
+  return alpha << 24 | (colour & 0xFFFFFF);
+}
 
 // Over `under`, `colour` (0xAARRGGBB) at its alpha.
 uint32_t Over(uint32_t colour, uint32_t under) {
@@ -48,9 +55,9 @@ class Painter {
   }
 
   // Text on a panel of its own, `pad` around it.
-  void Label(int x, int y, const std::string& text, const TextFont& font, int pad) {
-    Fill({x, y, int(text.size()) * font.Advance() + 2 * pad, font.rows * font.scale + 2 * pad}, kPanel);
-    Text(x + pad, y + pad, text, kText, font);
+  void Label(int x, int y, const std::string& text, const TextFont& font, int pad, double opacity = 1) {
+    Fill({x, y, int(text.size()) * font.Advance() + 2 * pad, font.rows * font.scale + 2 * pad}, Faded(kPanel, opacity));
+    Text(x + pad, y + pad, text, Faded(kText, opacity), font);
   }
 
  private:
@@ -72,10 +79,23 @@ void PaintInspector(Painter& paint, const Canvas& canvas, const Rect& picture, c
   }
 }
 
-// The keys, under a title that names the PC the show plays on.
-void PaintHelp(Painter& paint, const Rect& picture, const std::string& pc) {
-  const std::string title = "Keys" + (pc.empty() ? "" : "   on the PC " + pc + " (--pc NAME)");
-  const HelpLayout help = LayOutHelp(picture, title);
+// The other PCs than `pc`, by name.
+std::string OtherPcs(const std::string& pc) {
+  std::string others;
+  const std::string names = PcProfileNames(",") + ",";
+  for (size_t at = 0, end; (end = names.find(',', at)) != std::string::npos; at = end + 1) {
+    const std::string name = names.substr(at, end - at);
+    if (name != pc) others += (others.empty() ? "" : ", ") + name;
+  }
+  return others;
+}
+
+// The keys, and after them the PC the show plays on and the others it may.
+void PaintHelp(Painter& paint, const Rect& picture, const ViewerOverlays& o) {
+  const std::string title = "Keys";
+  std::vector<HelpRow> more;
+  if (!o.pc.empty()) more.push_back({o.pcChoice, o.pc + " (or " + OtherPcs(o.pc) + ")"});
+  const HelpLayout help = LayOutHelp(picture, title, more);
   const TextFont& font = help.font;
   paint.Fill(help.panel, kPanel);
   int y = help.panel.y + help.pad;
@@ -99,6 +119,16 @@ void PaintSeekBar(Painter& paint, const Rect& picture, const ViewerOverlays& o) 
   for (double mark : o.marks) {
     paint.Fill({bar.x + int(bar.width * mark), bar.y - bar.height / 2, std::max(2, bar.height / 3), bar.height * 2},
                kMark);
+  }
+  // The clip: its in and out marks, taller than the scenes', joined under the bar.
+  const int clipWidth = std::max(2, bar.height / 2);
+  const auto at = [&](double mark) { return bar.x + int(bar.width * std::clamp(mark, 0.0, 1.0)); };
+  if (o.clipIn >= 0 && o.clipOut >= 0) {
+    const int from = std::min(at(o.clipIn), at(o.clipOut)), to = std::max(at(o.clipIn), at(o.clipOut));
+    paint.Fill({from, bar.y + bar.height, to - from + clipWidth, std::max(2, bar.height / 3)}, kClipMark);
+  }
+  for (double mark : {o.clipIn, o.clipOut}) {
+    if (mark >= 0) paint.Fill({at(mark), bar.y - bar.height, clipWidth, bar.height * 3}, kClipMark);
   }
   const TextFont font = FontFor(picture);
   const int pad = 2 * font.scale, labelHeight = font.rows * font.scale + 2 * pad;
@@ -141,14 +171,25 @@ void PaintMessage(Painter& paint, const Rect& picture, const ViewerOverlays& o) 
   }
 }
 
+// The hint at the start, centred on the row of the seek bar's time.
+void PaintHint(Painter& paint, const Rect& picture, const ViewerOverlays& o) {
+  const TextFont font = FontFor(picture);
+  const Rect bar = SeekBar(picture);
+  const int pad = 2 * font.scale, labelHeight = font.rows * font.scale + 2 * pad;
+  const std::string text = o.hint.substr(0, size_t(std::max(0, (bar.width - 2 * pad) / font.Advance())));
+  const int width = int(text.size()) * font.Advance() + 2 * pad;
+  paint.Label(bar.x + (bar.width - width) / 2, bar.y - bar.height - labelHeight, text, font, pad, o.hintOpacity);
+}
+
 }  // namespace
 
 void PaintOverlays(const Canvas& canvas, const Rect& picture, const ViewerOverlays& overlays) {
   Painter paint(canvas);
+  if (!overlays.hint.empty()) PaintHint(paint, picture, overlays);
   if (overlays.seekBar) PaintSeekBar(paint, picture, overlays);
   if (!overlays.message.empty()) PaintMessage(paint, picture, overlays);
   if (!overlays.inspector.empty()) PaintInspector(paint, canvas, picture, overlays);
-  if (overlays.help) PaintHelp(paint, picture, overlays.pc);
+  if (overlays.help) PaintHelp(paint, picture, overlays);
 }
 
 std::optional<double> SeekBarFraction(const Rect& picture, int x, int y) {

@@ -1,7 +1,6 @@
 #include "app/viewer/overlay_layout.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "app/viewer/actions.h"
 
@@ -44,23 +43,23 @@ Rect SeekBar(const Rect& picture) {
 
 namespace {
 
-HelpLayout HelpIn(const Rect& picture, TextFont font, const std::string* title) {
+HelpLayout HelpIn(const Rect& picture, TextFont font, const std::string* title, const std::vector<HelpRow>& entries) {
   HelpLayout help;
   help.font = font;
   help.title = title != nullptr;
   help.pad = 6 * font.scale;
   const int columns = (picture.width - 2 * help.pad) / font.Advance();
   size_t longestKeys = 0, longestWhat = 0;
-  for (int i = 0; i < kViewerKeyCount; ++i) {
-    longestKeys = std::max(longestKeys, std::strlen(kViewerKeys[i].keys));
-    longestWhat = std::max(longestWhat, std::strlen(kViewerKeys[i].what));
+  for (const HelpRow& entry : entries) {
+    longestKeys = std::max(longestKeys, entry.keys.size());
+    longestWhat = std::max(longestWhat, entry.what.size());
   }
   // The keys' column takes what it needs, up to a third of the room.
   help.keyColumns = std::min(int(longestKeys) + 2, std::max(8, columns / 3));
   const int whatColumns = std::min(int(longestWhat), columns - help.keyColumns);
-  for (int i = 0; i < kViewerKeyCount; ++i) {
-    const std::vector<std::string> keys = Wrap(kViewerKeys[i].keys, help.keyColumns - 1);
-    const std::vector<std::string> what = Wrap(kViewerKeys[i].what, whatColumns);
+  for (const HelpRow& entry : entries) {
+    const std::vector<std::string> keys = Wrap(entry.keys, help.keyColumns - 1);
+    const std::vector<std::string> what = Wrap(entry.what, whatColumns);
     for (size_t row = 0; row < std::max(keys.size(), what.size()); ++row) {
       help.rows.push_back({row < keys.size() ? keys[row] : "", row < what.size() ? what[row] : ""});
     }
@@ -74,11 +73,14 @@ HelpLayout HelpIn(const Rect& picture, TextFont font, const std::string* title) 
 
 }  // namespace
 
-HelpLayout LayOutHelp(const Rect& picture, const std::string& title) {
+HelpLayout LayOutHelp(const Rect& picture, const std::string& title, const std::vector<HelpRow>& more) {
+  std::vector<HelpRow> entries;
+  for (int i = 0; i < kViewerKeyCount; ++i) entries.push_back({kViewerKeys[i].keys, kViewerKeys[i].what});
+  entries.insert(entries.end(), more.begin(), more.end());
   const TextFont font = FontFor(picture);
   // From the most generous to the most compact; the first that fits.
-  const HelpLayout tries[] = {HelpIn(picture, font, &title), HelpIn(picture, {8, 1, 2}, &title),
-                              HelpIn(picture, {8, 1, 1}, nullptr)};
+  const HelpLayout tries[] = {HelpIn(picture, font, &title, entries), HelpIn(picture, {8, 1, 2}, &title, entries),
+                              HelpIn(picture, {8, 1, 1}, nullptr, entries), HelpIn(picture, {8, 1, 0}, nullptr, entries)};
   for (const HelpLayout& help : tries) {
     if (picture.Contains(help.panel)) return help;
   }

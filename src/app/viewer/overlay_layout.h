@@ -42,7 +42,8 @@ struct HelpLayout {
   int keyColumns = 0;  // the width of the keys' column, in characters
   std::vector<HelpRow> rows;
 };
-HelpLayout LayOutHelp(const Rect& picture, const std::string& title);
+// `more` are rows after the keys, such as how to choose the PC.
+HelpLayout LayOutHelp(const Rect& picture, const std::string& title, const std::vector<HelpRow>& more = {});
 
 // The inspector's panel for its lines and the 16 x 16 DAC swatches: beside
 // the picture when there is room, else over its top left, in a font and

@@ -21,12 +21,12 @@ bool Readable(const char* name) {
 
 }  // namespace
 
-std::string MissingPictureNotice(const ShowTimeline& timeline, const std::string& help) {
+std::string MissingPictureNotice(const ShowTimeline& timeline, const std::string& folder, const std::string& help) {
   if (!timeline.complete || timeline.status <= 0 || timeline.status >= kQuitStatus) return "";
   const std::string advice = help.empty() ? "" : " (" + help + ")";
+  const std::string where = folder.empty() ? CurrentFolder() : folder;
   for (const char* name : {"datas1.dat", "datas2.dat", "datas3.dat"}) {
-    if (!Readable(name)) return std::string("cannot read the picture ") + name + " in " + CurrentFolder() + advice;
+    if (!Readable(name)) return std::string("cannot read the picture ") + name + " in " + where + advice;
   }
-  return "a picture in " + CurrentFolder() + " cannot be read: the show stops at " + ClockText(timeline.lastRetrace) +
-         advice;
+  return "a picture in " + where + " cannot be read: the show stops at " + ClockText(timeline.lastRetrace) + advice;
 }

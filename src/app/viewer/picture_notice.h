@@ -5,6 +5,7 @@
 
 #include "app/viewer/timeline.h"
 
-// Empty when the show does not end with a run-time error. `help` says how
-// to make or choose a set of pictures.
-std::string MissingPictureNotice(const ShowTimeline& timeline, const std::string& help);
+// Empty when the show does not end with a run-time error. `folder` names
+// the current folder, where the pictures are read (empty: its path); `help`
+// says how to make or choose a set of pictures.
+std::string MissingPictureNotice(const ShowTimeline& timeline, const std::string& folder, const std::string& help);

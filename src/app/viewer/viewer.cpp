@@ -33,6 +33,8 @@ int Viewer::Play(const ViewerSettings& settings) {
   config.files = &files_;
   paused_ = settings.paused;
   speedIndex_ = SpeedIndex(settings.speed);
+  pcChoice_ = settings.pcChoice;
+  hintOff_ = settings.quiet;
   constexpr double kLongest = 24 * 3600;  // any start past the end is the end
   const double start = std::isfinite(settings.startSeconds) ? std::clamp(settings.startSeconds, 0.0, kLongest) : 0;
   target_ = std::max<uint64_t>(1, uint64_t(std::llround(start * kRetracesPerSecond)));
@@ -45,7 +47,7 @@ int Viewer::Play(const ViewerSettings& settings) {
     }
     if (!announced) {
       announced = true;
-      const std::string notice = MissingPictureNotice(timeline_, settings.pictureHelp);
+      const std::string notice = MissingPictureNotice(timeline_, settings.picturesFolder, settings.pictureHelp);
       if (!notice.empty()) {
         std::fprintf(stderr, "mudpinwheel: %s\n", notice.c_str());
         Notify(notice, kNoticeTime);
@@ -107,6 +109,7 @@ void Viewer::OnRetrace(uint64_t retrace, Ticks time, const Image* frame) {
 }
 
 void Viewer::Present() {
+  if (!hintFrom_) hintFrom_ = screen_.Now();  // the hint's time runs from the first picture
   screen_.Present(Content());
   dirty_ = false;
 }
@@ -139,10 +142,15 @@ void Viewer::WhileBlocked() {
   Take(screen_.WaitForInput(screen_.Now() + kBlockedPoll));
 }
 
+// The hint is drawn anew at every chance while it fades.
 bool Viewer::OverlayTimeOver(WallClock::time_point now) {
   const bool timed = now < seekBarUntil_ || now < messageUntil_;
   const bool over = overlayTimed_ && !timed;
   overlayTimed_ = timed;
+  if (hintFrom_ && !hintOff_ && now - *hintFrom_ >= kHintShown) {
+    if (HintOpacity(now) <= 0) hintOff_ = true;
+    return true;
+  }
   return over;
 }
 

@@ -29,7 +29,17 @@ struct ViewerSettings {
   bool loop = false;        // at its end the show starts again
   // How to make or choose a set of pictures, for the notice of a missing one.
   std::string pictureHelp;
+  // How the front end chooses a PC, for the help ("--pc NAME").
+  std::string pcChoice = "--pc NAME";
+  bool quiet = false;  // no hint at the start
+  // The pictures' folder as the notice names it (as the user typed it);
+  // empty: the current folder's path.
+  std::string picturesFolder;
 };
+
+// The hint at the start: shown for a while, then fading out.
+constexpr const char* kStartHint = "F1 or H: the keys";
+constexpr auto kHintShown = std::chrono::seconds(4), kHintFading = std::chrono::seconds(1);
 
 // The status of a quit or a close, as of a break.
 constexpr int kQuitStatus = 255;
@@ -76,6 +86,10 @@ class Viewer : public FrameSink {
   void Escape();
   void Screenshot();
   void NoteBreak();
+  void Mark(bool in);
+  void WriteClip();
+  void ClipProgress(const ViewerInput& input);
+  double HintOpacity(WallClock::time_point now) const;
   void Notify(std::string message, WallClock::duration shown);
   void Present();
   void PresentIfDue(Ticks time);
@@ -112,4 +126,9 @@ class Viewer : public FrameSink {
   WallClock::time_point seekBarUntil_{}, messageUntil_{};
   bool overlayTimed_ = false;  // the seek bar or a message is showing for a while
   std::string message_;
+  std::string pcChoice_;
+  std::optional<WallClock::time_point> hintFrom_;  // when the hint was first shown; none: no hint
+  bool hintOff_ = false;                           // a key was pressed, or the hint has faded
+  std::optional<uint64_t> clipIn_, clipOut_;
+  std::string clip_;  // the clip being written; empty: none
 };

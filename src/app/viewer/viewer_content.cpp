@@ -19,6 +19,8 @@ ScreenContent Viewer::Content() const {
   const double last = double(LastRetrace());
   o.position = double(retrace_) / last;
   for (const SceneMark& scene : timeline_.scenes) o.marks.push_back(double(scene.retrace) / last);
+  if (clipIn_) o.clipIn = std::min(1.0, double(*clipIn_) / last);
+  if (clipOut_) o.clipOut = std::min(1.0, double(*clipOut_) / last);
   o.time = ClockText(retrace_) + " / " + (timeline_.complete ? ClockText(LastRetrace()) : "?");
   if (o.seekBar && hover_ >= 0) {
     o.hover = std::min(hover_, 1.0);
@@ -26,11 +28,23 @@ ScreenContent Viewer::Content() const {
   }
   o.pausedMark = paused_;
   o.help = help_;
-  if (help_) o.pc = MachineView().pc.profile ? MachineView().pc.profile->name : InstantPc().name;
+  if (help_) {
+    o.pc = MachineView().pc.profile ? MachineView().pc.profile->name : InstantPc().name;
+    o.pcChoice = pcChoice_;
+  }
   if (inspector_) {
     o.inspector = InspectorLines(retrace_);
     o.colours = DacColours();
   }
   if (now < messageUntil_) o.message = message_;
+  o.hintOpacity = HintOpacity(now);
+  if (o.hintOpacity > 0) o.hint = kStartHint;
   return c;
+}
+
+double Viewer::HintOpacity(WallClock::time_point now) const {
+  if (hintOff_ || !hintFrom_) return hintOff_ ? 0 : 1;
+  const auto fading = now - *hintFrom_ - kHintShown;
+  if (fading <= WallClock::duration::zero()) return 1;
+  return std::max(0.0, 1 - std::chrono::duration<double>(fading) / std::chrono::duration<double>(kHintFading));
 }

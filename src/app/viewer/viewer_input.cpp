@@ -4,15 +4,34 @@
 #include <cstdio>
 
 #include "app/common/output_failure.h"
+#include "app/viewer/clip_request.h"
 #include "app/viewer/show_clock.h"
 #include "app/viewer/viewer.h"
 #include "machine/state/break_request.h"
+#include "machine/state/frame_timing.h"
+#include "machine/machine.h"
 
 namespace {
 
 constexpr double kSeekSeconds = 5;
 constexpr auto kSeekBarTime = std::chrono::seconds(2);
 constexpr auto kMessageTime = std::chrono::seconds(3);
+// Long enough to read or copy a command line.
+constexpr auto kClipMessageTime = std::chrono::seconds(10);
+
+// Inputs that come without a key, which leave the hint at the start alone.
+bool FromAKey(ViewerAction action) {
+  switch (action) {
+    case ViewerAction::kPointer:
+    case ViewerAction::kRedraw:
+    case ViewerAction::kClose:
+    case ViewerAction::kClipProgress:
+    case ViewerAction::kClipDone: return false;
+    default: return true;
+  }
+}
+
+void Say(const std::string& message) { std::fprintf(stderr, "mudpinwheel: %s\n", message.c_str()); }
 
 constexpr const char* kSpeedNames[] = {"1/4", "1/2", "1", "2", "4", "8"};
 static_assert(std::size(kSpeedNames) == std::size(kSpeeds));
@@ -21,6 +40,7 @@ static_assert(std::size(kSpeedNames) == std::size(kSpeeds));
 
 void Viewer::Act(const ViewerInput& input) {
   dirty_ = true;
+  if (FromAKey(input.action)) hintOff_ = true;
   switch (input.action) {
     case ViewerAction::kTogglePause: paused_ = !paused_; break;
     case ViewerAction::kSeekBack: SeekBy(-kSeekSeconds); break;
@@ -60,7 +80,58 @@ void Viewer::Act(const ViewerInput& input) {
       hover_ = input.at;
       break;
     case ViewerAction::kRedraw: break;
+    case ViewerAction::kMarkIn:
+    case ViewerAction::kMarkOut: Mark(input.action == ViewerAction::kMarkIn); break;
+    case ViewerAction::kWriteClip: WriteClip(); break;
+    case ViewerAction::kClipProgress:
+    case ViewerAction::kClipDone: ClipProgress(input); break;
   }
+}
+
+void Viewer::Mark(bool in) {
+  (in ? clipIn_ : clipOut_) = retrace_;
+  const std::string message = std::string("clip ") + (in ? "in" : "out") + " at " + ClockText(retrace_) +
+                              " (retrace " + std::to_string(retrace_) + ")";
+  Say(message);
+  Notify(message, kMessageTime);
+}
+
+// From in to out (either way round); without a mark, from the start or to the end.
+void Viewer::WriteClip() {
+  if (!clip_.empty()) return Notify("the clip " + clip_ + " is still being written", kMessageTime);
+  ClipRequest clip;
+  clip.first = clipIn_.value_or(1);
+  clip.last = clipOut_.value_or(LastRetrace());
+  if (clip.first > clip.last) std::swap(clip.first, clip.last);
+  clip.seed = MachineView().runtime.seedUsed;
+  clip.pc = MachineView().pc.profile ? MachineView().pc.profile->name : InstantPc().name;
+  if (breakAt_) clip.breakAtMs = TicksToMicroseconds(*breakAt_) / 1000;
+  const std::string span = ClockText(clip.first) + " to " + ClockText(clip.last);
+  std::string message;
+  try {
+    clip_ = screen_.StartClip(clip);
+    message = clip_.empty() ? "a clip from " + span + ": " + ClipCommand(clip, "clip.mp4")
+                            : "writing the clip " + clip_ + " (" + span + ")";
+  } catch (const OutputFailure& failure) {
+    message = "the clip cannot be written: " + failure.message;
+  }
+  Say(message);
+  Notify(message, kClipMessageTime);
+}
+
+void Viewer::ClipProgress(const ViewerInput& input) {
+  if (clip_.empty()) return;
+  if (input.action == ViewerAction::kClipProgress) {
+    const int percent = int(std::clamp(input.at, 0.0, 1.0) * 100);
+    return Notify("writing the clip " + clip_ + ": " + std::to_string(percent) + " %", kMessageTime);
+  }
+  const std::string message = input.status == 0
+                                  ? "the clip " + clip_ + " is written"
+                                  : "the clip " + clip_ + " failed (mudpinwheel-record's status " +
+                                        std::to_string(input.status) + ")";
+  clip_.clear();
+  Say(message);
+  Notify(message, kMessageTime);
 }
 
 // An overlay open is closed first, then fullscreen left; only then is Esc a quit.
@@ -82,7 +153,7 @@ void Viewer::Screenshot() {
   } catch (const OutputFailure& failure) {
     message = "the screenshot could not be saved: " + failure.message;
   }
-  std::fprintf(stderr, "mudpinwheel: %s\n", message.c_str());
+  Say(message);
   Notify(message, kMessageTime);
 }
 

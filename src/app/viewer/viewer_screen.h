@@ -20,17 +20,23 @@ struct ViewerOverlays {
   bool seekBar = false;
   double position = 0;        // 0..1 along the seek bar
   std::vector<double> marks;  // scene starts, 0..1
+  double clipIn = -1, clipOut = -1;  // the clip's marks, 0..1; below 0 where none is set
   std::string time;           // the time and the show's length, "0:24.9 / 1:20.5"
   double hover = -1;          // where the pointer is along the seek bar (0..1), below 0 off it
   std::string hoverTime;      // the time there
   bool pausedMark = false;
   bool help = false;
   std::string pc;                       // with the help: the name of the PC the show plays on
+  std::string pcChoice;                 // and how to choose another, "--pc NAME"
   std::vector<std::string> inspector;   // its lines; none: it is off
   std::array<uint32_t, 256> colours{};  // with the inspector: the DAC's, 0x00RRGGBB
   std::string message;                  // a notice for a few seconds, e.g. a screenshot's path
+  std::string hint;                     // at the start, what the first key to know is
+  double hintOpacity = 0;               // 1, then fading to 0
 
-  bool Any() const { return seekBar || pausedMark || help || !inspector.empty() || !message.empty(); }
+  bool Any() const {
+    return seekBar || pausedMark || help || !inspector.empty() || !message.empty() || !hint.empty();
+  }
 };
 
 // What a screen shows.
@@ -45,6 +51,15 @@ struct ScreenContent {
   ViewerOverlays overlays;
 };
 
+// A clip of the show to write: retraces first..last of the show that plays
+// with these settings.
+struct ClipRequest {
+  uint64_t first = 1, last = 1;
+  uint32_t seed = 0;
+  std::string pc;                      // the PC's name
+  std::optional<uint64_t> breakAtMs;  // a break, in milliseconds of virtual time
+};
+
 class ViewerScreen {
  public:
   virtual ~ViewerScreen() = default;
@@ -57,6 +72,11 @@ class ViewerScreen {
   // Saves the frame as a screenshot; returns where, or an empty string.
   // Throws OutputFailure with the reason it cannot.
   virtual std::string SaveScreenshot(const Image& frame, uint64_t retrace) = 0;
+  // Starts writing the clip in the background, at full quality, and returns
+  // the file it goes to; its progress and its end come back as input
+  // (kClipProgress, kClipDone). Throws OutputFailure with the reason it
+  // cannot. A screen that writes no clips returns an empty string.
+  virtual std::string StartClip(const ClipRequest&) { return ""; }
   // The wall clock the viewer paces by.
   virtual WallClock::time_point Now() const { return WallClock::now(); }
 };

@@ -65,6 +65,14 @@ EM_JS(void, PagePresent,
         });
       });
 
+// What the page's own controls show beside the seek bar's: the clip's marks
+// (0..1, below 0 when not set) and, with the help, the PC and how to choose one.
+EM_JS(void, PageControls, (double clipIn, double clipOut, bool help, const char* pc, const char* pcChoice), {
+  if (Module.page.controls) {
+    Module.page.controls({clipIn, clipOut, help, pc : UTF8ToString(pc), pcChoice : UTF8ToString(pcChoice)});
+  }
+});
+
 EM_JS(void, PageDownloadPng, (const char* name, const uint32_t* rgba, int width, int height),
       { Module.page.downloadPng(UTF8ToString(name), rgba, width, height); });
 
@@ -139,6 +147,7 @@ void BrowserScreen::Publish(const ScreenContent& content, bool ended) {
               overlay_.shown ? overlay.pixels.data() : nullptr, overlay.width, overlay.height, overlay_.serial,
               double(content.retrace), double(content.lastRetrace), overlays.position, overlays.marks.data(),
               int(overlays.marks.size()), content.paused, content.speed, overlays.seekBar, ended);
+  PageControls(overlays.clipIn, overlays.clipOut, overlays.help, overlays.pc.c_str(), overlays.pcChoice.c_str());
 }
 
 ViewerInputs BrowserScreen::WaitForInput(std::optional<WallClock::time_point> until) {

@@ -29,6 +29,9 @@ constexpr NamedAction kPageActions[] = {
     {"seek", ViewerAction::kSeekTo},
     {"pointer", ViewerAction::kPointer},
     {"redraw", ViewerAction::kRedraw},
+    {"markIn", ViewerAction::kMarkIn},
+    {"markOut", ViewerAction::kMarkOut},
+    {"writeClip", ViewerAction::kWriteClip},
 };
 
 }  // namespace

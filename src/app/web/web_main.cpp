@@ -4,7 +4,10 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
+#include "app/common/crt_look.h"
 #include "app/common/host_clock.h"
 #include "app/viewer/viewer.h"
 #include "app/web/browser_screen.h"
@@ -39,12 +42,42 @@ EMSCRIPTEN_KEEPALIVE int mud_play(double seed, double startSeconds, int paused, 
   settings.speed = speed;
   settings.loop = loop != 0;
   settings.pictureHelp = "the page plays the datas1.dat, datas2.dat and datas3.dat beside it";
+  settings.pcChoice = "?pc=NAME";
+  settings.quiet = true;  // the page's help button says where the keys are
   Viewer viewer(screen);
   const int status = viewer.Play(settings);
   Image end;
   ScanOutNow(end);
   screen.ShowEnd(end, viewer.Content());
   return status;
+}
+
+// The PCs by name, "instant,386sx-16,...", for the page's choice.
+EMSCRIPTEN_KEEPALIVE const char* mud_pc_names() {
+  static const std::string names = PcProfileNames(",");
+  return names.c_str();
+}
+
+// The viewer's speeds, "0.25,0.5,...".
+EMSCRIPTEN_KEEPALIVE const char* mud_speeds() {
+  static std::string speeds;
+  if (speeds.empty()) {
+    for (double speed : kSpeeds) speeds += (speeds.empty() ? "" : ",") + std::to_string(speed);
+  }
+  return speeds.c_str();
+}
+
+// The seed the running show (or the last one) was seeded with: a link with
+// it plays the same cloud.
+EMSCRIPTEN_KEEPALIVE double mud_seed() { return MachineView().runtime.seedUsed; }
+
+// The CRT look's pattern at that size, as bytes R, G, B, A, for the page to
+// multiply the picture by; valid until the next call.
+EMSCRIPTEN_KEEPALIVE const uint32_t* mud_crt_pattern(int width, int height) {
+  static std::vector<uint32_t> pattern;
+  pattern = CrtLook(width, height).Pattern();
+  for (uint32_t& p : pattern) p = 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
+  return pattern.data();
 }
 
 }  // extern "C"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/common/crt_look.h"
 #include "app/window/window_layout.h"
 
 namespace {
@@ -21,14 +22,14 @@ const Image& OneDotAPixel(const Image& frame, Image& pixels) {
 
 }  // namespace
 
-std::unique_ptr<GpuPicture> GpuPicture::Create(SDL_Window* window) {
+std::unique_ptr<GpuPicture> GpuPicture::Create(SDL_Window* window, bool crt) {
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
   if (!renderer) return nullptr;
-  return std::unique_ptr<GpuPicture>(new GpuPicture(renderer));
+  return std::unique_ptr<GpuPicture>(new GpuPicture(renderer, crt));
 }
 
-GpuPicture::GpuPicture(SDL_Renderer* renderer) : renderer_(renderer) {
+GpuPicture::GpuPicture(SDL_Renderer* renderer, bool crt) : renderer_(renderer), crt_(crt) {
   targets_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
 }
@@ -43,7 +44,7 @@ bool GpuPicture::OutputSize(int& width, int& height) const {
 }
 
 void GpuPicture::DropTextures() {
-  for (SDL_Texture** texture : {&frame_, &sharp_, &overlay_}) {
+  for (SDL_Texture** texture : {&frame_, &sharp_, &overlay_, &crtLook_}) {
     if (*texture) SDL_DestroyTexture(*texture);
     *texture = nullptr;
   }
@@ -88,6 +89,7 @@ void GpuPicture::Present(const ScreenContent& content, const Rect& picture) {
     if (source == frame_) SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
     const SDL_Rect to{picture.x, picture.y, picture.width, picture.height};
     SDL_RenderCopy(renderer_, source, nullptr, &to);
+    if (crt_) DrawCrtLook(picture);
   }
   DrawOverlays(picture, content.overlays);
   SDL_RenderPresent(renderer_);
@@ -106,6 +108,26 @@ void GpuPicture::Upload(const Image& frame) {
     if (!frame_) return;
   }
   SDL_UpdateTexture(frame_, nullptr, source.pixels.data(), source.width * int(sizeof(uint32_t)));
+}
+
+void GpuPicture::DrawCrtLook(const Rect& picture) {
+  if (crtLook_ && (crtWidth_ != picture.width || crtHeight_ != picture.height)) {
+    SDL_DestroyTexture(crtLook_);
+    crtLook_ = nullptr;
+  }
+  if (!crtLook_) {
+    crtLook_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, picture.width,
+                                 picture.height);
+    if (!crtLook_) return;
+    const std::vector<uint32_t> pattern = CrtLook(picture.width, picture.height).Pattern();
+    SDL_UpdateTexture(crtLook_, nullptr, pattern.data(), picture.width * int(sizeof(uint32_t)));
+    SDL_SetTextureBlendMode(crtLook_, SDL_BLENDMODE_MOD);
+    SDL_SetTextureScaleMode(crtLook_, SDL_ScaleModeNearest);
+    crtWidth_ = picture.width;
+    crtHeight_ = picture.height;
+  }
+  const SDL_Rect to{picture.x, picture.y, picture.width, picture.height};
+  SDL_RenderCopy(renderer_, crtLook_, nullptr, &to);
 }
 
 void GpuPicture::DrawOverlays(const Rect& picture, const ViewerOverlays& overlays) {

@@ -1,6 +1,7 @@
 // Drawing with SDL's renderer, for a graphics card: the frame is uploaded at
 // one texel a pixel, magnified sharply into a texture and smoothed down to
-// the picture by the GPU, and the overlays are laid over it.
+// the picture by the GPU, the CRT look multiplied into it when asked, and
+// the overlays are laid over it.
 #pragma once
 #include <memory>
 
@@ -14,7 +15,7 @@ struct SDL_Texture;
 class GpuPicture {
  public:
   // Nothing when the window has no renderer to give.
-  static std::unique_ptr<GpuPicture> Create(SDL_Window* window);
+  static std::unique_ptr<GpuPicture> Create(SDL_Window* window, bool crt);
   ~GpuPicture();
   GpuPicture(const GpuPicture&) = delete;
   GpuPicture& operator=(const GpuPicture&) = delete;
@@ -26,15 +27,20 @@ class GpuPicture {
   void DropTextures();
 
  private:
-  explicit GpuPicture(SDL_Renderer* renderer);
+  GpuPicture(SDL_Renderer* renderer, bool crt);
   void Upload(const Image& frame);
   void DrawOverlays(const Rect& picture, const ViewerOverlays& overlays);
+  // The CRT look's pattern multiplied into the picture by the GPU.
+  void DrawCrtLook(const Rect& picture);
 
   SDL_Renderer* renderer_;
   bool targets_ = false;            // the renderer draws into textures, for the sharp stage
   SDL_Texture* frame_ = nullptr;    // the frame at one texel a pixel
   SDL_Texture* sharp_ = nullptr;    // the frame at whole-number magnification
   SDL_Texture* overlay_ = nullptr;  // the overlays, over the whole drawable area
+  bool crt_;
+  SDL_Texture* crtLook_ = nullptr;  // the CRT look's pattern at the picture's size
+  int crtWidth_ = 0, crtHeight_ = 0;
   int frameWidth_ = 0, frameHeight_ = 0, outWidth_ = 0, outHeight_ = 0;
   uint64_t uploaded_ = UINT64_MAX;
   Image pixels_, canvas_;

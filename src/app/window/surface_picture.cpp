@@ -6,8 +6,12 @@
 
 namespace {
 
-// The surface on plain X11 images, not on OpenGL.
+// The surface on plain X11 images, not on OpenGL; none for a window larger
+// than SDL can hold a surface of.
 SDL_Surface* WindowSurface(SDL_Window* window) {
+  int width = 0, height = 0;
+  SDL_GetWindowSizeInPixels(window, &width, &height);
+  if (width > kLargestSide || height > kLargestSide) return nullptr;
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   return surface && surface->format->format == SDL_PIXELFORMAT_RGB888 ? surface : nullptr;
@@ -15,9 +19,9 @@ SDL_Surface* WindowSurface(SDL_Window* window) {
 
 }  // namespace
 
-std::unique_ptr<SurfacePicture> SurfacePicture::Create(SDL_Window* window) {
+std::unique_ptr<SurfacePicture> SurfacePicture::Create(SDL_Window* window, bool crt) {
   if (!WindowSurface(window)) return nullptr;
-  return std::unique_ptr<SurfacePicture>(new SurfacePicture(window));
+  return std::unique_ptr<SurfacePicture>(new SurfacePicture(window, crt));
 }
 
 bool SurfacePicture::OutputSize(int& width, int& height) const {
@@ -40,9 +44,12 @@ void SurfacePicture::Present(const ScreenContent& content, const Rect& picture) 
   }
   if (!scaler_ || scaled_.width != picture.width || scaled_.height != picture.height) {
     scaler_.emplace(picture.width, picture.height);
+    if (crt_) look_.emplace(picture.width, picture.height);
     scaled_ = picture;
   }
-  if (!frame.pixels.empty()) scaler_->Scale(frame, pixels + size_t(picture.y) * pitch + picture.x, pitch);
+  uint32_t* at = pixels + size_t(picture.y) * pitch + picture.x;
+  if (!frame.pixels.empty()) scaler_->Scale(frame, at, pitch);
+  if (look_ && !frame.pixels.empty()) look_->Apply(at, pitch);
   const ViewerOverlays& overlays = content.overlays;
   if (overlays.Any()) PaintOverlays({pixels, surface->w, surface->h, pitch, true}, picture, overlays);
   SDL_UpdateWindowSurface(window_);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/common/crt_look.h"
 #include "app/common/scale_frame.h"
 #include "app/viewer/overlay.h"
 #include "app/viewer/viewer_screen.h"
@@ -16,15 +17,17 @@ struct SDL_Window;
 class SurfacePicture {
  public:
   // Nothing when the window's surface is not in the scaler's pixel format.
-  static std::unique_ptr<SurfacePicture> Create(SDL_Window* window);
+  static std::unique_ptr<SurfacePicture> Create(SDL_Window* window, bool crt);
 
   bool OutputSize(int& width, int& height) const;
   void Present(const ScreenContent& content, const Rect& picture);
 
  private:
-  explicit SurfacePicture(SDL_Window* window) : window_(window) {}
+  SurfacePicture(SDL_Window* window, bool crt) : window_(window), crt_(crt) {}
 
   SDL_Window* window_;
+  bool crt_;                           // the CRT look over the picture
   std::optional<FrameScaler> scaler_;  // for the picture's size
+  std::optional<CrtLook> look_;        // and the look
   Rect scaled_;
 };

@@ -41,9 +41,9 @@ std::optional<ViewerAction> ActionForKey(const SDL_KeyboardEvent& key) {
     case SDLK_PAUSE:
       if (ctrl) return ViewerAction::kBreak;  // a plain Pause is not a break
       break;
-    case SDLK_c:
-      if (ctrl) return ViewerAction::kBreak;  // as in a DOS box
-      break;
+    case SDLK_c: return ctrl ? ViewerAction::kBreak : ViewerAction::kWriteClip;  // Ctrl+C as in a DOS box
+    case SDLK_i: return ViewerAction::kMarkIn;
+    case SDLK_o: return ViewerAction::kMarkOut;
     default:
       // Some keyboards send Ctrl+Break as a scan code of its own.
       if (key.keysym.scancode == SDL_SCANCODE_PAUSE && ctrl) return ViewerAction::kBreak;

@@ -7,6 +7,26 @@
 
 #include "app/viewer/overlay.h"
 
+// The largest side, in pixels, of what the window draws. SDL holds a
+// window's surface in W × H × 4 bytes counted in an int, which a window of
+// 32767 × 32767 overflows; a larger window is brought back to this.
+constexpr int kLargestSide = 8192;
+
+struct WindowSize {
+  int width = 0, height = 0;
+  bool operator==(const WindowSize&) const = default;
+};
+
+// The size to ask for instead of `size` (in points, `pixels` in pixels):
+// each side cut to kLargestSide pixels, the same size when it fits.
+constexpr WindowSize CappedWindowSize(WindowSize size, WindowSize pixels) {
+  auto cap = [](int points, int inPixels) {
+    if (inPixels <= kLargestSide || inPixels <= 0) return points;
+    return std::max(1, int(int64_t(points) * kLargestSide / inPixels));
+  };
+  return {cap(size.width, pixels.width), cap(size.height, pixels.height)};
+}
+
 // The largest 4:3 rectangle in the drawable area, centred between black bars.
 constexpr Rect FitPicture(int outWidth, int outHeight) {
   Rect p;

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +23,7 @@
 #include "app/viewer/show_clock.h"
 #include "app/viewer/timeline.h"
 #include "app/viewer/viewer.h"
+#include "app/window/picture_sets.h"
 #include "app/window/renderer_probe.h"
 #include "app/window/window_options.h"
 #include "app/window/window_screen.h"
@@ -69,18 +69,6 @@ int NoDisplay(const std::string& why) {
   return kExitNoDisplay;
 }
 
-// The installed set of pictures, found beside the program as an installation
-// lays them out; empty when there is none.
-std::string InstalledPictures() {
-  const std::string dir = ExecutableFolder() + "/" MUD_PICTURES_RELATIVE_DIR;
-  char resolved[PATH_MAX];
-  struct stat info;
-  if (!::realpath(dir.c_str(), resolved) || ::stat((std::string(resolved) + "/datas1.dat").c_str(), &info) != 0) {
-    return "";
-  }
-  return resolved;
-}
-
 std::string CurrentFolder() {
   char path[4096];
   return ::getcwd(path, sizeof path) ? path : ".";
@@ -120,11 +108,11 @@ int Run(int argc, char** argv) {
   for (const std::string& arg : options.ignored) Report("ignoring " + Quoted(arg) + ", which is no option (see --help)");
   // Screenshots go where the program was started, the show runs where its pictures are.
   const std::string screenshots = CurrentFolder();
-  if (options.picturesDir.empty() && HoldsNoPicture()) {
-    options.picturesDir = InstalledPictures();
-    if (!options.picturesDir.empty()) {
-      Report("no pictures in " + screenshots + ": playing the installed set in " + options.picturesDir);
-    }
+  std::string fallback;  // said once the window is open, so that a program without one says one thing
+  const PictureSet set = FallbackPictures();
+  if (options.picturesDir.empty() && HoldsNoPicture() && !set.dir.empty()) {
+    options.picturesDir = set.dir;
+    fallback = "no pictures in " + Shown(screenshots) + ": playing the " + set.kind + " set in " + Shown(set.dir);
   }
   if (!options.picturesDir.empty() && ::chdir(options.picturesDir.c_str()) != 0) {
     return Fail(kExitUsage, "cannot play the pictures in " + Shown(options.picturesDir) + ": " + std::strerror(errno));
@@ -153,18 +141,21 @@ int Run(int argc, char** argv) {
 
   int status = 0;
   {
-    std::unique_ptr<WindowScreen> screen = WindowScreen::Open(options.fullscreen, screenshots, std::move(probe), error);
+    std::unique_ptr<WindowScreen> screen = WindowScreen::Open(options.fullscreen, options.crt, screenshots, std::move(probe), error);
     if (!screen) return NoDisplay(error);
+    if (!fallback.empty()) Report(fallback);
     Viewer viewer(*screen);
     ViewerSettings settings;
     settings.machine = machine;
-    const std::string installed = InstalledPictures();
-    settings.pictureHelp = "make a set with `make-pictures DIR`, or play one with --pictures DIR" +
-                           (installed.empty() ? "" : ", such as " + installed);
+    settings.pictureHelp = "make a set with `" + MakePicturesCommand() + " DIR`, or play one with --pictures DIR" +
+                           (set.dir.empty() ? "" : ", such as " + Shown(set.dir));
+    // Named as typed: /proc/self, not the process's number it leads to.
+    settings.picturesFolder = Shown(options.picturesDir.empty() ? screenshots : options.picturesDir);
     settings.paused = options.paused;
     settings.startSeconds = options.startSeconds;
     settings.speed = options.speed;
     settings.loop = options.loop;
+    settings.quiet = options.quiet;
     try {
       status = viewer.Play(settings);
     } catch (const ProgramEnd& end) {

@@ -13,6 +13,8 @@ struct WindowOptions {
   bool fullscreen = false;
   bool paused = false;
   bool loop = false;
+  bool quiet = false;  // no hint at the start
+  bool crt = false;    // the CRT look
   std::optional<uint32_t> seed;
   std::string picturesDir;  // empty: the current folder
   double startSeconds = 0;

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/common/process_setup.h"
+#include "app/viewer/clip_request.h"
 #include "app/window/screenshot.h"
 #include "app/window/window_icon.h"
 #include "app/window/window_layout.h"
@@ -23,9 +25,10 @@ volatile std::sig_atomic_t quitStatus = 0;  // a quit asked for, with its status
 
 void RequestQuit(int status) { quitStatus = status; }
 
-std::unique_ptr<WindowScreen> WindowScreen::Open(bool fullscreen, std::string screenshotDir,
+std::unique_ptr<WindowScreen> WindowScreen::Open(bool fullscreen, bool crt, std::string screenshotDir,
                                                  std::optional<RendererProbe> probe, std::string& error) {
   std::unique_ptr<WindowScreen> screen(new WindowScreen);
+  screen->crt_ = crt;
   screen->screenshotDir_ = std::move(screenshotDir);
   screen->probe_ = std::move(probe);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -35,6 +38,7 @@ std::unique_ptr<WindowScreen> WindowScreen::Open(bool fullscreen, std::string sc
     return nullptr;
   }
   SDL_SetWindowMinimumSize(screen->window_, 320, 240);
+  SDL_SetWindowMaximumSize(screen->window_, kLargestSide, kLargestSide);
   std::vector<uint32_t> icon = WindowIconPixels();
   if (SDL_Surface* surface = icon.empty()
                                  ? nullptr
@@ -51,20 +55,24 @@ std::unique_ptr<WindowScreen> WindowScreen::Open(bool fullscreen, std::string sc
   // found one, takes over. A renderer the user names is used as it is.
   const bool named = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
   if (named) screen->probe_.reset();
-  if (!named) screen->surface_ = SurfacePicture::Create(screen->window_);
-  if (!screen->surface_) screen->gpu_ = GpuPicture::Create(screen->window_);
+  if (!named) screen->surface_ = SurfacePicture::Create(screen->window_, screen->crt_);
+  if (!screen->surface_) screen->gpu_ = GpuPicture::Create(screen->window_, screen->crt_);
   if (!screen->surface_ && !screen->gpu_) {
     error = SDL_GetError();
     return nullptr;
   }
   screen->system_ = WindowSystem::For(screen->window_);  // once SDL has made the window it draws in
+  screen->windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight};
+  if (fullscreen) screen->PlaceUnmanaged();
   screen->Layout();
   return screen;
 }
 
+// The window goes at once; a clip being written is finished first.
 WindowScreen::~WindowScreen() {
   gpu_.reset();
   if (window_) SDL_DestroyWindow(window_);
+  if (clip_ && !clip_->Done()) std::fprintf(stderr, "mudpinwheel: finishing the clip first\n");
 }
 
 void WindowScreen::Layout() {
@@ -75,8 +83,22 @@ void WindowScreen::Layout() {
   picture_ = FitPicture(width, height);
 }
 
+// A window larger than what is drawn (made so without a window manager to
+// keep to the largest size) is asked to shrink, and drawn once it has: the
+// resize brings a redraw.
+bool WindowScreen::ShrinkIfTooLarge() {
+  WindowSize points, pixels;
+  SDL_GetWindowSize(window_, &points.width, &points.height);
+  SDL_GetWindowSizeInPixels(window_, &pixels.width, &pixels.height);
+  const WindowSize capped = CappedWindowSize(points, pixels);
+  if (capped == points) return false;
+  SDL_SetWindowSize(window_, capped.width, capped.height);
+  return true;
+}
+
 void WindowScreen::Present(const ScreenContent& content) {
   if (!gpu_ && !surface_) return;  // no way to draw: the next wait says so
+  if (ShrinkIfTooLarge()) return;
   Layout();
   seekBarShown_ = content.overlays.seekBar;
   if (gpu_) gpu_->Present(content, picture_);
@@ -93,8 +115,8 @@ bool WindowScreen::Stopped() {
 #if SDL_VERSION_ATLEAST(2, 28, 0)
       SDL_DestroyWindowSurface(window_);  // a renderer is refused on a window that has one
 #endif
-      gpu_ = GpuPicture::Create(window_);
-      if (!gpu_) surface_ = SurfacePicture::Create(window_);
+      gpu_ = GpuPicture::Create(window_, crt_);
+      if (!gpu_) surface_ = SurfacePicture::Create(window_, crt_);
       system_ = WindowSystem::For(window_);  // OpenGL may have made the window anew
       if (!gpu_ && !surface_)
         std::fprintf(stderr, "mudpinwheel: cannot draw in the window (SDL: %s)\n", SDL_GetError());
@@ -125,6 +147,7 @@ ViewerInputs WindowScreen::WaitForInput(std::optional<WallClock::time_point> unt
     got = SDL_PollEvent(&event);
   }
   if (!heldSinceOpen_.empty()) ForgetReleasedKeys();
+  if (clip_) clip_->Poll(inputs);
   if (Stopped()) inputs.push_back({ViewerAction::kClose, -1, quitStatus});
   return inputs;
 }
@@ -141,10 +164,37 @@ void WindowScreen::ForgetReleasedKeys() {
 bool WindowScreen::Fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
 void WindowScreen::SetFullscreen(bool on) {
+  if (on && !Fullscreen()) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+  }
   SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
+  PlaceUnmanaged();
+}
+
+// SDL takes the window to be the size it asked for: the screen's, or the
+// one it had before fullscreen. Without a manager it is made so here.
+void WindowScreen::PlaceUnmanaged() {
+  if (!system_ || system_->Managed()) return;
+  SDL_Rect screen, r = windowed_;
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) != 0) return;
+  if (Fullscreen()) {
+    r = screen;
+  } else {
+    if (SDL_WINDOWPOS_ISCENTERED(r.x)) r.x = screen.x + (screen.w - r.w) / 2;
+    if (SDL_WINDOWPOS_ISCENTERED(r.y)) r.y = screen.y + (screen.h - r.h) / 2;
+    SDL_SetWindowSize(window_, r.w, r.h);
+  }
+  system_->Place(r.x, r.y, r.w, r.h);
 }
 
 std::string WindowScreen::SaveScreenshot(const Image& frame, uint64_t retrace) {
   return WriteScreenshot(screenshotDir_, frame, retrace);
+}
+
+std::string WindowScreen::StartClip(const ClipRequest& clip) {
+  const std::string file = FreeClipName(screenshotDir_, clip.first, clip.last);
+  clip_ = ClipJob::Start(ExecutableFolder() + "/mudpinwheel-record", ClipArguments(clip, file), file);
+  return file;
 }

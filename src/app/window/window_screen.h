@@ -12,6 +12,7 @@
 
 #include "app/viewer/overlay.h"
 #include "app/viewer/viewer_screen.h"
+#include "app/window/clip_job.h"
 #include "app/window/gpu_picture.h"
 #include "app/window/renderer_probe.h"
 #include "app/window/surface_picture.h"
@@ -23,10 +24,10 @@ class WindowScreen : public ViewerScreen {
   static constexpr int kWidth = 960, kHeight = 720;
 
   // Opens the window (SDL's video must be initialised); screenshots go to
-  // `screenshotDir`. With a renderer named in SDL_RENDER_DRIVER, that one
+  // `screenshotDir`; `crt` lays the CRT look over the picture. With a renderer named in SDL_RENDER_DRIVER, that one
   // draws and `probe` is not asked. On failure returns nothing and tells why
   // in `error`.
-  static std::unique_ptr<WindowScreen> Open(bool fullscreen, std::string screenshotDir,
+  static std::unique_ptr<WindowScreen> Open(bool fullscreen, bool crt, std::string screenshotDir,
                                             std::optional<RendererProbe> probe, std::string& error);
   ~WindowScreen() override;
   WindowScreen(const WindowScreen&) = delete;
@@ -37,6 +38,8 @@ class WindowScreen : public ViewerScreen {
   bool Fullscreen() const override;
   void SetFullscreen(bool on) override;
   std::string SaveScreenshot(const Image& frame, uint64_t retrace) override;
+  // Beside the screenshots, by the recorder beside this program.
+  std::string StartClip(const ClipRequest& clip) override;
 
  private:
   WindowScreen() = default;
@@ -47,15 +50,20 @@ class WindowScreen : public ViewerScreen {
   bool Stopped();
   void ForgetReleasedKeys();
   void Layout();
+  void PlaceUnmanaged();
+  bool ShrinkIfTooLarge();
 
   SDL_Window* window_ = nullptr;
+  bool crt_ = false;
   std::unique_ptr<GpuPicture> gpu_;          // with a graphics card
   std::unique_ptr<SurfacePicture> surface_;  // else
   std::optional<RendererProbe> probe_;
   std::optional<WindowSystem> system_;  // what SDL does not tell of the window
   std::string screenshotDir_;
+  std::unique_ptr<ClipJob> clip_;  // the clip being written, or the last one
   int outWidth_ = 0, outHeight_ = 0;
   Rect picture_;
+  SDL_Rect windowed_{};  // where the window was before fullscreen
   bool seekBarShown_ = false;               // in what was presented last
   bool dragging_ = false;                   // the seek bar's
   bool heldKeysTaken_ = false;              // the keys down when the window opened were looked at

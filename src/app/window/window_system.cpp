@@ -2,6 +2,7 @@
 
 #include <SDL_syswm.h>
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <cctype>
@@ -107,4 +108,27 @@ bool WindowSystem::Destroyed() {
     XGetWindowAttributes(static_cast<Display*>(display_), window_, &attributes);  // fails once it is gone
   }
   return ourWindowGone;
+}
+
+// A manager that follows the desktop standards names its window on the root.
+bool WindowSystem::Managed() const {
+  Display* display = static_cast<Display*>(display_);
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int got = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                     &format, &count, &after, &data);
+  const bool managed = got == Success && type == XA_WINDOW && count == 1;
+  if (data) XFree(data);
+  return managed;
+}
+
+void WindowSystem::Place(int x, int y, int width, int height) {
+  Display* display = static_cast<Display*>(display_);
+  XMoveResizeWindow(display, window_, x, y, unsigned(width), unsigned(height));
+  XRaiseWindow(display, window_);
+  XFlush(display);
 }

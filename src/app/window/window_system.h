@@ -22,6 +22,11 @@ class WindowSystem {
   // Whether the window has been destroyed from outside; it asks the server
   // now and then, so that a paused window, which draws nothing, learns it too.
   bool Destroyed();
+  // Without a window manager nobody answers a window's wish to be
+  // fullscreen, or to be its old size again: the window is placed here
+  // itself, on the screen's pixels, and SDL learns it as from a manager.
+  bool Managed() const;
+  void Place(int x, int y, int width, int height);
 
  private:
   WindowSystem(void* display, unsigned long window) : display_(display), window_(window) {}

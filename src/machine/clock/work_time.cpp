@@ -15,6 +15,9 @@ void SetUpWorkCosts(const PcProfile& pc) {
   costs.profile = &pc;
   for (int w = 0; w < kWorkCount; ++w) costs.workCost[w] = Fractions(WorkNanoseconds(pc, Work(w)));
   costs.portAccessCost = Fractions(pc.portAccessNs);
-  costs.videoByteCost = Fractions(pc.videoByteNs);
+  costs.videoReadCost = Fractions(pc.videoReadNs);
+  costs.videoWriteCost = Fractions(pc.videoWriteNs);
   UpdateOwedLimit();
 }
+
+void SpendNanoseconds(double nanoseconds) { SpendTime(Fractions(nanoseconds)); }

@@ -25,4 +25,9 @@ inline void SpendWork(Work work) {
   SpendTime(CurrentState().pc.workCost[int(work)]);
 }
 inline void SpendPortAccesses(uint32_t count) { SpendTime(count * CurrentState().pc.portAccessCost); }
-inline void SpendVideoBytes(uint32_t count) { SpendTime(count * CurrentState().pc.videoByteCost); }
+// Video-memory accesses of 16 bits or fewer, beyond the code that makes them.
+inline void SpendVideoAccesses(uint32_t reads, uint32_t writes) {
+  SpendTime(reads * CurrentState().pc.videoReadCost + writes * CurrentState().pc.videoWriteCost);
+}
+// A time in nanoseconds of the profile's table.
+void SpendNanoseconds(double nanoseconds);

@@ -58,9 +58,9 @@ void ScrollUpOneRow() {
   VgaState& vga = CurrentState().vga;
   if (IsTextMode(vga.mode)) {
     constexpr int rowBytes = kTextColumns * 2;
-    SpendVideoBytes(2 * (kTextRows - 1) * rowBytes + rowBytes);
-    uint8_t* page = vga.text.data();
-    std::memmove(page, page + rowBytes, (kTextRows - 1) * rowBytes);
+    SpendWork(Work::kConsoleScroll);
+    const auto page = vga.text();
+    for (int i = 0; i < (kTextRows - 1) * rowBytes; ++i) page[i] = page[i + rowBytes];
     uint8_t attribute = page[(kTextRows - 1) * rowBytes + 1];
     for (int c = 0; c < kTextColumns; ++c) {
       page[(kTextRows - 1) * rowBytes + 2 * c] = ' ';
@@ -68,7 +68,7 @@ void ScrollUpOneRow() {
     }
   } else {
     constexpr int rowBytes = kScreenWidth * 8;
-    SpendVideoBytes(2 * (kGraphicsRows - 1) * rowBytes + rowBytes);
+    SpendVideoAccesses((kGraphicsRows - 1) * rowBytes / 2, kGraphicsRows * rowBytes / 2);  // REP MOVSW, STOSW
     uint8_t* screen = vga.graphics.data();
     std::memmove(screen, screen + rowBytes, (kGraphicsRows - 1) * rowBytes);
     std::memset(screen + (kGraphicsRows - 1) * rowBytes, 0, rowBytes);
@@ -82,8 +82,8 @@ void WriteCharacters(uint8_t character, uint8_t colour, uint8_t bh, uint16_t cou
     int column = m.bios.cursorColumn + i;
     if (IsTextMode(m.vga.mode)) {
       if (column >= kTextColumns || row >= kTextRows) break;
-      SpendVideoBytes(1);
-      m.vga.text[(row * kTextColumns + column) * 2] = character;
+      SpendVideoAccesses(0, 1);
+      m.vga.text()[(row * kTextColumns + column) * 2] = character;
     } else {
       if (column >= kGraphicsColumns) break;
       DrawGraphicsCell(column, row, character, colour, bh);
@@ -116,43 +116,89 @@ void Teletype(uint8_t character, uint8_t colour) {
   UpdateHardwareCursor();
 }
 
-// A mode set takes its time before the new mode shows.
+// The steps of a mode set, in a VGA BIOS's order. Each takes its time
+// before its effect, so the lines drawn meanwhile show the set under way.
+
+// The mode's registers, the screen blanked while they and the DAC load: the
+// new mode's timing from the next line on.
+void LoadModeRegisters(VgaState& vga, bool text) {
+  vga.mode = text ? kModeText80x25 : kMode320x200x256;
+  std::copy(std::begin(text ? kCrtc03h : kCrtc13h), std::end(text ? kCrtc03h : kCrtc13h), vga.crtc.begin());
+  std::copy(std::begin(text ? kAttribute03h : kAttribute13h), std::end(text ? kAttribute03h : kAttribute13h),
+            vga.attribute.begin());
+  vga.crtcIndex = 0;
+  vga.attributeIndex = 0;
+  vga.attributeExpectsIndex = true;
+  vga.paletteAddressSource = false;
+}
+
+// The default palette, then the display on again.
+void LoadModeDac(VgaState& vga, bool text) {
+  vga.dac = text ? EgaPalette() : DefaultPalette256();
+  vga.dacWriteIndex = 0;
+  vga.dacStartIndex = 0;
+  vga.dacComponent = 0;
+  vga.paletteAddressSource = true;
+}
+
+// The memory cleared from its start with the display running, in pieces
+// that each take their share of the time: what the clear has not reached
+// yet still shows.
+void ClearModeMemory(bool text, double nanoseconds) {
+  constexpr int kPieces = 128;
+  const size_t size = text ? kTextMemorySize : kGraphicsMemorySize;
+  const size_t piece = size / kPieces;
+  for (size_t start = 0; start < size; start += piece) {
+    SpendNanoseconds(nanoseconds / kPieces);
+    VgaState& vga = CurrentState().vga;
+    if (text) {
+      for (size_t i = start; i < start + piece; i += 2) {
+        vga.text()[i] = ' ';
+        vga.text()[i + 1] = 0x07;
+      }
+    } else {
+      std::fill_n(vga.graphics.begin() + start, piece, 0);
+    }
+  }
+}
+
+// The text mode's font into plane 2, glyph c's 16 rows at c * 32, in pieces
+// that each take their share of the time.
+void LoadFont(double nanoseconds) {
+  constexpr uint32_t kPieces = 16, kGlyphsPerPiece = 256 / kPieces;
+  for (uint32_t c = 0; c < 256; ++c) {
+    if (c % kGlyphsPerPiece == 0) SpendNanoseconds(nanoseconds / kPieces);
+    for (uint32_t row = 0; row < 16; ++row) PlaneByte(CurrentState().vga, 2, c * kFontSlotSize + row) = kFont8x16[c][row];
+  }
+}
+
+const ModeSetCosts& ModeSetCostsOf(bool text) {
+  const PcProfile& pc = CurrentState().pc.profile ? *CurrentState().pc.profile : InstantPc();
+  return text ? pc.modeSetText : pc.modeSet256;
+}
+
 void SetMode(uint8_t mode, bool clearMemory) {
   const bool text = mode != kMode320x200x256;
-  SpendWork(Work::kBiosModeSet);
-  SpendPortAccesses(kModeSetPortAccesses);
-  if (clearMemory) SpendVideoBytes(text ? kTextMemorySize : kGraphicsMemorySize);
-  if (text) SpendVideoBytes(kTextFontBytes);
-  SetModeRegisters(mode, clearMemory);
+  const ModeSetCosts& cost = ModeSetCostsOf(text);
+  SpendNanoseconds(cost.registersNs);
+  LoadModeRegisters(CurrentState().vga, text);
+  SpendNanoseconds(cost.dacNs);
+  LoadModeDac(CurrentState().vga, text);
+  if (clearMemory) ClearModeMemory(text, cost.clearNs);
+  if (text) LoadFont(cost.fontNs);
+  else SpendNanoseconds(cost.fontNs);  // the BIOS's variables
+  CurrentState().bios = BiosState{};
+  UpdateHardwareCursor();
 }
 
 }  // namespace
 
 void SetModeRegisters(uint8_t mode, bool clearMemory) {
-  VgaState& vga = CurrentState().vga;
-  bool text = mode != kMode320x200x256;
-  vga.mode = text ? kModeText80x25 : kMode320x200x256;
-  std::copy(std::begin(text ? kCrtc03h : kCrtc13h), std::end(text ? kCrtc03h : kCrtc13h), vga.crtc.begin());
-  std::copy(std::begin(text ? kAttribute03h : kAttribute13h), std::end(text ? kAttribute03h : kAttribute13h),
-            vga.attribute.begin());
-  vga.dac = text ? EgaPalette() : DefaultPalette256();
-  vga.dacWriteIndex = 0;
-  vga.dacStartIndex = 0;
-  vga.dacComponent = 0;
-  vga.crtcIndex = 0;
-  vga.attributeIndex = 0;
-  vga.attributeExpectsIndex = true;
-  vga.paletteAddressSource = true;
-  if (clearMemory) {
-    if (text) {
-      for (size_t i = 0; i < vga.text.size(); i += 2) {
-        vga.text[i] = ' ';
-        vga.text[i + 1] = 0x07;
-      }
-    } else {
-      vga.graphics.fill(0);
-    }
-  }
+  const bool text = mode != kMode320x200x256;
+  LoadModeRegisters(CurrentState().vga, text);
+  LoadModeDac(CurrentState().vga, text);
+  if (clearMemory) ClearModeMemory(text, 0);
+  if (text) LoadFont(0);
   CurrentState().bios = BiosState{};
   UpdateHardwareCursor();
 }

@@ -42,8 +42,22 @@ uint16_t ByteReader::Open(const std::string& name) {
   return code;
 }
 
+void ByteReader::SpendDiskTime() {
+  const PcProfile* pc = CurrentState().pc.profile;
+  if (!pc || pc->cpuMegahertz == 0) return;
+  const DiskCosts& disk = pc->disk;
+  constexpr size_t kSectorSize = 512;
+  if (offset_ % kSectorSize) return;  // in DOS's sector buffer already
+  const size_t sector = offset_ / kSectorSize;
+  double ns = disk.sectorNs;
+  if (sector == 0) ns += disk.openNs;
+  else if (sector % disk.sectorsPerTrack == 0) ns += disk.trackNs;
+  SpendNanoseconds(ns);
+}
+
 uint16_t ByteReader::Fill() {
   SpendWork(Work::kDosBlockRead);
+  SpendDiskTime();
   size_t n = 0;
   if (cached_) {
     if (uint16_t code = cached_->Read(offset_, buffer_, sizeof buffer_, n)) return code;

@@ -24,6 +24,9 @@ class ByteReader {
 
  private:
   uint16_t Fill();
+  // The disk's time for the next block: reaching the file first, then each
+  // sector as the block reaches it, with a step at each new track.
+  void SpendDiskTime();
 
   int fd_ = -1;                        // the host's file, read directly
   FileCache::File* cached_ = nullptr;  // or the file kept in the cache

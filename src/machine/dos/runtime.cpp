@@ -21,15 +21,15 @@ void PutConsoleCell(uint8_t character) {
   MachineState& m = CurrentState();
   BiosState& b = m.bios;
   size_t cell = (size_t(b.cursorRow) * kColumns + b.cursorColumn) * 2;
-  m.vga.text[cell] = character;
-  m.vga.text[cell + 1] = m.runtime.textAttribute;
+  m.vga.text()[cell] = character;
+  m.vga.text()[cell + 1] = m.runtime.textAttribute;
 }
 
 void ScrollConsole() {
   SpendWork(Work::kConsoleScroll);
-  auto& text = CurrentState().vga.text;
+  const auto text = CurrentState().vga.text();
   constexpr size_t rowBytes = kColumns * 2;
-  std::copy(text.begin() + rowBytes, text.begin() + kRows * rowBytes, text.begin());
+  for (size_t i = 0; i < (kRows - 1) * rowBytes; ++i) text[i] = text[i + rowBytes];
   for (size_t i = (kRows - 1) * rowBytes; i < kRows * rowBytes; i += 2) {
     text[i] = ' ';
     text[i + 1] = CurrentState().runtime.textAttribute;
@@ -85,7 +85,7 @@ void RuntimeStartup() {
   if (!IsTextMode(m.vga.mode)) SetVideoMode(kModeText80x25);
   if (IsTextMode(m.vga.mode)) {
     size_t cell = (size_t(m.bios.cursorRow) * kColumns + m.bios.cursorColumn) * 2;
-    m.runtime.normalAttribute = m.vga.text[cell + 1] & 0x7F;
+    m.runtime.normalAttribute = m.vga.text()[cell + 1] & 0x7F;
   }
   m.runtime.textAttribute = m.runtime.normalAttribute;
 }
@@ -93,7 +93,7 @@ void RuntimeStartup() {
 void SeedRandomFromClock() {
   MachineState& m = CurrentState();
   if (m.runtime.seed) {
-    m.runtime.randomState = *m.runtime.seed;
+    m.runtime.randomState = m.runtime.seedUsed = *m.runtime.seed;
     return;
   }
   const TimeOfDay& t0 = m.runtime.startTime;
@@ -102,7 +102,7 @@ void SeedRandomFromClock() {
   hundredths %= 24ull * 60 * 60 * 100;
   uint32_t hour = uint32_t(hundredths / 360000), minute = uint32_t(hundredths / 6000 % 60);
   uint32_t second = uint32_t(hundredths / 100 % 60), hund = uint32_t(hundredths % 100);
-  m.runtime.randomState = (second * 256 + hund) * 65536u + hour * 256 + minute;
+  m.runtime.randomState = m.runtime.seedUsed = (second * 256 + hund) * 65536u + hour * 256 + minute;
 }
 
 uint16_t RandomBelow(uint16_t n) {

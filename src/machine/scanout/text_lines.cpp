@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "machine/scanout/picture_format.h"
-#include "machine/state/fonts.h"
 #include "machine/state/machine_state.h"
 
 namespace {
@@ -80,6 +79,9 @@ void DrawClippedCellColumn(uint32_t* out, int x, const TextLines::Cell& cell, in
 }  // namespace
 
 TextLines::TextLines(const VgaState& vga, uint64_t frameNumber, int panShift) : vga_(vga), panShift_(panShift) {
+  for (uint32_t c = 0; c < 256; ++c) {
+    for (uint32_t row = 0; row < 16; ++row) font_[c][row] = PlaneByte(vga, 2, c * kFontSlotSize + row);
+  }
   for (int i = 0; i < 16; ++i) colours_[i] = Dots{} + DacColour(vga, AttributeToDac(vga, uint8_t(i)));
   lineGraphics_ = vga.attribute[kAttributeModeControl] & kLineGraphics;
   blinkEnabled_ = vga.attribute[kAttributeModeControl] & kBlinkEnable;
@@ -92,14 +94,14 @@ TextLines::TextLines(const VgaState& vga, uint64_t frameNumber, int panShift) : 
 }
 
 inline TextLines::Cell TextLines::CellAt(uint32_t cell) const {
-  const uint8_t character = vga_.text[cell * 2];
-  const uint8_t attribute = vga_.text[cell * 2 + 1];
+  const uint8_t character = vga_.text()[cell * 2];
+  const uint8_t attribute = vga_.text()[cell * 2 + 1];
   // With blink enabled, attribute bit 7 blinks the character instead of
   // brightening the background.
   const uint8_t background = blinkEnabled_ ? (attribute >> 4) & 7 : attribute >> 4;
   const uint8_t foreground = blinkedOff_ && (attribute & 0x80) ? background : attribute & 0x0F;
   const bool lineCharacter = lineGraphics_ && character >= 0xC0 && character <= 0xDF;
-  return {colours_[background], colours_[foreground] ^ colours_[background], kFont8x16[character], lineCharacter};
+  return {colours_[background], colours_[foreground] ^ colours_[background], font_[character], lineCharacter};
 }
 
 void TextLines::Draw(uint32_t* __restrict out, uint32_t rowAddress, int firstScan, int lines) const {

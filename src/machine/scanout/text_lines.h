@@ -6,7 +6,8 @@
 
 struct VgaState;
 
-// The text mode: scan line s of a row shows glyph row s of its characters.
+// The text mode: scan line s of a row shows glyph row s of its characters,
+// the glyphs as the memory's plane 2 holds them.
 class TextLines {
  public:
   // The picture moved `panShift` dots left.
@@ -27,6 +28,7 @@ class TextLines {
   Cell CellAt(uint32_t cell) const;
 
   const VgaState& vga_;
+  uint8_t font_[256][16];  // the glyphs as plane 2 holds them now
   Dots colours_[16];
   bool lineGraphics_, blinkEnabled_, blinkedOff_, cursorShown_;
   int cursorStart_, cursorEnd_, panShift_;

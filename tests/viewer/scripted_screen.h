@@ -1,0 +1,69 @@
+// A viewer screen for tests, on a clock of its own: time moves only when
+// the viewer waits (to the moment it waits for) and when a frame is
+// presented (`presentCost`); `script` gives the input of each wait.
+#pragma once
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/common/output_failure.h"
+#include "app/viewer/viewer_screen.h"
+
+namespace viewer_testing {
+
+using namespace std::chrono_literals;
+
+struct Shown {
+  uint64_t retrace;
+  uint64_t serial;
+  std::vector<uint32_t> pixels;
+  ScreenContent content;
+  WallClock::time_point at;  // on the screen's clock
+};
+
+class ScriptedScreen : public ViewerScreen {
+ public:
+  void Present(const ScreenContent& content) override {
+    shown.push_back({content.retrace, content.frameSerial, content.frame->pixels, content, now_});
+    shown.back().content.frame = nullptr;
+    now_ += presentCost;
+  }
+  ViewerInputs WaitForInput(std::optional<WallClock::time_point> until) override {
+    ++waits;
+    if (until) now_ = std::max(now_, *until);
+    return script ? script() : ViewerInputs{};
+  }
+  bool Fullscreen() const override { return fullscreen; }
+  void SetFullscreen(bool on) override { fullscreen = on; }
+  std::string SaveScreenshot(const Image& frame, uint64_t retrace) override {
+    shots.push_back(retrace);
+    if (!shotFailure.empty()) throw OutputFailure{shotFailure};
+    return frame.pixels.empty() ? "" : "shot-" + std::to_string(retrace);
+  }
+  std::string StartClip(const ClipRequest& clip) override {
+    if (!writesClips) return "";
+    if (!clipFailure.empty()) throw OutputFailure{clipFailure};
+    clips.push_back(clip);
+    return "clip-" + std::to_string(clips.size()) + ".mp4";
+  }
+  WallClock::time_point Now() const override { return now_; }
+
+  std::vector<Shown> shown;
+  std::function<ViewerInputs()> script;
+  WallClock::duration presentCost = 0ns;
+  int waits = 0;
+  bool fullscreen = false;
+  std::vector<uint64_t> shots;
+  std::string shotFailure;  // what saving a screenshot fails with; empty: it works
+  bool writesClips = false;  // else the screen writes none, as the page
+  std::vector<ClipRequest> clips;
+  std::string clipFailure;
+
+ private:
+  WallClock::time_point now_ = WallClock::time_point() + 1h;
+};
+
+inline ViewerInputs Do(ViewerAction action, double at = -1) { return {{action, at}}; }
+
+}  // namespace viewer_testing
