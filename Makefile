@@ -8,6 +8,15 @@ SHOW_DIR := $(BUILD_DIR)/show
 # The build's own lines, without make's about the folders it enters.
 MAKEFLAGS += --no-print-directory
 
+# Quiet by default: one line a stage, and a stage that fails prints its
+# output in full. V=1 shows every tool's output as it comes.
+V ?= 0
+export V
+LOG_DIR := $(BUILD_DIR)/logs
+# $(call step,NAME,WHAT,COMMAND): COMMAND (a shell command without single
+# quotes) as one quiet stage, its output kept in $(LOG_DIR)/NAME.log.
+step = mk/step.sh $(LOG_DIR)/$(1).log "$(2)" sh -c '$(3)'
+
 # What building and playing take, and what the tests and benchmarks add;
 # the files in mk/ add their features' packages to these lists.
 PACKAGES_BUILD := build-essential cmake ninja-build pkg-config zlib1g-dev libpng-dev libsdl2-dev \
@@ -25,6 +34,9 @@ all: build
 TEST_TARGETS :=
 TIMED_TEST_TARGETS :=
 TEST_BUILDS :=
+# ctest's choice of the native build's tests (all; a file whose build runs
+# some of them itself narrows it).
+NATIVE_TESTS :=
 include $(wildcard mk/*.mk)
 
 # $(call install_missing,PACKAGES): installs those of PACKAGES that are not.
@@ -33,18 +45,17 @@ define install_missing
   dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "ok installed" || missing="$$missing $$p"; \
 done; \
 if [ -n "$$missing" ]; then \
-  echo "Installing Debian packages:$$missing"; \
-  if [ "$$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi; \
-  $$sudo apt-get update -qq && \
-  $$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing >/dev/null || exit 1; \
+  if [ "$$(id -u)" -eq 0 ]; then as_root=""; else as_root="sudo"; sudo -v || exit 1; fi; \
+  export as_root missing; \
+  $(call step,packages,Installing Debian packages:$$missing,$$as_root apt-get update -qq && \
+    $$as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing) || exit 1; \
 fi
 endef
 
 # $(call native_build,NAME=VALUE...): the build in BUILD_DIR, configured with
 # at least these settings (mk/configure.sh), brought up to date.
 define native_build
-@mk/configure.sh $(BUILD_DIR) $(1)
-@cmake --build $(BUILD_DIR) -j $(JOBS)
+@$(call step,build,Building in $(BUILD_DIR)/,mk/configure.sh $(BUILD_DIR) $(1) && cmake --build $(BUILD_DIR) -j $(JOBS))
 endef
 
 deps:
@@ -59,7 +70,7 @@ build: deps
 	$(call native_build)
 
 test-build: deps-test
-	$(call native_build,BUILD_TESTING=ON MUD_BENCHMARKS=ON)
+	$(call native_build,BUILD_TESTING=ON MUD_BENCHMARKS=ON MUD_WERROR=ON)
 
 # Pictures already in the show's folder are kept, so one's own play; only the
 # missing ones are taken from the build's set.
@@ -85,15 +96,15 @@ run: build $(SHOW_PICTURES)
 # side by side, each with its output kept together, and the timed ones alone.
 test: test-build
 	@$(MAKE) -j $(words $(TEST_BUILDS)) -O $(TEST_BUILDS)
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	@$(call step,ctest,Testing in $(BUILD_DIR)/,cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) $(NATIVE_TESTS))
 	@$(MAKE) -j $(words $(TEST_TARGETS)) -O $(TEST_TARGETS)
 	@for t in $(TIMED_TEST_TARGETS); do $(MAKE) $$t || exit 1; done
 
 # The quick loop while editing: the tests labelled fast, with the packages as
 # they are.
 check:
-	$(call native_build,BUILD_TESTING=ON)
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -L fast
+	$(call native_build,BUILD_TESTING=ON MUD_WERROR=ON)
+	@$(call step,check,Testing in $(BUILD_DIR)/ (the fast tests),cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -L fast)
 
 clean:
 	rm -rf $(BUILD_DIR)

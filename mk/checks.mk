@@ -1,24 +1,25 @@
-# Checks beyond the unit tests: benchmarks against their goals, a sanitizer
-# build that plays the show and its error and break paths, and a fuzzer for
-# the picture files.
+# Checks beyond the native build's tests: benchmarks against their goals, a
+# second build by Clang with AddressSanitizer and UBSan that runs the tests
+# again, and a fuzzer for the picture files, built in that tree.
 #
 #   make bench      the benchmarks and the whole-process figures, each beside its limit,
 #                   and the wall time of `make test` on a clean clone on two cores
-#   make sanitize   AddressSanitizer + UBSan build (build-sanitize): unit tests and fault tests
-#   make fuzz       the picture fuzzer (build-fuzz) until stopped; FUZZ_SECONDS=N to bound it
+#   make sanitize   the Clang build with the sanitizers (build-sanitize): the fast tests and the fault tests
+#   make fuzz       the picture fuzzer (build-sanitize) until stopped; FUZZ_SECONDS=N to bound it
 #   make fuzz-ci    the same for half a minute
 
 PACKAGES_TEST += clang libclang-rt-14-dev time util-linux
 
 SANITIZE_DIR := build-sanitize
-FUZZ_DIR := build-fuzz
 FUZZ_SECONDS ?= 0
 BENCH_SHOW_DIR := $(BUILD_DIR)/bench-show
 
 TEST_TARGETS += sanitize fuzz-ci
-TEST_BUILDS += sanitize-build fuzz-build
+TEST_BUILDS += sanitize-build
+# The tests labelled sanitize run in the sanitizer build only.
+NATIVE_TESTS += -LE sanitize
 
-.PHONY: bench sanitize sanitize-build fuzz fuzz-build fuzz-ci
+.PHONY: bench sanitize sanitize-build fuzz fuzz-ci
 
 bench: test-build
 	rm -rf $(BENCH_SHOW_DIR) && mkdir -p $(BENCH_SHOW_DIR)
@@ -28,31 +29,29 @@ bench: test-build
 	bench/core/process_figures.sh $(BUILD_DIR)
 	bench/suite_time.sh
 
-$(SANITIZE_DIR)/CMakeCache.txt: | deps-test
-	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMUD_SANITIZE=ON
+# Clang, so that both compilers build every file with warnings as errors; the
+# fuzzer needs it too. Line tables are all the sanitizers' reports need. The
+# compiler is named by its path, as the cache holds it.
+SANITIZE_SETTINGS := MUD_SANITIZE=ON MUD_FUZZ=ON MUD_WERROR=ON BUILD_TESTING=ON \
+  "CMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG"
 
-sanitize-build: deps-test $(SANITIZE_DIR)/CMakeCache.txt
-	cmake --build $(SANITIZE_DIR) -j $(JOBS) --target unit_tests viewer_tests repeated_show_test mudpinwheel-record \
-	  make-pictures hold_terminal mudpinwheel close_window
+sanitize-build: deps-test
+	@$(call step,sanitize-build,Building in $(SANITIZE_DIR)/ (Clang with the sanitizers),\
+	  mk/configure.sh $(SANITIZE_DIR) CMAKE_CXX_COMPILER=$$(command -v clang++) $(SANITIZE_SETTINGS) && \
+	  cmake --build $(SANITIZE_DIR) -j $(JOBS))
 
 sanitize: sanitize-build
-	$(SANITIZE_DIR)/bin/unit_tests --gtest_brief=1
-	$(SANITIZE_DIR)/bin/viewer_tests --gtest_brief=1
-	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS) -L sanitize
-
-$(FUZZ_DIR)/CMakeCache.txt: | deps-test
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMUD_SANITIZE=ON -DMUD_FUZZ=ON
-
-fuzz-build: deps-test $(FUZZ_DIR)/CMakeCache.txt
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target picture_fuzzer
+	@$(call step,sanitize,Testing in $(SANITIZE_DIR)/,\
+	  cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS) -L "fast|sanitize")
 
 # New inputs go to corpus/; seeds/ is made afresh each time, by the native
 # build's make-pictures.
-fuzz: fuzz-build build
-	fuzz/make_seeds.sh $(BUILD_DIR)/bin/make-pictures $(FUZZ_DIR)/seeds
-	mkdir -p $(FUZZ_DIR)/corpus
-	$(FUZZ_DIR)/bin/picture_fuzzer -max_len=70000 -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	  -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/corpus $(FUZZ_DIR)/seeds
+FUZZ_WORK := $(SANITIZE_DIR)/fuzz
+fuzz: sanitize-build build
+	fuzz/make_seeds.sh $(BUILD_DIR)/bin/make-pictures $(FUZZ_WORK)/seeds
+	mkdir -p $(FUZZ_WORK)/corpus
+	$(SANITIZE_DIR)/bin/picture_fuzzer -max_len=70000 -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	  -artifact_prefix=$(FUZZ_WORK)/ $(FUZZ_WORK)/corpus $(FUZZ_WORK)/seeds
 
 fuzz-ci:
-	@$(MAKE) fuzz FUZZ_SECONDS=30
+	@$(call step,fuzz,Fuzzing the picture files for 30 s,$(MAKE) fuzz FUZZ_SECONDS=30)

@@ -18,12 +18,11 @@ EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 web-deps:
 	$(call install_missing,$(PACKAGES_WEB))
 
-$(WEB_BUILD_DIR)/CMakeCache.txt: | build web-deps
-	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD_DIR) -G Ninja \
-	  -DMUD_PSF2CPP=$(abspath $(BUILD_DIR))/host-tools/psf2cpp >/dev/null
-
-web: build web-deps $(WEB_BUILD_DIR)/CMakeCache.txt
-	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
+web: build web-deps
+	@$(call step,web,Building in $(WEB_BUILD_DIR)/ (emscripten),\
+	  { [ -f $(WEB_BUILD_DIR)/CMakeCache.txt ] || $(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD_DIR) -G Ninja \
+	    -DMUD_WERROR=ON -DMUD_PSF2CPP=$(abspath $(BUILD_DIR))/host-tools/psf2cpp; } && \
+	  $(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD_DIR) -j $(JOBS))
 	@mkdir -p $(WEB_DIR)
 	@cp web/index.html web/keys.js web/screen.js web/app.js web/controls.js web/style.css \
 	  $(WEB_BUILD_DIR)/bin/mudpinwheel.js $(WEB_BUILD_DIR)/bin/mudpinwheel.wasm $(BUILD_DIR)/data/pictures/datas?.dat \
@@ -58,11 +57,11 @@ serve: web
 	@python3 -c "$$SERVE_WEB" $(WEB_DIR) $(WEB_PORT)
 
 $(WEB_TEST_DIR)/node_modules/playwright-core:
-	npm install --prefix $(WEB_TEST_DIR) --no-save --no-audit --no-fund playwright-core@$(PLAYWRIGHT_VERSION)
+	@$(call step,playwright,Installing Playwright (npm),npm install --prefix $(WEB_TEST_DIR) --no-save --no-audit --no-fund playwright-core@$(PLAYWRIGHT_VERSION))
 
 test-web: web $(WEB_TEST_DIR)/node_modules/playwright-core
-	NODE_PATH=$(abspath $(WEB_TEST_DIR))/node_modules MUD_BUILD_DIR=$(abspath $(BUILD_DIR)) \
-	  node --test tests/web/
+	@$(call step,test-web,Testing the page in headless Chromium,\
+	  NODE_PATH=$(abspath $(WEB_TEST_DIR))/node_modules MUD_BUILD_DIR=$(abspath $(BUILD_DIR)) node --test tests/web/)
 
 TIMED_TEST_TARGETS += test-web
 TEST_BUILDS += web

@@ -26,8 +26,8 @@ struct Outcome {
 
 void PrintTo(const Outcome& o, std::ostream* out) {
   *out << "error '" << o.error << "' seed " << (o.seed ? std::to_string(*o.seed) : "none") << " count " << o.count
-       << " name '" << o.name << "' width " << o.width << " quiet " << o.quiet << " lossless " << o.lossless << " help " << o.help << " version "
-       << o.version << " others";
+       << " name '" << o.name << "' width " << o.width << " quiet " << o.quiet << " lossless " << o.lossless << " help "
+       << o.help << " version " << o.version << " others";
   for (const std::string& other : o.others) *out << " '" << other << "'";
 }
 
@@ -41,12 +41,13 @@ Outcome Parse(std::vector<std::string> args, CommandLine::Others others = Comman
       .Text("--name", "a file name", o.name)
       .Flag("--quiet", o.quiet)
       .Flag("--lossless", o.lossless)
-      .Value("--size", DescribeSizes(kSizes), [&](const std::string& text) {
-        FrameSize size;
-        if (!ParseSize(text, kSizes, size)) return false;
-        o.width = size.width;
-        return true;
-      })
+      .Value("--size", DescribeSizes(kSizes),
+             [&](const std::string& text) {
+               FrameSize size;
+               if (!ParseSize(text, kSizes, size)) return false;
+               o.width = size.width;
+               return true;
+             })
       .Needs("--lossless", {"--name"})
       .Needs("--count", {"--name", "--size", "--seed"});
   args.insert(args.begin(), "program");
@@ -112,8 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"--lossless"}, {.error = "option --lossless needs --name", .lossless = true}},
         Case{{"--lossless", "--name=a"}, {.name = "a", .lossless = true}},
         Case{{"--count=1"}, {.error = "option --count needs --name, --size or --seed", .count = 1}},
-        Case{{"--seed=2", "--count=1"}, {.seed = 2, .count = 1}},
-        Case{{"--count=1", "-h"}, {.count = 1, .help = true}},
+        Case{{"--seed=2", "--count=1"}, {.seed = 2, .count = 1}}, Case{{"--count=1", "-h"}, {.count = 1, .help = true}},
         // Numbers are decimal digits alone.
         Case{{"--seed", "0x10"}, {.error = "option --seed needs a number from 0 to 4294967295, not '0x10'"}},
         Case{{"--seed", "1e3"}, {.error = "option --seed needs a number from 0 to 4294967295, not '1e3'"}},
@@ -201,26 +201,30 @@ TEST(OptionValues, DecimalsAndTimesAreDigitsAlone) {
     double want;  // -1: refused
   };
   const ValueCase decimals[] = {
-      {"0", 0},     {"1", 1},     {"0.25", 0.25}, {"007.50", 7.5}, {"8", 8},     {"8.5", -1},   {"0x1", -1},
-      {"0x1p0", -1}, {"1e0", -1}, {"-0", -1},     {"+1", -1},      {".5", -1},   {"5.", -1},    {"", -1},
-      {"inf", -1},  {"nan", -1},  {"0,5", -1},    {"1.2.3", -1},   {" 1", -1},
+      {"0", 0},      {"1", 1},    {"0.25", 0.25}, {"007.50", 7.5}, {"8", 8},   {"8.5", -1}, {"0x1", -1},
+      {"0x1p0", -1}, {"1e0", -1}, {"-0", -1},     {"+1", -1},      {".5", -1}, {"5.", -1},  {"", -1},
+      {"inf", -1},   {"nan", -1}, {"0,5", -1},    {"1.2.3", -1},   {" 1", -1},
   };
   for (const ValueCase& c : decimals) {
     double value = -1;
     EXPECT_EQ(ParseDecimal(c.text, 8, value), c.want >= 0) << c.text;
-    if (c.want >= 0) EXPECT_EQ(value, c.want) << c.text;
+    if (c.want >= 0) {
+      EXPECT_EQ(value, c.want) << c.text;
+    }
   }
   const ValueCase times[] = {
-      {"90", 90},          {"12.5", 12.5},     {"1:30", 90},       {"01:30", 90},      {"1:30.250", 90.25},
-      {"0:00", 0},         {"1:02:03", 3723},  {"24:00:00", 86400}, {"1440:00", 86400}, {"24:00:00.001", -1},
-      {"86400.5", -1},     {"1:5", -1},        {"1:60", -1},       {"1:99", -1},       {"1:030", -1},
-      {"1:30.", -1},       {":30", -1},        {"1:", -1},         {"1:2:03", -1},     {"1:60:00", -1},
-      {"1::30", -1},       {"-1:30", -1},      {"1:3a", -1},       {"0x10", -1},       {"", -1},
+      {"90", 90},      {"12.5", 12.5},    {"1:30", 90},        {"01:30", 90},      {"1:30.250", 90.25},
+      {"0:00", 0},     {"1:02:03", 3723}, {"24:00:00", 86400}, {"1440:00", 86400}, {"24:00:00.001", -1},
+      {"86400.5", -1}, {"1:5", -1},       {"1:60", -1},        {"1:99", -1},       {"1:030", -1},
+      {"1:30.", -1},   {":30", -1},       {"1:", -1},          {"1:2:03", -1},     {"1:60:00", -1},
+      {"1::30", -1},   {"-1:30", -1},     {"1:3a", -1},        {"0x10", -1},       {"", -1},
   };
   for (const ValueCase& c : times) {
     double seconds = -1;
     EXPECT_EQ(ParseTime(c.text, 86400, seconds), c.want >= 0) << c.text;
-    if (c.want >= 0) EXPECT_DOUBLE_EQ(seconds, c.want) << c.text;
+    if (c.want >= 0) {
+      EXPECT_DOUBLE_EQ(seconds, c.want) << c.text;
+    }
   }
 }
 

@@ -46,9 +46,12 @@ TEST(CrtLook, TheGrilleIsRedGreenAndBlueStripesAndSoft) {
   for (int x = 0; x < 6; ++x) {
     for (int c = 0; c < 3; ++c) {
       const uint32_t value = Channel(pattern[size_t(x)], c);
-      if (x % 3 == c) EXPECT_EQ(value, 255u) << x << " " << c;
-      else EXPECT_GT(value, 200u) << "soft: " << x << " " << c;
-      if (x % 3 != c) EXPECT_LT(value, 245u) << "seen: " << x << " " << c;
+      if (x % 3 == c) {
+        EXPECT_EQ(value, 255u) << x << " " << c;
+      } else {
+        EXPECT_GT(value, 200u) << "soft: " << x << " " << c;
+        EXPECT_LT(value, 245u) << "seen: " << x << " " << c;
+      }
     }
   }
   // The whole look keeps most of the light at a window's size.
@@ -79,7 +82,9 @@ TEST(CrtLook, ApplyMultipliesByThePatternWithinItsSizeOnly) {
           continue;
         }
         const uint32_t factor = pattern[size_t(y) * width + x];
-        if (fill.isPattern) ASSERT_EQ(p | 0xFF000000, factor) << x << "," << y;
+        if (fill.isPattern) {
+          ASSERT_EQ(p | 0xFF000000, factor) << x << "," << y;
+        }
         for (int c = 0; c < 3; ++c) {
           const double expected = Channel(fill.colour, c) * Channel(factor, c) / 255.0;
           ASSERT_NEAR(Channel(p, c), expected, 1.5) << x << "," << y << " channel " << c;

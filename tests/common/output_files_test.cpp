@@ -228,8 +228,8 @@ const TargetCase kTargets[] = {
        EXPECT_TRUE(fs::is_symlink(dir / "out"));
      }},
     {"a link to a file of the kernel's, written in place",
-     [](Held&, const fs::path& dir) { fs::create_symlink("/proc/self/comm", dir / "out"); },
-     InPlace(), "it is a system file",
+     [](Held&, const fs::path& dir) { fs::create_symlink("/proc/self/comm", dir / "out"); }, InPlace(),
+     "it is a system file",
      [](Held&, const fs::path& dir) {
        EXPECT_NE(ProcessName(), std::string(kNew) + "\n");
        EXPECT_TRUE(fs::is_symlink(dir / "out"));
@@ -321,7 +321,8 @@ TEST_F(OutputFiles, SysfsFilesAreSystemFiles) {
 TEST_F(OutputFiles, TheLongestNameIsWritten) {
   const long longest = ::pathconf(dir_.c_str(), _PC_NAME_MAX);
   ASSERT_GT(longest, 16);
-  for (const std::string& name : {std::string(size_t(longest), 'x'), std::string(size_t(longest) - 6, 'x') + "\xc3\xa9.png"}) {
+  for (const std::string& name :
+       {std::string(size_t(longest), 'x'), std::string(size_t(longest) - 6, 'x') + "\xc3\xa9.png"}) {
     try {
       WriteOutputFile((dir_ / name).string(), Bytes(kNew));
     } catch (const OutputFailure& failure) {
@@ -409,8 +410,9 @@ TEST_F(OutputFiles, NeverPlacedLeavesTheNameAsItWas) {
 TEST_F(OutputFiles, AKeptFileStaysUnderItsOwnName) {
   std::string kept;
   {
-    OutputFile file((dir_ / "show.mp4").string(), {},
-                    [](const std::string& name, size_t) { return name.substr(0, name.size() - 4) + ".partial-XXXXXX.mp4"; });
+    OutputFile file((dir_ / "show.mp4").string(), {}, [](const std::string& name, size_t) {
+      return name.substr(0, name.size() - 4) + ".partial-XXXXXX.mp4";
+    });
     kept = fs::path(file.Path()).filename().string();
     file.Write(Bytes(kNew));
     file.Keep();

@@ -3,15 +3,10 @@
 # what users look up in each: the exit statuses of the program's own, the
 # name of a partial video, and what the inspector shows.
 # Usage: docs_agree.sh SOURCE_DIR WINDOW RECORDER MAKE_PICTURES
-set -u
+. "$(dirname "$0")/../support/harness.sh"
 source_dir=$1
 declare -A programs=([mudpinwheel]=$2 [mudpinwheel-record]=$3 [make-pictures]=$4)
-command -v groff >/dev/null || { echo "SKIP: groff is not installed"; exit 77; }
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+need groff
 
 # The page as text, each paragraph on one line.
 page() { groff -man -Tutf8 -P-cbou -rLL=2000n "$source_dir/data/man/$1.6.in" 2>/dev/null; }
@@ -62,5 +57,4 @@ for item in scene retrace 'virtual time' 'video mode' 'DAC' '08h and 09h' 'regis
   grep -qF "$item" <<<"${inspector_readme//\`/}" || fail "the README's Tab entry does not name the inspector's $item"
 done
 
-[ "$failures" -eq 0 ] && echo PASS || echo "$failures failed"
-[ "$failures" -eq 0 ]
+finish

@@ -1,16 +1,6 @@
-# Shared by the fault tests: a scratch folder, programs run as an unprivileged
-# user, and checks that count failures. Sourced, not run.
-set -u
-umask 022
-scratch=$(mktemp -d)
-trap 'chmod -R u+rwX "$scratch"; rm -rf "$scratch"' EXIT
-chmod 755 "$scratch"
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+# Shared by the fault tests: programs run as an unprivileged user, the
+# folders they run in, and checks of what a run did. Sourced, not run.
+. "$(dirname "${BASH_SOURCE[0]}")/../support/harness.sh"
 
 # as_user COMMAND...: runs COMMAND as an unprivileged user, so that file
 # permissions hold even when the tests run as root.
@@ -22,22 +12,22 @@ as_user() {
   fi
 }
 
-# install PROGRAM...: copies programs into $scratch/bin, where that user can run them.
+# install_programs PROGRAM...: copies programs into $work/bin, where that user can run them.
 install_programs() {
-  mkdir -p "$scratch/bin"
-  cp "$@" "$scratch/bin/"
+  mkdir -p "$work/bin"
+  cp "$@" "$work/bin/"
 }
 
 # listing DIR: every entry under DIR with its type, size, mode and time.
 listing() { (cd "$1" && find . -printf '%p %y %s %m %T@\n' | sort); }
 
-# show_folder NAME: a new folder $scratch/NAME holding the three pictures,
+# show_folder NAME: a new folder $work/NAME holding the three pictures,
 # owned by the user that as_user runs as.
 show_folder() {
-  mkdir "$scratch/$1"
-  cp "$scratch"/pictures/datas?.dat "$scratch/$1/"
-  [ "$(id -u)" -ne 0 ] || chown -R nobody:nogroup "$scratch/$1"
-  echo "$scratch/$1"
+  mkdir "$work/$1"
+  cp "$work"/pictures/datas?.dat "$work/$1/"
+  [ "$(id -u)" -ne 0 ] || chown -R nobody:nogroup "$work/$1"
+  echo "$work/$1"
 }
 
 # check NAME STATUS WANT_STATUS OUT WANT_OUT ERR: the run's exit status, its
@@ -51,8 +41,3 @@ check() {
 }
 
 bytes() { od -An -c | tr -s ' \n' ' ' | head -c 300; }
-
-finish() {
-  [ "$failures" -eq 0 ] && echo PASS || echo "$failures failed"
-  [ "$failures" -eq 0 ]
-}

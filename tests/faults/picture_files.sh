@@ -4,19 +4,19 @@
 # show must leave as it found it. Usage: picture_files.sh RECORDER MAKE_PICTURES
 . "$(dirname "$0")/fault_lib.sh"
 install_programs "$1"
-mkdir "$scratch/pictures" && "$2" "$scratch/pictures" >/dev/null || exit 1
-good=$scratch/pictures/datas1.dat
+mkdir "$work/pictures" && "$2" "$work/pictures" >/dev/null || exit 1
+good=$work/pictures/datas1.dat
 
 # name | exit status (and so the report) | how datas1.dat is made
 while IFS='|' read -r name status setup; do
   dir=$(show_folder "$name")
   (cd "$dir" && rm datas1.dat && eval "$setup") || { fail "$name: cannot set up"; continue; }
   before=$(listing "$dir")
-  (cd "$dir" && as_user "$scratch/bin/mudpinwheel-record") >"$scratch/out" 2>"$scratch/err"
+  (cd "$dir" && as_user "$work/bin/mudpinwheel-record") >"$work/out" 2>"$work/err"
   got=$?
   report=""
   [ "$status" -ne 0 ] && report=$(printf 'Runtime error %03d at 0000:0A3C.\\r\\n' "$status")
-  check "$name" "$got" "$status" "$scratch/out" "$report" "$scratch/err"
+  check "$name" "$got" "$status" "$work/out" "$report" "$work/err"
   [ "$(listing "$dir")" = "$before" ] || fail "$name: the folder changed"
 done <<'CASES'
 missing|2|:

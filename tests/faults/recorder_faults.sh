@@ -7,21 +7,22 @@
 # Judged by exit status, the one line on standard error, what is left in the
 # folder and whether the video left plays (ffprobe, ffmpeg). The cases run
 # at once, each in its own folder.
-# The two parts run as tests of their own, side by side: PART is signals (the
-# moments and faults of a recording) or names (the names and the full disks).
+# The parts run as tests of their own, side by side: PART is signals (the
+# moments and faults of a recording), names (the names and the full disks) or
+# memory (too little of it).
 # Usage: recorder_faults.sh PART RECORDER VIDEO_MODULE MAKE_PICTURES HOLD_TERMINAL
 . "$(dirname "$0")/fault_lib.sh"
 part=$1
 shift
 case $part in
-  signals | names) ;;
-  *) echo "usage: $0 signals|names RECORDER VIDEO_MODULE MAKE_PICTURES HOLD_TERMINAL" >&2 && exit 2 ;;
+  signals | names | memory) ;;
+  *) echo "usage: $0 signals|names|memory RECORDER VIDEO_MODULE MAKE_PICTURES HOLD_TERMINAL" >&2 && exit 2 ;;
 esac
 install_programs "$1" "$4"
-module_dir=$scratch/bin/$(realpath --relative-to="$(dirname "$1")" "$(dirname "$2")")
+module_dir=$work/bin/$(realpath --relative-to="$(dirname "$1")" "$(dirname "$2")")
 mkdir -p "$module_dir" && cp "$2" "$module_dir/"
-mkdir "$scratch/pictures" && "$3" "$scratch/pictures" >/dev/null || exit 1
-recorder=$scratch/bin/mudpinwheel-record
+mkdir "$work/pictures" && "$3" "$work/pictures" >/dev/null || exit 1
+recorder=$work/bin/mudpinwheel-record
 ulimit -c 0
 # A crash is sent as SIGSEGV: under AddressSanitizer too it ends the program.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0
@@ -30,8 +31,8 @@ user=()
 [ "$(id -u)" -ne 0 ] || user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
 
 # The frames recorded before the show opens its second picture.
-(cd "$scratch/pictures" && "$recorder" --seed 1 --trace "$scratch/reference.txt" >/dev/null)
-R=$(awk '/ open datas2\.dat /{print n; exit} / retrace /{n++}' "$scratch/reference.txt")
+(cd "$work/pictures" && "$recorder" --seed 1 --trace "$work/reference.txt" >/dev/null)
+R=$(awk '/ open datas2\.dat /{print n; exit} / retrace /{n++}' "$work/reference.txt")
 
 frames_in() {
   ffprobe -v error -count_packets -select_streams v:0 -show_entries stream=nb_read_packets -of csv=p=0 "$1"
@@ -69,9 +70,9 @@ signal_case() {
     trace) options+=" --trace t.txt" ;;
   esac
   if [ "$moment" = reading ]; then
-    "${user[@]}" "$scratch/bin/hold_terminal" >"$scratch/$name.tty" &
+    "${user[@]}" "$work/bin/hold_terminal" >"$work/$name.tty" &
     holder=$!
-    await '[ -s "$scratch/$name.tty" ]' && ln -sf "$(cat "$scratch/$name.tty")" "$dir/datas2.dat"
+    await '[ -s "$work/$name.tty" ]' && ln -sf "$(cat "$work/$name.tty")" "$dir/datas2.dat"
   fi
   [ "$fault" = pipe ] && rm "$dir/datas1.dat"
   if [ "$fault" = full ]; then
@@ -80,13 +81,13 @@ signal_case() {
       echo "SKIP: $name: no mount namespace"
       return
     fi
-    mkdir "$scratch/$name.full"
+    mkdir "$work/$name.full"
     unshare -rm bash -c 'mount -t tmpfs -o size=$1 none "$2" && cd "$2" && cp "$3"/datas?.dat . || exit 1
       "$4" $5 >out 2>err; echo $? >status; ls >listing
       ffprobe -v error -count_packets -show_entries stream=nb_read_packets -of csv=p=0 show.partial-*.mp4 >frames
       ffmpeg -nostdin -v error -i show.partial-*.mp4 -f null - 2>decode; cp err status frames listing decode "$6"' \
-      - $(($(size_of "$scratch/whole.mp4") * 3 / 2 + 3 * 65078)) "$dir" "$scratch/pictures" "$recorder" "$options" \
-      "$scratch/$name.full" || fail "$name: cannot mount a file system"
+      - $(($(size_of "$work/whole.mp4") * 3 / 2 + 3 * 65078)) "$dir" "$work/pictures" "$recorder" "$options" \
+      "$work/$name.full" || fail "$name: cannot mount a file system"
     check_full "$name" "$status" "$plays"
     return
   fi
@@ -94,8 +95,8 @@ signal_case() {
     cd "$dir" || exit 1
     [ "$fault" = fsize ] && ulimit -f 1000
     if [ "$fault" = pipe ]; then
-      mkfifo "$scratch/$name.pipe"
-      exec 5<>"$scratch/$name.pipe" 6>"$scratch/$name.pipe" 5<&-
+      mkfifo "$work/$name.pipe"
+      exec 5<>"$work/$name.pipe" 6>"$work/$name.pipe" 5<&-
       exec >&6 6>&-
     else
       exec >out
@@ -115,7 +116,7 @@ signal_case() {
       kill -CONT $pid
       ;;
     reading)
-      await 'ls -l /proc/$pid/fd 2>/dev/null | grep -q "$(cat "$scratch/$name.tty")"' ||
+      await 'ls -l /proc/$pid/fd 2>/dev/null | grep -q "$(cat "$work/$name.tty")"' ||
         fail "$name: the picture was not opened"
       # FFmpeg's libraries are mapped for a video alone.
       local mapped=no
@@ -160,7 +161,7 @@ signal_case() {
       ;;
     trace)
       [ "$(tail -c 1 "$dir/t.txt" | od -An -c | tr -d ' ')" = '\n' ] &&
-        cmp -s "$dir/t.txt" <(head -c "$(size_of "$dir/t.txt")" "$scratch/reference.txt") ||
+        cmp -s "$dir/t.txt" <(head -c "$(size_of "$dir/t.txt")" "$work/reference.txt") ||
         fail "$name: the trace is not a prefix of the whole one in whole lines"
       [ "$moment" != reading ] || [[ $(tail -n 1 "$dir/t.txt") == *" open datas2.dat 0" ]] ||
         fail "$name: the trace ends with $(tail -n 1 "$dir/t.txt")"
@@ -172,13 +173,13 @@ signal_case() {
     [ "${count:-0}" -ge $((plays)) ] && decodes "$file" || fail "$name: $count frames play, $((plays)) wanted"
     [ -z "$said" ] || [ "$said" = "$count" ] || fail "$name: said $said frames, $count are there"
   fi
-  [ "$name" = whole ] && cp "$file" "$scratch/whole.mp4"
+  [ "$name" = whole ] && cp "$file" "$work/whole.mp4"
   echo "$name|$output|$moment|$fault|$got|$left|$count"
 }
 
 # check_full NAME STATUS PLAYS: what a run on a full file system left there.
 check_full() {
-  local name=$1 status=$2 plays=$3 results=$scratch/$1.full got kept said file
+  local name=$1 status=$2 plays=$3 results=$work/$1.full got kept said file
   got=$(cat "$results/status")
   [ "$got" -eq "$status" ] || fail "$name: exit status $got, not $status"
   one_line "$results/err" || fail "$name: not one line on standard error: $(cat "$results/err")"
@@ -194,12 +195,12 @@ check_full() {
 
 if [ "$part" = signals ]; then  # --- signals and faults during a recording
 # The whole show first: its size tells how small the full file system is.
-(signal_case whole mp4 start none 0 show 5644) >"$scratch/whole.log" 2>"$scratch/whole.stderr"
-[ "$(tail -c 100000 "$scratch/whole.mp4" | grep -c moov)" -eq 0 ] || fail "whole: the index is not at the front"
+(signal_case whole mp4 start none 0 show 5644) >"$work/whole.log" 2>"$work/whole.stderr"
+[ "$(tail -c 100000 "$work/whole.mp4" | grep -c moov)" -eq 0 ] || fail "whole: the index is not at the front"
 while IFS='|' read -r name output moment fault status left plays; do
   # Their standard error holds the shell's notes of killed jobs; shown when a case fails.
-  signal_case "$name" "$output" "$moment" "$fault" "$status" "$left" "$plays" >"$scratch/$name.log" \
-    2>"$scratch/$name.stderr" &
+  signal_case "$name" "$output" "$moment" "$fault" "$status" "$left" "$plays" >"$work/$name.log" \
+    2>"$work/$name.stderr" &
 done <<'CASES'
 int-recording-mp4|mp4|recording|INT|130|partial|140
 term-recording-mkv|mkv|recording|TERM|143|partial|140
@@ -221,13 +222,13 @@ full-at-rewrite-mp4|mp4|start|full|73|partial|5644
 pipe-mp4|mp4|start|pipe|2|show|1
 CASES
 wait
-for log in "$scratch"/*.log; do
+for log in "$work"/*.log; do
   grep -v '^[a-z0-9-]*|' "$log" | grep . || continue
   failures=$((failures + $(grep -c '^FAIL' "$log")))
   grep -q '^FAIL' "$log" && cat "${log%.log}.stderr"
 done
 echo "name|output|moment|fault|status|left|frames that play"
-cat "$scratch"/*.log | grep '^[a-z0-9-]*|' | sort
+cat "$work"/*.log | grep '^[a-z0-9-]*|' | sort
 
 fi  # signals
 
@@ -254,16 +255,16 @@ whole_video() { [ "$(frames_in show.mp4)" = 5644 ] && decodes show.mp4 && [ -z "
 # Whether FILE is the uninterrupted trace up to the end of one of its lines.
 whole_lines() {
   [ -s "$1" ] && [ "$(tail -c 1 "$1" | od -An -c | tr -d ' ')" = '\n' ] &&
-    cmp -s "$1" <(head -c "$(size_of "$1")" "$scratch/reference.txt")
+    cmp -s "$1" <(head -c "$(size_of "$1")" "$work/reference.txt")
 }
 # said MESSAGE: the one line on standard error is this.
-said() { [ "$(cat "$scratch/err")" = "mudpinwheel-record: $1" ]; }
+said() { [ "$(cat "$work/err")" = "mudpinwheel-record: $1" ]; }
 # read_pipe PIPE OUT: a program reading the named pipe PIPE into OUT, once
 # it has it open (for reading and writing, which does not wait for a writer,
 # so it reads on until it is ended after the cases).
 read_pipe() {
   (exec cat 0<>"$1" >"$2") &
-  echo $! >>"$scratch/readers"
+  echo $! >>"$work/readers"
   await "ls -l /proc/$!/fd 2>/dev/null | grep -q -- '-> $PWD/$1\$'"
 }
 # A picture moved into a folder as a frame's name, a link left in its place.
@@ -272,11 +273,6 @@ picture_as_frame() { mkdir x && mv datas2.dat "x/$1" && ln -s "$PWD/x/$1" datas2
 whole_frames() {
   [ "$(ls -A f | wc -l)" = "$1" ] && for png in f/*.png; do [ "$(tail -c 8 "$png" | head -c 4)" = IEND ] || return 1; done
 }
-# An address space too small for a 3840x2880 frame; AddressSanitizer needs a
-# larger one for itself.
-out_of_memory="bash -c \"ulimit -v 60000 && exec $recorder --frames f --size 3840x2880\""
-out_of_memory="out-of-memory|:|$out_of_memory|file|70|[ ! -e f/000001.png ]"
-ldd "$recorder" | grep -q libasan && out_of_memory=""
 # The cases come on descriptor 3, so that nothing a case runs reads them.
 while IFS='|' read -r -u 3 name setup command stdout status after; do
   [ -n "$name" ] || continue
@@ -284,15 +280,15 @@ while IFS='|' read -r -u 3 name setup command stdout status after; do
   (cd "$dir" && eval "$setup")
   before=$(listing "$dir")
   case $stdout in
-    file) redirect=">$scratch/out" ;;
+    file) redirect=">$work/out" ;;
     full) redirect=">/dev/full" ;;
     closed) redirect=">&-" ;;
-    pipe) mkfifo "$scratch/$name.pipe" && redirect="5<>$scratch/$name.pipe 6>$scratch/$name.pipe 5<&- >&6 6>&-" ;;
+    pipe) mkfifo "$work/$name.pipe" && redirect="5<>$work/$name.pipe 6>$work/$name.pipe 5<&- >&6 6>&-" ;;
   esac
-  (cd "$dir" && eval "timeout 60 \"\${user[@]}\" $command $redirect 2>\"\$scratch/err\"")
+  (cd "$dir" && eval "timeout 60 \"\${user[@]}\" $command $redirect 2>\"\$work/err\"")
   got=$?
   [ "$got" -eq "$status" ] || fail "$name: exit status $got, not $status"
-  [ "$status" -eq 0 ] || one_line "$scratch/err" || fail "$name: not one line on standard error: $(cat "$scratch/err")"
+  [ "$status" -eq 0 ] || one_line "$work/err" || fail "$name: not one line on standard error: $(cat "$work/err")"
   if [ "$after" = same ]; then
     [ "$(listing "$dir")" = "$before" ] || fail "$name: the folder changed"
   else
@@ -312,7 +308,6 @@ help-closed|:|$recorder --help|closed|73|same
 help-pipe|:|$recorder --help|pipe|73|same
 no-module|bare_recorder|bare/mudpinwheel-record $small|file|70|[ -z "\$(ls | grep show)" ]
 no-module-frames|bare_recorder|bare/mudpinwheel-record --frames f --first 5 --last 5|file|0|[ -f f/000005.png ]
-$out_of_memory
 squatters|squat|$recorder $small|file|0|[ "\$(frames_in show.mp4)" = 5644 ] && squatters_left
 two-at-once|:|bash -c '$recorder $small & $recorder $small; s=\$?; wait \$! && exit \$s'|file|0|whole_video
 frames-onto-a-picture-by-a-link|picture_as_frame 000001.png|$recorder --seed 1 --frames x --last 1|file|64|same
@@ -320,12 +315,12 @@ screens-onto-a-picture-by-a-hard-link|mkdir x && ln datas2.dat x/000002.png|$rec
 end-file-onto-a-picture|mkdir x && ln datas3.dat x/end.png|$recorder --frames x --first 99999 --last 99999|file|64|same
 frame-name-a-link|as_user mkdir f && echo mine >elsewhere && ln -s ../elsewhere f/000003.png|$recorder --frames f --first 3 --last 3|file|73|said "cannot write f/000003.png: it is a symbolic link" && [ -L f/000003.png ] && [ "\$(cat elsewhere)" = mine ]
 screen-name-a-folder|as_user mkdir -p s/000005.png|$recorder --screens s --first 5 --last 5|file|73|said "cannot write s/000005.png: it is a folder" && [ -d s/000005.png ]
-frame-to-a-named-pipe|as_user mkdir f && as_user mkfifo f/000005.png && read_pipe f/000005.png "$scratch/piped.png"|$recorder --frames f --first 5 --last 5|file|0|[ -p f/000005.png ] && await '[ "\$(head -c 4 "$scratch/piped.png" | tail -c 3)" = PNG ]' && [ "\$(ls -A f | tr '\n' ' ')" = "000005.png " ]
+frame-to-a-named-pipe|as_user mkdir f && as_user mkfifo f/000005.png && read_pipe f/000005.png "$work/piped.png"|$recorder --frames f --first 5 --last 5|file|0|[ -p f/000005.png ] && await '[ "\$(head -c 4 "$work/piped.png" | tail -c 3)" = PNG ]' && [ "\$(ls -A f | tr '\n' ' ')" = "000005.png " ]
 frames-too-large|as_user mkdir f|bash -c "ulimit -f 100 && exec $recorder --frames f"|file|73|said "cannot write f/000001.png: File too large" && [ -z "\$(ls -A f)" ]
 frames-two-at-once|as_user mkdir f|bash -c '$recorder --frames f --last 300 & $recorder --frames f --last 300; s=\$?; wait \$! && exit \$s'|file|0|whole_frames 300
-trace-to-standard-output|:|$recorder --seed 1 --trace /dev/stdout|file|0|cmp -s "$scratch/out" "$scratch/reference.txt"
-trace-to-a-named-pipe|as_user mkfifo t.txt && read_pipe t.txt "$scratch/piped.txt"|$recorder --seed 1 --trace t.txt|file|0|[ -p t.txt ] && await 'cmp -s "$scratch/piped.txt" "$scratch/reference.txt"'
-trace-through-a-link|as_user touch real.txt && ln -s real.txt t.txt|$recorder --seed 1 --trace t.txt|file|0|[ -L t.txt ] && cmp -s real.txt "$scratch/reference.txt"
+trace-to-standard-output|:|$recorder --seed 1 --trace /dev/stdout|file|0|cmp -s "$work/out" "$work/reference.txt"
+trace-to-a-named-pipe|as_user mkfifo t.txt && read_pipe t.txt "$work/piped.txt"|$recorder --seed 1 --trace t.txt|file|0|[ -p t.txt ] && await 'cmp -s "$work/piped.txt" "$work/reference.txt"'
+trace-through-a-link|as_user touch real.txt && ln -s real.txt t.txt|$recorder --seed 1 --trace t.txt|file|0|[ -L t.txt ] && cmp -s real.txt "$work/reference.txt"
 trace-too-large|:|bash -c "ulimit -f 100 && exec $recorder --seed 1 --trace t.txt"|file|73|said "cannot write t.txt: File too large" && whole_lines t.txt
 video-to-standard-output|ln -s /dev/stdout v.mp4|$recorder --video v.mp4|file|73|same
 video-to-a-named-pipe|mkfifo v.mp4|$recorder --video v.mp4|file|73|same
@@ -333,14 +328,14 @@ video-name-a-link|echo mine >../victim2 && ln -s ../victim2 show.mp4|$recorder $
 screens-where-one-may-not-write|mkdir ro && chmod 555 ro|$recorder --frames f --screens ro/s|file|73|said "cannot create the folder ro/s: Permission denied" && [ ! -e f ]
 CASES
 
-[ -f "$scratch/readers" ] && kill $(cat "$scratch/readers") 2>/dev/null
+[ -f "$work/readers" ] && kill $(cat "$work/readers") 2>/dev/null
 
 # A disk that fills up, in a file system of its own (where a namespace of
 # its own is allowed): the trace keeps whole lines, the frames whole files,
 # and one line names the file and the reason.
 for output in "trace t.txt" "frames f"; do
   set -- $output
-  results=$scratch/full-$1
+  results=$work/full-$1
   mkdir "$results"
   if ! unshare -rm true 2>/dev/null; then
     echo "SKIP: full disk: no mount namespace"
@@ -350,7 +345,7 @@ for output in "trace t.txt" "frames f"; do
   mkdir "$results/disk"
   unshare -rm bash -c 'mount -t tmpfs -o size=1m none "$1/disk" && cd "$1/disk" && cp "$2"/datas?.dat . || exit 1
     "$3" --seed 1 --$4 $5 >/dev/null 2>"$1/err"; echo $? >"$1/status"; cp -a $5 "$1/"' - "$results" \
-    "$scratch/pictures" "$recorder" "$1" "$2" || fail "full disk: cannot mount a file system"
+    "$work/pictures" "$recorder" "$1" "$2" || fail "full disk: cannot mount a file system"
   [ "$(cat "$results/status")" = 73 ] || fail "full disk, $1: exit status $(cat "$results/status"), not 73"
   case $1 in
     trace)
@@ -367,4 +362,17 @@ done
 
 ldd "$recorder" | grep -q libav && fail "the recorder links FFmpeg itself"
 fi  # names
+
+# --- memory: an address space too small for a 3840x2880 frame is one line and
+# 70, with no frame written. A part of its own, as AddressSanitizer needs a
+# larger address space for itself: the sanitizer build leaves it out.
+if [ "$part" = memory ]; then
+  dir=$(show_folder out-of-memory)
+  (cd "$dir" && "${user[@]}" bash -c 'ulimit -v 60000 && exec "$0" --frames f --size 3840x2880' "$recorder") \
+    >"$work/out" 2>"$work/err"
+  got=$?
+  [ "$got" -eq 70 ] || fail "out of memory: exit status $got, not 70"
+  one_line "$work/err" || fail "out of memory: not one line on standard error: $(cat "$work/err")"
+  [ ! -e "$dir/f/000001.png" ] || fail "out of memory: a frame was written"
+fi
 finish

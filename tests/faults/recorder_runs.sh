@@ -6,7 +6,7 @@
 # Usage: recorder_runs.sh RECORDER MAKE_PICTURES
 . "$(dirname "$0")/fault_lib.sh"
 install_programs "$1"
-mkdir "$scratch/pictures" && "$2" "$scratch/pictures" >/dev/null || exit 1
+mkdir "$work/pictures" && "$2" "$work/pictures" >/dev/null || exit 1
 
 # The trace's last event, and the virtual time of the program's end.
 last_event() { tail -n 1 t.txt | cut -d' ' -f2-; }
@@ -21,18 +21,18 @@ while IFS='|' read -r name setup options stdout status output after; do
   (cd "$dir" && eval "$setup")
   before=$(listing "$dir")
   case $stdout in
-    file) redirect=$scratch/out ;;
+    file) redirect=$work/out ;;
     full) redirect=/dev/full ;;
     closed) redirect="" ;;
   esac
-  : >"$scratch/out"
+  : >"$work/out"
   if [ -n "$redirect" ]; then
-    (cd "$dir" && as_user "$scratch/bin/mudpinwheel-record" $options) >"$redirect" 2>"$scratch/err"
+    (cd "$dir" && as_user "$work/bin/mudpinwheel-record" $options) >"$redirect" 2>"$work/err"
   else
-    (cd "$dir" && as_user "$scratch/bin/mudpinwheel-record" $options) >&- 2>"$scratch/err"
+    (cd "$dir" && as_user "$work/bin/mudpinwheel-record" $options) >&- 2>"$work/err"
   fi
   got=$?
-  check "$name" "$got" "$status" "$scratch/out" "$output" "$scratch/err"
+  check "$name" "$got" "$status" "$work/out" "$output" "$work/err"
   if [ "$after" = same ]; then
     [ "$(listing "$dir")" = "$before" ] || fail "$name: the folder changed"
   else

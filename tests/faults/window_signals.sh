@@ -12,31 +12,27 @@
 # Usage: window_signals.sh WINDOW_PROGRAM RECORDER CLOSE_WINDOW MAKE_PICTURES HOLD_TERMINAL
 . "$(dirname "$0")/fault_lib.sh"
 window_program=$1 recorder=$2 close_window=$3 hold_terminal=$5
-mkdir "$scratch/pictures" && "$4" "$scratch/pictures" >/dev/null || exit 1
+mkdir "$work/pictures" && "$4" "$work/pictures" >/dev/null || exit 1
 ulimit -c unlimited
-ms() { date +%s%3N; }
 readonly SPEED=8
 
 # The server may be slow to start beside the other tests: it is given a
 # third of the test's time (ctest's limit is 200 s).
-. "$(dirname "$0")/../support/xvfb.sh"
-xvfb_pid=""
-trap 'kill $xvfb_pid; chmod -R u+rwX "$scratch"; rm -rf "$scratch"' EXIT
-start_xvfb "$scratch" 60 || exit 1
+start_xvfb "$work" 60 || exit 1
 
 # The recorder's virtual time of the end, in ms of wall time at $SPEED, for
 # a run with OPTIONS.
 virtual_end() {
-  (cd "$scratch/pictures" && "$recorder" --trace "$scratch/ref.trace" "$@" >/dev/null)
-  echo $(($(tail -n 1 "$scratch/ref.trace" | cut -d' ' -f1) / 1000 / SPEED))
+  (cd "$work/pictures" && "$recorder" --trace "$work/ref.trace" "$@" >/dev/null)
+  echo $(($(tail -n 1 "$work/ref.trace" | cut -d' ' -f1) / 1000 / SPEED))
 }
 show_end=$(virtual_end)
 
 # A terminal that nobody types into, for the pictures that block.
-"$hold_terminal" >"$scratch/tty" &
+"$hold_terminal" >"$work/tty" &
 holder=$!
-for _ in $(seq 100); do [ -s "$scratch/tty" ] && break; sleep 0.05; done
-trap 'kill $xvfb_pid $holder; chmod -R u+rwX "$scratch"; rm -rf "$scratch"' EXIT
+at_exit "kill $holder"
+for _ in $(seq 100); do [ -s "$work/tty" ] && break; sleep 0.05; done
 
 # name | pictures? (yes, no, or blocking: datas1.dat the terminal) | signals
 # ignored from the start (- none) | standard output | what is done to it, at
@@ -58,10 +54,10 @@ stdout-full|no|-|full|-|0|2|||hint'
 
 runs=()
 while IFS='|' read -r name pictures ignored stdout action at status output end err; do
-  dir=$scratch/$name
+  dir=$work/$name
   mkdir "$dir"
-  [ "$pictures" = no ] || cp "$scratch"/pictures/datas?.dat "$dir/"
-  [ "$pictures" = blocking ] && ln -sf "$(cat "$scratch/tty")" "$dir/datas1.dat"
+  [ "$pictures" = no ] || cp "$work"/pictures/datas?.dat "$dir/"
+  [ "$pictures" = blocking ] && ln -sf "$(cat "$work/tty")" "$dir/datas1.dat"
   (
     cd "$dir"
     case $stdout in
@@ -74,7 +70,10 @@ while IFS='|' read -r name pictures ignored stdout action at status output end e
     # SIGINT), but those the case ignores.
     signals=(--default-signal=INT,HUP)
     [ "$ignored" = - ] || signals+=(--ignore-signal="$ignored")
-    env "${signals[@]}" "$window_program" --speed $SPEED 2>err &
+    # A folder without pictures is the show's: no set is looked for elsewhere.
+    folder=()
+    [ "$pictures" = no ] && folder=(--pictures .)
+    env "${signals[@]}" "$window_program" --speed $SPEED "${folder[@]}" 2>err &
     app=$!
     # A program that does not end is killed when the show is long over.
     { timeout 150 tail --pid=$app -f /dev/null || kill -KILL $app; } </dev/null >/dev/null 2>&1 &
@@ -101,7 +100,7 @@ done <<<"$cases"
 wait "${runs[@]}"
 
 while IFS='|' read -r name pictures ignored stdout action at status output end err; do
-  dir=$scratch/$name
+  dir=$work/$name
   read -r got ended acted window <"$dir/result"
   echo "$name: status $got after $ended ms"
   [ -f "$dir/out" ] || : >"$dir/out"

@@ -9,36 +9,12 @@
 # completion window uninstall package.
 # Exit status 0 passed, 1 failed, 77 skipped (a tool or an option is missing).
 set -u
-. "$(dirname "$0")/../support/xvfb.sh"
+. "$(dirname "$0")/../support/harness.sh"
 
 readonly PREFIX=/usr/local
 readonly dest=$TREE/dest
 readonly bin=$dest$PREFIX/bin share=$dest$PREFIX/share
 readonly pictures=$share/mudpinwheel
-work=$(mktemp -d)
-cleanups=()
-trap 'for c in "${cleanups[@]}"; do eval "$c"; done; rm -rf "$work"' EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-stop() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-skip() {
-  echo "SKIP: $*"
-  exit 77
-}
-need() {
-  for tool in "$@"; do command -v "$tool" >/dev/null || skip "$tool is not installed"; done
-}
-finish() {
-  [ "$failures" -eq 0 ] || exit 1
-  echo PASS
-}
 
 # Without a display, so that a window program that took an option for
 # something else could not open a window.
@@ -189,7 +165,6 @@ case_window() {
   need Xvfb strace
   # A slow start beside the other tests may take a third of the test's time
   # (ctest's limit is 120 s).
-  cleanups+=('kill $xvfb_pid 2>/dev/null')
   start_xvfb "$work" 40 || stop "no X server"
 
   local words folder
@@ -202,7 +177,7 @@ case_window() {
   (cd "$folder" && exec strace -f -qq --seccomp-bpf -e trace=openat -o "$work/opens" "${words[@]}") \
     </dev/null >"$work/out" 2>"$work/err" &
   local tracer=$! opened="" pid
-  cleanups+=("kill -KILL $tracer 2>/dev/null")
+  at_exit "kill -KILL $tracer 2>/dev/null"
   # The show opens its first picture 6.2 s after the start.
   for _ in $(seq 300); do
     opened=$(grep -E 'openat\(AT_FDCWD, "datas1\.dat", [^)]*\) = [0-9]+$' "$work/opens" 2>/dev/null)

@@ -181,6 +181,23 @@ TEST(FromImages, PulseColourIsEntry0) {
   }
 }
 
+// A photograph without a colour of its own large enough: the most common hue
+// band pulses, all of it in one colour, and the summary says which band.
+TEST(FromImages, APhotographPulsesInItsMostCommonHueBand) {
+  const fs::path dir = TestDir();
+  WritePng(dir / "photo.png", Photo());
+  const ToolResult result = Convert(dir, {"--from", "photo.png", "photo.png", "photo.png"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const Picture picture = ReadPictureFile(dir / "out/datas3.dat");
+  const double share = std::count(picture.pixels.begin(), picture.pixels.end(), 0) * 100.0 / (kW * kH);
+  EXPECT_GT(share, 20) << result.out;
+  EXPECT_NE(result.out.find("the mean of the picture's most common hue band ("), std::string::npos) << result.out;
+  EXPECT_EQ(result.err.find("covers only"), std::string::npos) << "no note that it barely pulses: " << result.err;
+  // The hills' greens and browns are the band: colour 0 is theirs.
+  const Rgb zero = picture.palette[0];
+  EXPECT_GT(zero.g, zero.b) << result.out;
+}
+
 // An 800x300 image, twice as wide as the 4:3 screen: red, green over its
 // middle half, blue.
 TEST(FromImages, FitsTheFourByThreeScreen) {

@@ -1,8 +1,8 @@
 // The recorder as a whole program: its options, files and statuses.
 #include <gtest/gtest.h>
 #include <pty.h>
-#include <sys/stat.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "app/common/screen_dump.h"
 #include "machine/dos/runtime.h"

@@ -51,8 +51,12 @@ TEST(VideoPlanes, AGraphicsByteIsWhereTheChainedModePutsIt) {
     }
     EXPECT_EQ(changedText, c.textByte) << std::hex << c.address;
     EXPECT_EQ(changedGlyph, c.fontGlyph) << std::hex << c.address;
-    if (c.fontGlyph >= 0) EXPECT_EQ(changedRow, c.fontRow) << std::hex << c.address;
-    if (c.textByte >= 0) EXPECT_EQ(vga.text()[size_t(c.textByte)], 0xA5);
+    if (c.fontGlyph >= 0) {
+      EXPECT_EQ(changedRow, c.fontRow) << std::hex << c.address;
+    }
+    if (c.textByte >= 0) {
+      EXPECT_EQ(vga.text()[size_t(c.textByte)], 0xA5);
+    }
   }
 }
 
@@ -83,7 +87,7 @@ TEST(VideoPlanes, ATextScreenOverOldGraphicsMemoryShowsItsBytesAsCells) {
 // On the 386SX: the set to text mode begins at `line` of a displayed frame.
 struct TextModeSet {
   std::vector<Image> frames;  // from the one the set begins in on
-  int registersEnd, dacEnd;   // the displayed lines at which those steps end
+  int dacEnd;                 // the displayed line at which the DAC is loaded
 };
 TextModeSet SetTextModeAt(const PcProfile& pc, int line, uint8_t pixels) {
   TestMachine machine(1, std::nullopt, &pc);
@@ -101,7 +105,7 @@ TextModeSet SetTextModeAt(const PcProfile& pc, int line, uint8_t pixels) {
   for (int i = 0; i < 4; ++i) WaitForRetrace();
   const double firstLine = double(DisplayLineStart(k, 0));
   // The frame delivered at retrace r is the r-th.
-  return {std::vector<Image>(machine.sink.frames.begin() + long(k), machine.sink.frames.end()), int((start + call + registers - firstLine) / perLine) + 1,
+  return {std::vector<Image>(machine.sink.frames.begin() + long(k), machine.sink.frames.end()),
           int((start + call + registers + dac - firstLine) / perLine) + 1};
 }
 
@@ -119,8 +123,7 @@ TEST(ModeSetOrder, TheTextModeShowsFromTheNextLineTheOldBytesAsCellsUntilTheClea
   // load: blank; then text cells: the old pixels as full blocks where the
   // clear has not reached yet, blank cells where it has.
   EXPECT_NE(dot(during, line - 1, 100), black);
-  for (int y = line; y < set.registersEnd - 1; ++y) EXPECT_NE(dot(during, y, 100), black) << y;
-  for (int y = set.registersEnd + 1; y < set.dacEnd - 1; ++y) EXPECT_EQ(dot(during, y, 100), black) << y;
+  for (int y = line + 1; y < set.dacEnd - 1; ++y) EXPECT_EQ(dot(during, y, 100), black) << y;
   int oldRows = 0, clearedRows = 0, clearedAbove = 0;
   for (int row = (set.dacEnd + 15) / 16; row < 25; ++row) {
     const uint32_t even = dot(during, row * 16 + 8, 4), odd = dot(during, row * 16 + 8, 13);

@@ -9,6 +9,7 @@
 #include "app/viewer/actions.h"
 #include "app/viewer/inspector.h"
 #include "app/viewer/overlay.h"
+#include "machine/state/pc_profiles.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -36,7 +37,8 @@ const Rect kPictures[] = {{5, 0, 320, 240},   {0, 0, 400, 300},     {0, 0, 640, 
                           {120, 0, 960, 720}, {240, 0, 1440, 1080}, {0, 0, 1920, 1440}};
 
 const std::string kTitle = "Keys";
-const std::vector<HelpRow> kPcRow = {{"--pc NAME", "pentium-100 (or instant, 386sx-16, 486dx2-66)"}};
+// The longest the PC's row can be: every PC's name after the current one's.
+const std::vector<HelpRow> kPcRow = {{"--pc NAME", "pentium-100 (or " + PcProfileNames(", ") + ")"}};
 
 TEST(HelpLayout, FitsThePictureWithEveryKeyAndThePcsAtEverySize) {
   for (const Rect& picture : kPictures) {
@@ -102,7 +104,7 @@ TEST(PaintOverlays, EverythingAtOnceOnTheSmallestCanvas) {
   o.hover = 1.0;
   o.hoverTime = "1:20.5";
   o.inspector = InspectorLines(1);
-  o.message = std::string(300, 'x') + " the end";
+  o.message = std::string(300, 'x').append(" the end");
   o.hint = std::string(60, 'h');
   o.hintOpacity = 0.5;
   o.clipIn = 1.0;

@@ -85,7 +85,9 @@ TEST_F(ViewerOverlayTest, TheHintAtTheStartFadesAfterFourSecondsAndGoesWithTheFi
         continue;
       }
       EXPECT_EQ(o.hint, kStartHint) << "at " << at << " s";
-      if (at < 4) EXPECT_EQ(o.hintOpacity, 1) << "at " << at << " s";
+      if (at < 4) {
+        EXPECT_EQ(o.hintOpacity, 1) << "at " << at << " s";
+      }
       EXPECT_LE(o.hintOpacity, previous) << "at " << at << " s";
       faded = faded || (o.hintOpacity > 0 && o.hintOpacity < 1);
       previous = o.hintOpacity;

@@ -47,8 +47,8 @@ TEST(WindowOptions, MistakesAreRefusedWithTheirReason) {
 }
 
 TEST(WindowOptions, StartsAreSecondsOrMinutesAndSeconds) {
-  const std::pair<std::string, double> cases[] = {{"30", 30}, {"12.5", 12.5}, {"1:30", 90}, {"1:20.250", 80.25},
-                                                  {"0:05", 5}, {"0", 0}};
+  const std::pair<std::string, double> cases[] = {{"30", 30},          {"12.5", 12.5}, {"1:30", 90},
+                                                  {"1:20.250", 80.25}, {"0:05", 5},    {"0", 0}};
   for (const auto& [text, seconds] : cases) {
     const Parsed parsed = Parse({"--start", text});
     ASSERT_TRUE(parsed.ok) << text << ": " << parsed.error;

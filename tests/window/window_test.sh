@@ -13,8 +13,7 @@
 # sigterm sighup interrupt quit-keys held-keys esc seek blocked mouse pacing
 # full-show ctrl-break built-pictures kiosk hint clip crt.
 # Exit status 0 passed, 1 failed, 77 skipped (a tool is missing).
-set -u
-. "$(dirname "$0")/../support/xvfb.sh"
+. "$(dirname "$0")/../support/harness.sh"
 
 readonly TITLE='mud  pinwheel.'
 readonly TITLE_PATTERN='^mud  pinwheel\.$'
@@ -23,33 +22,17 @@ readonly SLACK_MS=3000       # start-up and scheduling allowance on top of the s
 readonly MATCH_RMSE=0.02     # a shown frame and the recorder's, both at window size
 SPEED=1                      # the show's pace in the window, for the times it is judged by
 
-work=$(mktemp -d)
-xvfb_pid=""
 show_pid=""
+at_exit '[ -z "$show_pid" ] || kill -KILL "$show_pid" 2>/dev/null'
 
-cleanup() {
-  [ -n "$show_pid" ] && kill -KILL "$show_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
+# Every failure ends the case, with what the program said.
 fail() {
-  echo "FAIL: $*" >&2
+  echo "FAIL: $*"
+  local f
   for f in out err; do
-    [ -s "$work/show.$f" ] && { echo "--- the program's std$f:" >&2; head -n 20 "$work/show.$f" >&2; }
+    [ -s "$work/show.$f" ] && { echo "--- the program's std$f:"; head -n 20 "$work/show.$f"; }
   done
   exit 1
-}
-skip() {
-  echo "SKIP: $*"
-  exit 77
-}
-ms() { date +%s%3N; }
-calc() { awk "BEGIN { print $* }"; }
-
-need() {
-  for tool in "$@"; do command -v "$tool" >/dev/null || skip "$tool is not installed"; done
 }
 
 # --- the X server and the program ---------------------------------------------

@@ -171,7 +171,8 @@ def page(figures, mode_sets, ends, plasma_counts, profiles):
             t = mode_sets[mode][s]
             if not t.instructions:
                 continue
-            out.append("| %s %s | " % (label, s) + " | ".join(duration(e["steps"][mode][i]) for e in profiles) +
+            step = {"font": "font and BIOS variables" if mode == 0x03 else "BIOS variables"}.get(s, s)
+            out.append("| %s %s | " % (label, step) + " | ".join(duration(e["steps"][mode][i]) for e in profiles) +
                        " | %s |" % mix(t).split("; ")[-1])
     out += ["", "## Disks", "",
             "A picture file is 65078 bytes, 128 sectors. The hard disks read ahead, so the sectors come as",

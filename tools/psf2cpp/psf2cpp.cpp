@@ -150,29 +150,36 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "psf2cpp: %s is not a readable PSF font of 8-pixel-wide glyphs\n", argv[1]);
     return 65;
   }
-  std::string text = "// Generated from " +
-                     std::string(std::strrchr(argv[1], '/') ? std::strrchr(argv[1], '/') + 1 : argv[1]) +
-                     " by psf2cpp; code page 437 order.\n#include \"" + argv[3] + "\"\n\nextern const uint8_t " +
-                     argv[2] + "[256][" + std::to_string(font.height) + "] = {\n";
-  unsigned missing = 0;
+  const char* slash = std::strrchr(argv[1], '/');
+  const std::string fontName = slash ? slash + 1 : argv[1];
+  std::string table;
+  std::string missing;  // the characters the font lacks, named in the source rather than on the build's output
+  unsigned missingCount = 0;
   for (unsigned code = 0; code < 256; ++code) {
     const std::vector<uint8_t>* glyph = GlyphFor(font, code);
-    if (!glyph) ++missing;
-    text += "  {";
-    for (unsigned row = 0; row < font.height; ++row) {
-      char byte[8];
-      std::snprintf(byte, sizeof byte, "0x%02x,", glyph ? (*glyph)[row] : 0);
-      text += byte;
+    char byte[8];
+    if (!glyph) {
+      ++missingCount;
+      std::snprintf(byte, sizeof byte, " %02X", code);
+      missing += byte;
     }
-    text += "},\n";
+    table += "  {";
+    for (unsigned row = 0; row < font.height; ++row) {
+      std::snprintf(byte, sizeof byte, "0x%02x,", glyph ? (*glyph)[row] : 0);
+      table += byte;
+    }
+    table += "},\n";
   }
-  text += "};\n";
+  std::string text = "// Generated from " + fontName + " by psf2cpp; code page 437 order.\n";
+  if (missingCount)
+    text += "// Blank, as the font has no glyph for them: " + std::to_string(missingCount) + " characters," + missing +
+            ".\n";
+  text += "#include \"" + std::string(argv[3]) + "\"\n\nextern const uint8_t " + argv[2] + "[256][" +
+          std::to_string(font.height) + "] = {\n" + table + "};\n";
   FILE* out = std::fopen(argv[4], "wb");
   if (!out || std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fclose(out) != 0) {
     std::fprintf(stderr, "psf2cpp: cannot write %s\n", argv[4]);
     return 73;
   }
-  if (missing)
-    std::fprintf(stderr, "psf2cpp: %u code page 437 characters have no glyph in %s; left blank\n", missing, argv[1]);
   return 0;
 }

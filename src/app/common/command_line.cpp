@@ -68,8 +68,7 @@ bool CommandLine::Other(const std::string& argument, bool option, std::string& e
 }
 
 // The option argv[i] names `row`, its value after `equals` or in the next argument.
-bool CommandLine::TakeOption(Row& row, int& i, int argc, const char* const* argv, size_t equals,
-                             std::string& error) {
+bool CommandLine::TakeOption(Row& row, int& i, int argc, const char* const* argv, size_t equals, std::string& error) {
   const std::string option = "option " + row.name;
   std::string value;
   if (equals != std::string::npos) {

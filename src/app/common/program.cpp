@@ -38,9 +38,7 @@ const char* ProgramName() { return programName; }
 
 bool StandardOutputWasClosed() { return standardOutputClosed; }
 
-void Report(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", programName, OneLine(message).c_str());
-}
+void Report(const std::string& message) { std::fprintf(stderr, "%s: %s\n", programName, OneLine(message).c_str()); }
 
 int Fail(int status, const std::string& message) {
   Report(message);

@@ -93,8 +93,8 @@ std::string StartPastEnd(const MachineConfig& config, const std::string& typed, 
   if (!timeline.complete || start <= timeline.lastRetrace) return "";
   char end[32];
   std::snprintf(end, sizeof end, "%.2f s", double(timeline.lastRetrace) / kRetracesPerSecond);
-  std::string why = "option --start " + typed + " is past the show's end at " + end + " (" +
-                    ClockText(timeline.lastRetrace) + ")";
+  std::string why =
+      "option --start " + typed + " is past the show's end at " + end + " (" + ClockText(timeline.lastRetrace) + ")";
   if (timeline.status != 0) why += ", where it stops with status " + std::to_string(timeline.status);
   return why;
 }
@@ -105,7 +105,8 @@ int Run(int argc, char** argv) {
   if (!ParseWindowOptions(argc, argv, options, error)) return Fail(kExitUsage, error);
   if (options.help) return PrintToStandardOutput(WindowUsage());
   if (options.version) return PrintToStandardOutput(VersionText());
-  for (const std::string& arg : options.ignored) Report("ignoring " + Quoted(arg) + ", which is no option (see --help)");
+  for (const std::string& arg : options.ignored)
+    Report("ignoring " + Quoted(arg) + ", which is no option (see --help)");
   // Screenshots go where the program was started, the show runs where its pictures are.
   const std::string screenshots = CurrentFolder();
   std::string fallback;  // said once the window is open, so that a program without one says one thing

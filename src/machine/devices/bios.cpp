@@ -119,8 +119,8 @@ void Teletype(uint8_t character, uint8_t colour) {
 // The steps of a mode set, in a VGA BIOS's order. Each takes its time
 // before its effect, so the lines drawn meanwhile show the set under way.
 
-// The mode's registers, the screen blanked while they and the DAC load: the
-// new mode's timing from the next line on.
+// The mode's registers, with the screen blanked while they and the DAC load:
+// the new mode's timing from the next line on.
 void LoadModeRegisters(VgaState& vga, bool text) {
   vga.mode = text ? kModeText80x25 : kMode320x200x256;
   std::copy(std::begin(text ? kCrtc03h : kCrtc13h), std::end(text ? kCrtc03h : kCrtc13h), vga.crtc.begin());
@@ -129,7 +129,6 @@ void LoadModeRegisters(VgaState& vga, bool text) {
   vga.crtcIndex = 0;
   vga.attributeIndex = 0;
   vga.attributeExpectsIndex = true;
-  vga.paletteAddressSource = false;
 }
 
 // The default palette, then the display on again.
@@ -172,14 +171,10 @@ void LoadFont(double nanoseconds) {
   }
 }
 
-const ModeSetCosts& ModeSetCostsOf(bool text) {
-  const PcProfile& pc = CurrentState().pc.profile ? *CurrentState().pc.profile : InstantPc();
-  return text ? pc.modeSetText : pc.modeSet256;
-}
-
-void SetMode(uint8_t mode, bool clearMemory) {
+// A mode set's steps, each after its time.
+void SetModeInSteps(uint8_t mode, bool clearMemory, const ModeSetCosts& cost) {
   const bool text = mode != kMode320x200x256;
-  const ModeSetCosts& cost = ModeSetCostsOf(text);
+  CurrentState().vga.paletteAddressSource = false;  // the attribute controller's index first: the screen off
   SpendNanoseconds(cost.registersNs);
   LoadModeRegisters(CurrentState().vga, text);
   SpendNanoseconds(cost.dacNs);
@@ -191,17 +186,14 @@ void SetMode(uint8_t mode, bool clearMemory) {
   UpdateHardwareCursor();
 }
 
+void SetMode(uint8_t mode, bool clearMemory) {
+  const PcProfile& pc = CurrentState().pc.profile ? *CurrentState().pc.profile : InstantPc();
+  SetModeInSteps(mode, clearMemory, mode == kMode320x200x256 ? pc.modeSet256 : pc.modeSetText);
+}
+
 }  // namespace
 
-void SetModeRegisters(uint8_t mode, bool clearMemory) {
-  const bool text = mode != kMode320x200x256;
-  LoadModeRegisters(CurrentState().vga, text);
-  LoadModeDac(CurrentState().vga, text);
-  if (clearMemory) ClearModeMemory(text, 0);
-  if (text) LoadFont(0);
-  CurrentState().bios = BiosState{};
-  UpdateHardwareCursor();
-}
+void SetModeRegisters(uint8_t mode, bool clearMemory) { SetModeInSteps(mode, clearMemory, ModeSetCosts{}); }
 
 void VideoInterrupt(const VideoRegisters& r) {
   Trace("int10 %04x %04x %04x %04x", r.ax, r.bx, r.cx, r.dx);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "convert/fit_image.h"
+#include "convert/hue_band.h"
 #include "convert/image_file.h"
 #include "convert/palette_order.h"
 #include "convert/quantize.h"
@@ -36,6 +37,20 @@ size_t EntryOf(const std::vector<Rgb>& palette, Rgb colour) {
          palette.begin();
 }
 
+// More colours than the pulse picture's palette holds: a photograph, say.
+bool MoreColoursThan(const std::vector<Rgb>& pixels, size_t colours) {
+  std::vector<bool> seen(1 << 24);
+  size_t distinct = 0;
+  for (Rgb p : pixels) {
+    const size_t key = size_t(p.r) << 16 | size_t(p.g) << 8 | p.b;
+    if (!seen[key]) {
+      seen[key] = true;
+      if (++distinct > colours) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 Converted ConvertImage(const std::string& path, Scene scene, const ConvertSettings& settings) {
@@ -53,7 +68,18 @@ Converted ConvertImage(const std::string& path, Scene scene, const ConvertSettin
 
   std::vector<Rgb> fixed;
   if (fitted.usesBackground || (pulse && settings.pulseColour)) fixed.push_back(background);
-  IndexedImage indexed = Quantize(fitted.pixels, pulse ? 255 : 256, fixed, settings.dither);
+  // A photograph's own colours are too many for one of them to show a pulse:
+  // its most common hue band becomes colour 0 as a whole.
+  std::vector<Rgb> pixels = fitted.pixels;
+  std::optional<HueBand> band;
+  if (pulse && fixed.empty() && MoreColoursThan(pixels, 255)) band = MostCommonHueBand(pixels);
+  if (band) {
+    for (Rgb& p : pixels) {
+      if (InBand(*band, p)) p = band->mean;
+    }
+    fixed.push_back(band->mean);
+  }
+  IndexedImage indexed = Quantize(pixels, pulse ? 255 : 256, fixed, settings.dither);
   const std::optional<size_t> bars = fixed.empty() ? std::nullopt : std::optional(EntryOf(indexed.palette, background));
   if (scene == Scene::kCycling) {
     const double before = MeanIndexStep(indexed.pixels);
@@ -61,11 +87,20 @@ Converted ConvertImage(const std::string& path, Scene scene, const ConvertSettin
     out.summary = "palette ordered for the turning rainbow: mean index step between neighbouring pixels " +
                   Fixed1(MeanIndexStep(indexed.pixels)) + " (" + Fixed1(before) + " unordered)";
   } else {
-    MoveToEntry0(indexed, bars ? *bars : pulse ? MostCommonDarkEntry(indexed) : DarkestEntry(indexed.palette));
+    const size_t zeroEntry = band ? EntryOf(indexed.palette, band->mean)
+                             : bars ? *bars
+                             : pulse ? MostCommonDarkEntry(indexed)
+                                     : DarkestEntry(indexed.palette);
+    MoveToEntry0(indexed, zeroEntry);
     const Rgb zero = indexed.palette[0];
     if (pulse) {
       const double share = std::count(indexed.pixels.begin(), indexed.pixels.end(), 0) * 100.0 / indexed.pixels.size();
-      out.summary = "colour 0, which pulses red, is " + Hex(zero) + " and covers " + Fixed1(share) + "% of the picture";
+      const std::string which = band ? ", the mean of the picture's most common hue band (" + band->name + ", " +
+                                           std::to_string(band->from) + " to " + std::to_string(band->to) +
+                                           " degrees), all of which pulses,"
+                                     : "";
+      out.summary = "colour 0, which pulses red, is " + Hex(zero) + which + " and covers " + Fixed1(share) +
+                    "% of the picture";
     } else {
       out.summary = "colour 0, which the wipe after the scene shows, is " + Hex(zero);
     }

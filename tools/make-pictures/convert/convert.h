@@ -13,7 +13,7 @@ enum class Scene { kStretch, kCycling, kPulse };
 struct ConvertSettings {
   Fit fit = Fit::kCover;
   float dither = 0;                // 0 none to 1 full
-  std::optional<Rgb> pulseColour;  // the pulse scene's colour 0; none: its most common dark colour
+  std::optional<Rgb> pulseColour;  // the pulse scene's colour 0; none: see ConvertImage
   bool noUpscale = false;          // refuse an image smaller than the screen
 };
 
@@ -30,8 +30,10 @@ struct Converted {
 //   after the scene shows;
 // - the cycling scene: the palette follows a short path through colour space
 //   from the darkest colour, so neighbouring pixels get neighbouring entries;
-// - the pulse scene: the pulse colour, or else the most common dark colour, is
-//   entry 0, which pulses red; entry 255, which the scene blackens for its
-//   words, is left unused.
+// - the pulse scene: the pulse colour is entry 0, which pulses red; without
+//   one, in an image of more colours than the palette holds (a photograph)
+//   its most common hue band is, all of its pixels in the band's mean colour,
+//   else its most common dark colour; entry 255, which the scene blackens for
+//   its words, is left unused.
 // Throws ImageError.
 Converted ConvertImage(const std::string& path, Scene scene, const ConvertSettings& settings);

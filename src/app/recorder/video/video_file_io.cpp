@@ -42,6 +42,7 @@ int Write(void* opaque, uint8_t* buffer, int size) {
     ssize_t n = ::pwrite(file.fd, buffer + done, size_t(size - done), file.position);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return AVERROR(errno);
+    if (n == 0) return AVERROR(ENOSPC);  // nothing taken: never success, nor a loop
     done += int(n);
     file.position += n;
   }
