@@ -29,6 +29,20 @@ ShowTimeline AShow() {
   return show;
 }
 
+// A request by its fields, the ones not given left out.
+constexpr std::nullopt_t no = std::nullopt;
+ClipRequest Request(std::optional<uint64_t> first, std::optional<uint64_t> last, std::optional<uint64_t> fromMs,
+                    std::optional<uint64_t> toMs, std::optional<uint64_t> durationMs, std::string scene = "") {
+  ClipRequest request;
+  request.first = first;
+  request.last = last;
+  request.fromMs = fromMs;
+  request.toMs = toMs;
+  request.durationMs = durationMs;
+  request.scene = std::move(scene);
+  return request;
+}
+
 struct RangeCase {
   const char* what;
   ClipRequest request;
@@ -61,19 +75,19 @@ constexpr uint64_t kSecond = 1000;
 INSTANTIATE_TEST_SUITE_P(
     Requests, Ranges,
     testing::Values(
-        RangeCase{"retraces", {.first = 800, .last = 1500}, 800, 1500, false},
-        RangeCase{"from a retrace on", {.first = 5000}, 5000, 5644, true},
-        RangeCase{"up to the last retrace", {.first = 5640, .last = 5644}, 5640, 5644, true},
-        RangeCase{"past the end", {.last = 9000}, 1, 5644, true},
+        RangeCase{"retraces", Request(800, 1500, no, no, no), 800, 1500, false},
+        RangeCase{"from a retrace on", Request(5000, no, no, no, no), 5000, 5644, true},
+        RangeCase{"up to the last retrace", Request(5640, 5644, no, no, no), 5640, 5644, true},
+        RangeCase{"past the end", Request(no, 9000, no, no, no), 1, 5644, true},
         // 10 s is 700.86 retraces.
-        RangeCase{"from a time on", {.fromMs = 10 * kSecond}, 701, 5644, true},
-        RangeCase{"the first ten seconds", {.durationMs = 10 * kSecond}, 1, 701, false},
-        RangeCase{"from and to", {.fromMs = 10 * kSecond, .toMs = 20 * kSecond}, 701, 1402, false},
-        RangeCase{"to past the end", {.toMs = 200 * kSecond}, 1, 5644, true},
-        RangeCase{"a scene", {.scene = "stretch"}, 500, 1699, false},
-        RangeCase{"the last scene", {.scene = "end-screen"}, 4645, 5644, true},
-        RangeCase{"the picture scenes", {.scene = "pictures"}, 500, 4644, false},
-        RangeCase{"ten seconds of a scene", {.durationMs = 10 * kSecond, .scene = "pictures"}, 500, 1200, false}));
+        RangeCase{"from a time on", Request(no, no, 10 * kSecond, no, no), 701, 5644, true},
+        RangeCase{"the first ten seconds", Request(no, no, no, no, 10 * kSecond), 1, 701, false},
+        RangeCase{"from and to", Request(no, no, 10 * kSecond, 20 * kSecond, no), 701, 1402, false},
+        RangeCase{"to past the end", Request(no, no, no, 200 * kSecond, no), 1, 5644, true},
+        RangeCase{"a scene", Request(no, no, no, no, no, "stretch"), 500, 1699, false},
+        RangeCase{"the last scene", Request(no, no, no, no, no, "end-screen"), 4645, 5644, true},
+        RangeCase{"the picture scenes", Request(no, no, no, no, no, "pictures"), 500, 4644, false},
+        RangeCase{"ten seconds of a scene", Request(no, no, no, no, 10 * kSecond, "pictures"), 500, 1200, false}));
 
 struct RefusalCase {
   const char* what;
@@ -99,15 +113,15 @@ TEST_P(RangeRefusals, SayWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, RangeRefusals,
-    testing::Values(RefusalCase{"first past the end", {.first = 6000}, "the show ends at retrace 5644 (1:20.529)"},
-                    RefusalCase{"from past the end", {.fromMs = 90 * kSecond}, "selects no frame"},
-                    RefusalCase{"first after last", {.first = 10, .last = 5}, "--first 10 comes after --last 5"},
-                    RefusalCase{"from not before to", {.fromMs = 5000, .toMs = 5000}, "is not before --to"},
-                    RefusalCase{"no duration", {.durationMs = 0}, "--duration 0"},
-                    RefusalCase{"retraces and times", {.first = 5, .fromMs = 1000}, "--first and --last count"},
-                    RefusalCase{"retraces and a scene", {.last = 5, .scene = "title"}, "--first and --last count"},
-                    RefusalCase{"to and duration", {.toMs = 5000, .durationMs = 1000}, "not both"},
-                    RefusalCase{"a scene and from", {.fromMs = 1000, .scene = "title"}, "--duration alone"}));
+    testing::Values(RefusalCase{"first past the end", Request(6000, no, no, no, no), "the show ends at retrace 5644 (1:20.529)"},
+                    RefusalCase{"from past the end", Request(no, no, 90 * kSecond, no, no), "selects no frame"},
+                    RefusalCase{"first after last", Request(10, 5, no, no, no), "--first 10 comes after --last 5"},
+                    RefusalCase{"from not before to", Request(no, no, 5000, 5000, no), "is not before --to"},
+                    RefusalCase{"no duration", Request(no, no, no, no, 0), "--duration 0"},
+                    RefusalCase{"retraces and times", Request(5, no, 1000, no, no), "--first and --last count"},
+                    RefusalCase{"retraces and a scene", Request(no, 5, no, no, no, "title"), "--first and --last count"},
+                    RefusalCase{"to and duration", Request(no, no, no, 5000, 1000), "not both"},
+                    RefusalCase{"a scene and from", Request(no, no, 1000, no, no, "title"), "--duration alone"}));
 
 TEST(Ranges, SceneNamesAreTheHelpsAndEachHasItsScene) {
   const std::vector<std::string> names = SceneNames();
@@ -191,7 +205,9 @@ TEST(OutputFrames, EverySecondRetraceIsEverySecondFrame) {
   for (uint64_t r = 1; r <= 20; ++r) {
     const auto [begin, end] = frames.OutputsOf(r);
     EXPECT_EQ(end - begin, r % 2) << r;
-    if (r % 2) EXPECT_EQ(begin, int64_t(r / 2)) << r;
+    if (r % 2) {
+      EXPECT_EQ(begin, int64_t(r / 2)) << r;
+    }
   }
 }
 

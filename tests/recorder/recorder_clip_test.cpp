@@ -22,11 +22,6 @@ class RecorderClip : public testing::Test {
   ScratchFolder folder_;
 };
 
-double Number(const std::map<std::string, std::string>& fields, const std::string& key) {
-  auto it = fields.find(key);
-  return it == fields.end() ? NAN : std::atof(it->second.c_str());
-}
-
 // The first retrace whose frame is in a frames folder.
 int FirstRetraceIn(const std::string& dir) {
   int first = 0;
