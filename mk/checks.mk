@@ -2,8 +2,10 @@
 # second build by Clang with AddressSanitizer and UBSan that runs the tests
 # again, and a fuzzer for the picture files, built in that tree.
 #
-#   make bench      the benchmarks and the whole-process figures, each beside its limit,
-#                   and the wall time of `make test` on a clean clone on two cores
+#   make bench      the benchmarks and the whole-process figures, each beside its limit
+#                   (the window's beside a reference build, BENCH_REFERENCE, and a DOS
+#                   emulator; their table goes into docs/performance.md), and the wall time of
+#                   `make test` on a clean clone on two cores
 #   make sanitize   the Clang build with the sanitizers (build-sanitize): the fast tests and the fault tests
 #   make fuzz       the picture fuzzer (build-sanitize) until stopped; FUZZ_SECONDS=N to bound it
 #   make fuzz-ci    the same for half a minute
@@ -13,6 +15,8 @@ PACKAGES_TEST += clang libclang-rt-14-dev time util-linux
 SANITIZE_DIR := build-sanitize
 FUZZ_SECONDS ?= 0
 BENCH_SHOW_DIR := $(BUILD_DIR)/bench-show
+BENCH_REFERENCE ?= 85ebe3d
+PACKAGES_BENCH := dosbox nasm
 
 TEST_TARGETS += sanitize fuzz-ci
 TEST_BUILDS += sanitize-build
@@ -21,12 +25,16 @@ NATIVE_TESTS += -LE sanitize
 
 .PHONY: bench sanitize sanitize-build fuzz fuzz-ci
 
+# The window's figures are written into docs/performance.md whether or not they meet
+# their limits; the target fails after, when one does not.
 bench: test-build
+	$(call install_missing,$(PACKAGES_BENCH))
 	rm -rf $(BENCH_SHOW_DIR) && mkdir -p $(BENCH_SHOW_DIR)
 	$(BUILD_DIR)/bin/make-pictures $(BENCH_SHOW_DIR) >/dev/null
 	cd $(BENCH_SHOW_DIR) && $(abspath $(BUILD_DIR))/bin/core_bench --benchmark_repetitions=5 \
 	  --benchmark_report_aggregates_only=true
-	bench/core/process_figures.sh $(BUILD_DIR)
+	JOBS=$(JOBS) bench/window/figures.sh $(BUILD_DIR) $(BENCH_REFERENCE); status=$$?; \
+	  bench/window/write_table.sh $(BUILD_DIR)/bench/figures.tsv docs/performance.md && exit $$status
 	bench/suite_time.sh
 
 # Clang, so that both compilers build every file with warnings as errors; the

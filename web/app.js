@@ -6,15 +6,15 @@
 // The address sets the show up as the window's options do: #t=30.5 begins
 // there (and seeks there when it changes), ?seed=N fixes the cloud, ?speed=2
 // the pace, ?paused=1 starts paused, ?loop=1 starts the show again at its end,
-// ?pc=386sx-16 gives the work that PC's speed.
+// ?pc=386sx-16 gives the work that PC's speed. The speeds and the picture
+// files are the programs' own lists, in lists.js.
 'use strict';
 
-const kSpeeds = {'1/4': 0.25, '0.25': 0.25, '1/2': 0.5, '0.5': 0.5, '1': 1, '2': 2, '4': 4, '8': 8};
 const ignore = (what, why) => console.warn(`mudpinwheel: ignoring ${what}: ${why}`);
 const settings = readSettings();
 
 // A missing or unreadable file stays out of the file system, as on a PC.
-const pictures = Promise.all(['datas1.dat', 'datas2.dat', 'datas3.dat'].map(async (name) => {
+const pictures = Promise.all(kPictureFiles.map(async (name) => {
   try {
     const response = await fetch(name);
     return [name, response.ok ? new Uint8Array(await response.arrayBuffer()) : null];
@@ -51,8 +51,9 @@ function readSettings() {
     else ignore(`seed=${seed}`, 'the seed is a whole number below 2^32');
   }
   if (speed !== null) {
-    if (speed in kSpeeds) result.speed = kSpeeds[speed];
-    else ignore(`speed=${speed}`, 'the speed is 1/4, 1/2, 1, 2, 4 or 8');
+    // A Map holds only the speeds: no name inherited from Object is one.
+    if (kSpeeds.has(speed)) result.speed = kSpeeds.get(speed);
+    else ignore(`speed=${speed}`, `the speed is ${kSpeedNames}`);
   }
   return result;
 }

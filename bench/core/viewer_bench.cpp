@@ -15,7 +15,7 @@
 namespace {
 
 Image RandomGraphicsFrame() {
-  Image frame{kGraphicsImageWidth, kScanLines, 2, std::vector<uint32_t>(size_t(kGraphicsImageWidth) * kScanLines)};
+  Image frame{kGraphicsImageWidth, kScanLines, 2, std::vector<uint32_t>(size_t(kGraphicsImageWidth) * kScanLines), {}, 0};
   std::mt19937 random(1);
   for (size_t i = 0; i < frame.pixels.size(); i += 2) frame.pixels[i] = frame.pixels[i + 1] = random() & 0xFFFFFF;
   return frame;

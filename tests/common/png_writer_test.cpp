@@ -20,7 +20,7 @@ std::vector<uint8_t> DecodeRgb(const std::vector<uint8_t>& png, int& width, int&
 }
 
 TEST(PngWriter, RgbKeepsEveryPixel) {
-  Image image{5, 3, 1, {}};
+  Image image{5, 3, 1, {}, {}, 0};
   for (uint32_t i = 0; i < 15; ++i) image.pixels.push_back(i * 0x0F1D2B + (i << 20));
   int width = 0, height = 0;
   const std::vector<uint8_t> rgb = DecodeRgb(EncodePngRgb(image), width, height);

@@ -34,7 +34,7 @@ holder=$!
 at_exit "kill $holder"
 for _ in $(seq 100); do [ -s "$work/tty" ] && break; sleep 0.05; done
 
-# name | pictures? (yes, no, or blocking: datas1.dat the terminal) | signals
+# name | pictures? (yes, no: datas1.dat missing, or blocking: datas1.dat the terminal) | signals
 # ignored from the start (- none) | standard output | what is done to it, at
 # ms after the start | exit status | output | the end: at ms after the start
 # (the recorder's time, up to 3 s late), or "soon" (within 1 s of what was
@@ -56,7 +56,13 @@ runs=()
 while IFS='|' read -r name pictures ignored stdout action at status output end err; do
   dir=$work/$name
   mkdir "$dir"
-  [ "$pictures" = no ] || cp "$work"/pictures/datas?.dat "$dir/"
+  # Without the first picture, but with the others, so that the folder is
+  # the show's and no set found beside the program is played instead.
+  if [ "$pictures" = no ]; then
+    cp "$work"/pictures/datas[23].dat "$dir/"
+  else
+    cp "$work"/pictures/datas?.dat "$dir/"
+  fi
   [ "$pictures" = blocking ] && ln -sf "$(cat "$work/tty")" "$dir/datas1.dat"
   (
     cd "$dir"

@@ -38,7 +38,7 @@ fs::path RunIntoNewDir() {
 std::vector<std::vector<uint8_t>> MakeFiles() {
   const fs::path out = RunIntoNewDir();
   std::vector<std::vector<uint8_t>> files;
-  for (const PictureFile& file : kPictureFiles) files.push_back(ReadBytes(out / file.name));
+  for (const PictureFile& file : kBuiltInPictures) files.push_back(ReadBytes(out / file.name));
   return files;
 }
 
@@ -82,8 +82,8 @@ TEST(MakePictures, FilesHaveBmpHeaders) {
 // The files hold the pictures in order, colours as B,G,R and the bottom row first.
 TEST(MakePictures, FilesHoldThePicturesBottomUp) {
   const auto files = MakeFiles();
-  for (size_t n = 0; n < kPictureFiles.size(); ++n) {
-    const Picture picture = kPictureFiles[n].make();
+  for (size_t n = 0; n < kBuiltInPictures.size(); ++n) {
+    const Picture picture = kBuiltInPictures[n].make();
     const std::vector<uint8_t>& f = files[n];
     ASSERT_EQ(f.size(), kBmpFileSize);
     // A picture whose top and bottom rows matched could not show a flip.
@@ -91,12 +91,12 @@ TEST(MakePictures, FilesHoldThePicturesBottomUp) {
     for (int i = 0; i < 256; ++i) {
       const Rgb c = picture.palette[i];
       EXPECT_EQ((std::vector<int>{f[54 + 4 * i], f[55 + 4 * i], f[56 + 4 * i]}), (std::vector<int>{c.b, c.g, c.r}))
-          << kPictureFiles[n].name << " colour " << i;
+          << kBuiltInPictures[n].name << " colour " << i;
     }
     for (int y = 0; y < kH; ++y)
       ASSERT_TRUE(std::equal(picture.pixels.begin() + y * kW, picture.pixels.begin() + (y + 1) * kW,
                              f.begin() + kBmpPixelOffset + (kH - 1 - y) * kW))
-          << kPictureFiles[n].name << " row " << y;
+          << kBuiltInPictures[n].name << " row " << y;
   }
 }
 
@@ -154,7 +154,7 @@ TEST(MakePictures, ExitStatuses) {
 // blanks the screen in the first picture's, and the hold shows the others'.
 // The first picture's is the colour of the top of its sky.
 TEST(MakePictures, ColourZeroIsAColourOfThePicture) {
-  for (const PictureFile& file : kPictureFiles) {
+  for (const PictureFile& file : kBuiltInPictures) {
     const Picture picture = file.make();
     auto isZero = [&](uint8_t index) {
       const Rgb a = picture.palette[index], b = picture.palette[0];
@@ -162,7 +162,7 @@ TEST(MakePictures, ColourZeroIsAColourOfThePicture) {
     };
     EXPECT_TRUE(std::any_of(picture.pixels.begin(), picture.pixels.end(), isZero)) << file.name;
   }
-  const Picture city = kPictureFiles[0].make();
+  const Picture city = kBuiltInPictures[0].make();
   std::map<uint8_t, int> topRow;
   for (int x = 0; x < kW; ++x) ++topRow[city.At(x, 0)];
   const auto sky = std::max_element(topRow.begin(), topRow.end(), [](auto& a, auto& b) { return a.second < b.second; });

@@ -145,7 +145,7 @@ TEST(PictureSet, TwoRunsAtOnceNeverLeaveAMix) {
   for (int round = 0; round < 8; ++round) {
     ASSERT_EQ(std::system(both.c_str()), 0);
     std::string owners;
-    for (const PictureFile& file : kPictureFiles) {
+    for (const PictureFile& file : kBuiltInPictures) {
       const Picture picture = ReadPictureFile(dir / "out" / file.name);
       owners += picture.palette[picture.At(kW / 2, kH / 2)].r > 100 ? 'r' : 'b';
     }
@@ -179,13 +179,13 @@ TEST(PictureSet, ARunWaitsForAnotherRunsSetToBeInPlace) {
     if (!waits) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_TRUE(waits) << "the run did not wait for the folder";
-  for (const PictureFile& file : kPictureFiles) {
+  for (const PictureFile& file : kBuiltInPictures) {
     EXPECT_EQ(fs::file_size(dir / "out" / file.name), kBmpFileSize) << file.name;
   }
   EXPECT_EQ(ReadBytes(dir / "out/datas1.dat"), builtIn);
   ::close(folder);
   for (int i = 0; i < 1000 && ::kill(run, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  for (const PictureFile& file : kPictureFiles) {
+  for (const PictureFile& file : kBuiltInPictures) {
     const Picture picture = ReadPictureFile(dir / "out" / file.name);
     EXPECT_GT(picture.palette[picture.At(kW / 2, kH / 2)].r, 100) << file.name << " is the new run's";
   }
@@ -199,7 +199,7 @@ TEST(PictureSet, AMissingFolderIsMadeButNotItsParent) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{"new"}, {"--from", "red.png", "new2"}}) {
     const ToolResult result = RunTool(args, dir);
     EXPECT_EQ(result.status, 0) << result.err;
-    for (const PictureFile& file : kPictureFiles) {
+    for (const PictureFile& file : kBuiltInPictures) {
       EXPECT_EQ(fs::file_size(dir / args.back() / file.name), kBmpFileSize) << args.back() << "/" << file.name;
     }
   }
@@ -212,8 +212,8 @@ TEST(PictureSet, AMissingFolderIsMadeButNotItsParent) {
 TEST(PictureSet, FewerImagesAreCompletedWithTheBuiltInPicturesOrThoseThere) {
   const fs::path dir = TestDir();
   WritePng(dir / "red.png", Filled({200, 0, 0, 255}));
-  const std::vector<uint8_t> pinwheel = EncodeBmp(kPictureFiles[1].make());
-  const std::vector<uint8_t> windmill = EncodeBmp(kPictureFiles[2].make());
+  const std::vector<uint8_t> pinwheel = EncodeBmp(kBuiltInPictures[1].make());
+  const std::vector<uint8_t> windmill = EncodeBmp(kBuiltInPictures[2].make());
 
   ToolResult result = RunTool({"--from", "red.png", "out"}, dir);
   ASSERT_EQ(result.status, 0) << result.err;

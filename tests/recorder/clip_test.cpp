@@ -241,7 +241,11 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Layouts,
 // --- scaling by whole pixels
 
 Image Lines(int width, int height, int dotsPerPixel) {
-  Image image{width, height, dotsPerPixel, std::vector<uint32_t>(size_t(width) * height)};
+  Image image;
+  image.width = width;
+  image.height = height;
+  image.dotsPerPixel = dotsPerPixel;
+  image.pixels.resize(size_t(width) * height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) image.pixels[size_t(y) * width + x] = uint32_t(y << 12 | x);
   }

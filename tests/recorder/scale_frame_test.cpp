@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Axis,
 // A ScanOut-like image of random colours; graphics images have pixels two dots wide.
 Image RandomImage(int width, unsigned seed) {
   const int dots = width == kGraphicsImageWidth ? 2 : 1;
-  Image image{width, kScanLines, dots, std::vector<uint32_t>(size_t(width) * kScanLines)};
+  Image image{width, kScanLines, dots, std::vector<uint32_t>(size_t(width) * kScanLines), {}, 0};
   std::srand(seed);
   for (size_t i = 0; i < image.pixels.size(); i += dots) {
     uint32_t colour = uint32_t(std::rand()) & 0xFFFFFF;
@@ -108,7 +108,7 @@ class Uniform : public testing::TestWithParam<UniformCase> {};
 TEST_P(Uniform, ColourStaysTheSame) {
   const UniformCase& c = GetParam();
   Image source{c.sourceWidth, kScanLines, c.sourceWidth == kGraphicsImageWidth ? 2 : 1,
-               std::vector<uint32_t>(size_t(c.sourceWidth) * kScanLines, 0x7F30C1)};
+               std::vector<uint32_t>(size_t(c.sourceWidth) * kScanLines, 0x7F30C1), {}, 0};
   Image out;
   FrameScaler(c.width, c.height).Scale(source, out);
   ASSERT_EQ(out.pixels.size(), size_t(c.width) * c.height);
@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WindowSizes,
 // a * w + b * (256 - w) with w the first tap's weight in 1/256.
 TEST(FrameScaler, BlendsOfTwoLinesAreTheSameBitsInEveryColumn) {
   const int width = 321, height = kScanLines;  // doubled to 642: rows end in two pixels of the plain path
-  Image source{width, height, 1, std::vector<uint32_t>(size_t(width) * height)};
+  Image source{width, height, 1, std::vector<uint32_t>(size_t(width) * height), {}, 0};
   std::srand(4);
   for (uint32_t& p : source.pixels) p = uint32_t(std::rand()) & 0xFFFFFF;
   Image out;
@@ -209,3 +209,97 @@ TEST(FrameScaler, BlendsOfTwoLinesAreTheSameBitsInEveryColumn) {
   }
   EXPECT_GT(blended, 100);
 }
+
+namespace {
+
+// A frame drawn into the same memory after another: only the rows of the
+// changed lines are written, and the result is what scaling the new frame
+// whole gives, at every kind of size (exact rows, blends of two lines, of
+// more), whichever lines turn equal to their neighbours or stop being so.
+class Changes : public testing::TestWithParam<WindowCase> {};
+
+// A ScanOut-like frame: in the 256-colour mode each row drawn twice.
+Image RowsDrawnTwice(int width, unsigned seed) {
+  Image image = RandomImage(width, seed);
+  if (image.dotsPerPixel == 2) {
+    for (int y = 1; y < kScanLines; y += 2) {
+      std::copy_n(&image.pixels[size_t(y - 1) * width], width, &image.pixels[size_t(y) * width]);
+    }
+  }
+  return image;
+}
+
+void SetLine(Image& image, int y, const Image& from, int fromY) {
+  std::copy_n(&from.pixels[size_t(fromY) * image.width], image.width, &image.pixels[size_t(y) * image.width]);
+}
+
+std::vector<uint8_t> LinesThatDiffer(const Image& a, const Image& b) {
+  std::vector<uint8_t> changed(size_t(a.height));
+  for (int y = 0; y < a.height; ++y) {
+    changed[size_t(y)] = !std::equal(&a.pixels[size_t(y) * a.width], &a.pixels[size_t(y + 1) * a.width],
+                                     &b.pixels[size_t(y) * b.width]);
+  }
+  return changed;
+}
+
+TEST_P(Changes, RedrawOnlyTheChangedRowsAndMatchAWholeScale) {
+  const WindowCase& c = GetParam();
+  const Image first = RowsDrawnTwice(c.sourceWidth, 5), other = RandomImage(c.sourceWidth, 6);
+  Image second = first;
+  SetLine(second, 10, other, 10);    // one line of a pair
+  SetLine(second, 50, other, 50);    // a pair together
+  SetLine(second, 51, other, 50);
+  SetLine(second, 201, second, 200);  // equal to the line above, now
+  SetLine(second, 399, other, 399);  // the last
+  Image third = second;
+  SetLine(third, 200, other, 200);  // the line that 201 equalled: 201 is its own again
+  SetLine(third, 10, first, 10);    // back as it was
+
+  FrameScaler scaler(c.width, c.height);
+  std::vector<uint32_t> out(size_t(c.width) * c.height, 0xABCDEF);
+  scaler.ScaleChanges(first, std::vector<uint8_t>(kScanLines, 1), out.data(), size_t(c.width));
+  const Image* previous = &first;
+  for (const Image* frame : {&second, &third, &third}) {
+    Image whole, before;
+    FrameScaler(c.width, c.height).Scale(*frame, whole);
+    FrameScaler(c.width, c.height).Scale(*previous, before);
+    scaler.ScaleChanges(*frame, LinesThatDiffer(*previous, *frame), out.data(), size_t(c.width));
+    ASSERT_EQ(out, whole.pixels);
+    std::vector<bool> written(size_t(c.height));
+    for (const FrameScaler::Rows& run : scaler.Written()) {
+      ASSERT_LT(run.begin, run.end);
+      for (int y = run.begin; y < run.end; ++y) written[size_t(y)] = true;
+    }
+    int count = 0;
+    for (int y = 0; y < c.height; ++y) {
+      count += written[size_t(y)];
+      const bool differs = !std::equal(&whole.pixels[size_t(y) * c.width], &whole.pixels[size_t(y + 1) * c.width],
+                                       &before.pixels[size_t(y) * c.width]);
+      EXPECT_TRUE(!differs || written[size_t(y)]) << "row " << y << " changed, not reported";
+    }
+    // A few lines changed: a few rows each (at most three source lines an output row).
+    EXPECT_LE(count, frame == previous ? 0 : 8 * (c.height + kScanLines - 1) / kScanLines + 16);
+    previous = frame;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Changes,
+                         testing::Values(WindowCase{640, 960, 720}, WindowCase{640, 1440, 1080},
+                                         WindowCase{640, 1600, 1200}, WindowCase{720, 960, 720},
+                                         WindowCase{720, 1440, 1080}, WindowCase{640, 333, 250}));
+
+TEST(FrameScaler, ANewSizeOfFrameIsDrawnWhole) {
+  FrameScaler scaler(960, 720);
+  std::vector<uint32_t> out(960 * 720);
+  scaler.ScaleChanges(RandomImage(kGraphicsImageWidth, 7), std::vector<uint8_t>(kScanLines, 1), out.data(), 960);
+  const Image text = RandomImage(kTextImageWidth, 8);
+  scaler.ScaleChanges(text, std::vector<uint8_t>(kScanLines, 0), out.data(), 960);  // nothing said to change
+  Image whole;
+  FrameScaler(960, 720).Scale(text, whole);
+  EXPECT_EQ(out, whole.pixels);
+  ASSERT_EQ(scaler.Written().size(), 1u);
+  EXPECT_EQ(scaler.Written()[0].begin, 0);
+  EXPECT_EQ(scaler.Written()[0].end, 720);
+}
+
+}  // namespace

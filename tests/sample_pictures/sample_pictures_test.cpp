@@ -14,7 +14,7 @@ namespace {
 TEST(SamplePictures, ShowUprightInTheirOwnColours) {
   TestMachine machine;
   ScratchFolder folder;
-  for (const PictureFile& file : kPictureFiles) {
+  for (const PictureFile& file : kBuiltInPictures) {
     Picture picture = file.make();
     std::vector<uint8_t> bytes = EncodeBmp(picture);
     WriteFile(file.name, std::string(bytes.begin(), bytes.end()));

@@ -19,6 +19,7 @@
 #include "machine/scanout/scanout.h"
 #include "pictures/pulse_scene.h"
 #include "pictures/stretch_scene.h"
+#include "show/run_show.h"
 #include "show/state/show_state.h"
 #include "support/picture_files.h"
 #include "support/test_machine.h"
@@ -467,5 +468,78 @@ TEST_F(SceneLines, TheWobbleFramesAreThoseOfTheStateAtTheirRetrace) {
   EXPECT_EQ(checked, std::count_if(lines.begin(), lines.end(),
                                    [](const std::string& l) { return l.find(" retrace ") != std::string::npos; }));
 }
+
+}  // namespace
+
+namespace {
+
+// A line marked as a repeat is the line above, dot for dot, in every frame
+// of the show, however the frames are drawn (all at once, or a few lines at
+// a time on a period PC); a 256-colour row's second scan line is marked, the
+// scan lines of a text row are not. A frame of the version before is that
+// frame, dot for dot: a frame that nothing changed is not drawn again.
+class FrameMarks : public testing::TestWithParam<const char*> {};
+
+class CheckingSink : public FrameSink {
+ public:
+  void OnRetrace(uint64_t retrace, Ticks, const Image* frame) override {
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->repeats.size(), size_t(frame->height)) << "frame " << retrace;
+    int marked = 0;
+    for (int y = 0; y < frame->height; ++y) {
+      if (!frame->Repeats(y)) continue;
+      ++marked;
+      ASSERT_GT(y, 0);
+      const uint32_t* line = &frame->pixels[size_t(y) * frame->width];
+      ASSERT_TRUE(std::equal(line, line + frame->width, line - frame->width)) << "frame " << retrace << " line " << y;
+    }
+    if (frame->dotsPerPixel == 2) mostMarkedGraphics = std::max(mostMarkedGraphics, marked);
+    if (frame->dotsPerPixel == 2 && marked >= kScanLines / 2 - 2) ++doubledGraphics;
+    if (frame->dotsPerPixel == 1 && marked == 0) ++unmarkedText;
+    ++frames;
+    ASSERT_NE(frame->version, 0u);
+    if (frame->version == previous.version) {
+      // Kept: the picture before, and, where nothing changes between the
+      // last line and the retrace (no work takes time), what the state
+      // shows, drawn afresh.
+      ++kept;
+      ASSERT_TRUE(frame->pixels == previous.pixels) << "frame " << retrace << " kept its version, not its picture";
+      if (drawnAtRetrace) {
+        Image fresh;
+        ScanOut(CurrentState().vga, fresh, retrace);
+        ASSERT_TRUE(fresh.pixels == frame->pixels) << "frame " << retrace << " kept, though the state shows another";
+      }
+    } else {
+      previous = *frame;
+    }
+  }
+  bool drawnAtRetrace = false;
+  int frames = 0, doubledGraphics = 0, mostMarkedGraphics = 0, unmarkedText = 0, kept = 0;
+  Image previous;
+};
+
+TEST_P(FrameMarks, RepeatsAreTheLineAboveAndAVersionItsPicture) {
+  ScratchFolder folder;
+  folder.WriteSamplePictures();
+  CheckingSink sink;
+  sink.drawnAtRetrace = std::string(GetParam()) == "instant";
+  std::string console;
+  Machine machine{std::make_unique<ShowState>()};
+  MachineOnThread bound{machine};
+  MachineConfig config;
+  config.pc = FindPcProfile(GetParam());
+  config.sink = &sink;
+  config.seed = 1;
+  config.console = &console;
+  StartMachine(config);
+  EXPECT_EQ(EndStatusOf([] { RunShow(); }), 0);
+  EXPECT_GT(sink.frames, 5000);
+  EXPECT_GT(sink.doubledGraphics, 1000);    // the rows drawn twice, most of the show
+  EXPECT_GE(sink.mostMarkedGraphics, 300);  // stretched rows, drawn more often
+  EXPECT_GT(sink.unmarkedText, 500);        // the end screen's scan lines all differ
+  EXPECT_GT(sink.kept, 1000);               // still pictures: the title, the pictures shown
+}
+
+INSTANTIATE_TEST_SUITE_P(Pcs, FrameMarks, testing::Values("instant", "386sx-16"));
 
 }  // namespace

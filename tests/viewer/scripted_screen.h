@@ -48,8 +48,10 @@ class ScriptedScreen : public ViewerScreen {
     return "clip-" + std::to_string(clips.size()) + ".mp4";
   }
   WallClock::time_point Now() const override { return now_; }
+  double RefreshRate() const override { return refresh; }
 
   std::vector<Shown> shown;
+  double refresh = 0;  // Hz
   std::function<ViewerInputs()> script;
   WallClock::duration presentCost = 0ns;
   int waits = 0;

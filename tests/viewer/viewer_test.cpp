@@ -163,6 +163,45 @@ TEST_F(ViewerTest, AtEightTimesTheFramesShownAreTheShowsInOrderAndItEndsTheSame)
   for (const Shown& s : screen.shown) ASSERT_TRUE(s.pixels == reference.at(s.retrace)) << s.retrace;
 }
 
+// On a display of a known refresh rate, at most one frame a refresh is
+// presented, each the show's own; without one, every frame that changed.
+struct RefreshCase {
+  double hertz, speed;
+  size_t least, most;  // frames presented in the 2 s (of the show) from 28 s, where every frame changes
+};
+
+class ViewerRefresh : public ViewerTest, public testing::WithParamInterface<RefreshCase> {};
+
+TEST_P(ViewerRefresh, AtMostOneFrameARefreshIsPresented) {
+  const RefreshCase& c = GetParam();
+  screen.refresh = c.hertz;
+  const uint64_t from = uint64_t(28 * kRetracesPerSecond), to = from + uint64_t(2 * kRetracesPerSecond);
+  screen.script = [&] { return viewer.Retrace() >= to ? Do(ViewerAction::kQuit) : ViewerInputs{}; };
+  Play(false, 28, c.speed);
+  std::vector<const Shown*> inside;
+  std::set<uint64_t> retraces;
+  for (const Shown& s : screen.shown) {
+    if (s.retrace > from && s.retrace <= to) inside.push_back(&s), retraces.insert(s.retrace);
+  }
+  EXPECT_GE(inside.size(), c.least);
+  EXPECT_LE(inside.size(), c.most);
+  if (c.hertz > 0) {
+    const double period = 1e9 / c.hertz;
+    for (size_t i = 1; i < inside.size(); ++i) {
+      const auto refresh = [&](const Shown* s) { return std::floor(double(s->at.time_since_epoch().count()) / period); };
+      ASSERT_GT(refresh(inside[i]), refresh(inside[i - 1])) << "two frames in one refresh, at " << inside[i]->retrace;
+    }
+  }
+  const auto reference = ReferenceFrames(retraces);
+  for (const Shown* s : inside) ASSERT_TRUE(s->pixels == reference.at(s->retrace)) << s->retrace;
+}
+
+// 140 retraces in the 2 s: all of them, then one a refresh at 60 Hz (120),
+// at 30 Hz (60), and at 60 Hz four times as fast (the 2 s last 0.5 s: 30).
+INSTANTIATE_TEST_SUITE_P(Rates, ViewerRefresh,
+                         testing::Values(RefreshCase{0, 1, 139, 141}, RefreshCase{60, 1, 118, 121},
+                                         RefreshCase{30, 1, 58, 61}, RefreshCase{60, 4, 28, 31}));
+
 // A seek past the end, the next-scene key in the last scene, a click at the
 // seek bar's end and End all show the end paused; playing on ends the show.
 TEST_F(ViewerTest, EveryWayToTheEndShowsItPausedAndPlayingOnEndsTheShow) {
@@ -206,6 +245,49 @@ TEST_F(ViewerTest, SeekBarPositionsOutsideTheBarAreClampedAndNoNumberIsIgnored) 
   EXPECT_EQ(Play(true, 20), 255);
   const uint64_t start = uint64_t(std::llround(20 * kRetracesPerSecond));
   EXPECT_EQ(shownAtEachInput, (std::vector<uint64_t>{start, start, 1, viewer.Timeline().lastRetrace}));
+}
+
+// Several seeks handled in one batch of input (keys pressed faster than the
+// frames come) go on from one another: two steps are two, not one or more.
+TEST_F(ViewerTest, SeeksInOneBatchOfInputAddUp) {
+  const ShowTimeline timeline = Measured();
+  const uint64_t start = uint64_t(std::llround(30 * kRetracesPerSecond));
+  const uint64_t step = uint64_t(std::llround(5 * kRetracesPerSecond));
+  // The scenes around the start: the two after it, and the two it is well into.
+  std::vector<uint64_t> after, before;
+  for (const SceneMark& scene : timeline.scenes) {
+    if (scene.retrace > start) after.push_back(scene.retrace);
+    else before.push_back(scene.retrace);
+  }
+  ASSERT_GE(after.size(), 2u);
+  ASSERT_GE(before.size(), 2u);
+  ASSERT_LE(before.back() + 70, start) << "the start must lie well into its scene";
+  const uint64_t half = uint64_t(std::llround(0.5 * double(timeline.lastRetrace)));
+  const ViewerInput forward{ViewerAction::kSeekForward}, back{ViewerAction::kSeekBack};
+  const ViewerInput next{ViewerAction::kNextScene}, previous{ViewerAction::kPreviousScene};
+  const ViewerInput stepBack{ViewerAction::kStepBack}, toHalf{ViewerAction::kSeekTo, 0.5};
+  const struct {
+    const char* what;
+    ViewerInputs batch;
+    uint64_t shown;
+  } cases[] = {
+      {"two steps forward", {forward, forward}, start + 2 * step},
+      {"three steps back", {back, back, back}, start - 3 * step},
+      {"forward and back", {forward, back}, start},
+      {"two next scenes", {next, next}, after[1]},
+      {"two previous scenes", {previous, previous}, before[before.size() - 2]},
+      {"next scene and a step back", {next, back}, after[0] - step},
+      {"two frame steps back", {stepBack, stepBack}, start - 2},
+      {"the bar's middle and a step forward", {toHalf, forward}, half + step},
+  };
+  for (const auto& c : cases) {
+    ScriptedScreen screen;
+    Viewer viewer(screen);
+    screen.script = ThenQuit(viewer, start, c.batch);
+    EXPECT_EQ(viewer.Play(Settings(true, Seconds(start))), 255) << c.what;
+    ASSERT_FALSE(screen.shown.empty()) << c.what;
+    EXPECT_EQ(screen.shown.back().retrace, c.shown) << c.what;
+  }
 }
 
 // Esc closes the help and the inspector first, then leaves fullscreen, and

@@ -8,7 +8,7 @@ const path = require('node:path');
 const {after, before, test} = require('node:test');
 const zlib = require('node:zlib');
 const {chromium} = require('playwright-core');
-const {serve} = require('./static_server');
+const {serve} = require('../../tools/page-server/page_server');
 
 const buildDir = process.env.MUD_BUILD_DIR;
 const webDir = path.join(buildDir, 'web');
@@ -19,6 +19,8 @@ const kSeekRetraces = Math.round(5 * kRetraceHz);  // the arrow keys' 5 s
 const kSeed = 7;
 const kStretchRetrace = 800, kCyclingRetrace = 2300;
 const kErrorReport = 'Runtime error 002 at 0000:0A3C.';
+// The PCs the programs know, in their order.
+const kPcNames = ['instant', '386sx-16', '386sx-16-floppy', '486dx2-66', '486dx2-66-isa', 'pentium-100'];
 
 let browser, server;
 
@@ -404,6 +406,19 @@ test('bad address settings are ignored with a warning each', async () => {
   await page.close();
 });
 
+// Names that every JavaScript object has are no speed and no PC either.
+for (const name of ['__proto__', 'toString', 'constructor', 'hasOwnProperty', '']) {
+  test(`speed=${name} and pc=${name} are ignored with a warning, the show at 1 on the instant PC`, async () => {
+    const {page, warnings} = await openPage(`/?seed=${kSeed}&speed=${name}&pc=${name}`);
+    await page.waitForFunction(() => window.mud.presents.length > 0);
+    assert.deepStrictEqual(warnings.filter((w) => /ignoring/.test(w)).sort(),
+                           [`mudpinwheel: ignoring pc=${name}: the PC is one of ${kPcNames.join(', ')}`,
+                            `mudpinwheel: ignoring speed=${name}: the speed is 1/4, 1/2, 1, 2, 4 or 8`]);
+    assert.strictEqual(await page.evaluate(() => window.mud.speed), 1);
+    await page.close();
+  });
+}
+
 test('a new #t= in the address seeks there', async () => {
   const {page} = await openPage(pausedAt(100));
   await shownPaused(page, 100);
@@ -507,7 +522,7 @@ test('the speed and the PC are chosen from lists of the programs\' own', async (
   await page.waitForFunction(() => window.mud.presents.length > 0);
   const options = (id) => page.evaluate((id) => [...document.getElementById(id).options].map((o) => o.value), id);
   assert.deepStrictEqual((await options('speed')).map(Number), [0.25, 0.5, 1, 2, 4, 8]);
-  assert.deepStrictEqual(await options('pc'), ['instant', '386sx-16', '486dx2-66', 'pentium-100']);
+  assert.deepStrictEqual(await options('pc'), kPcNames);
   await page.selectOption('#speed', '4');
   await page.waitForFunction(() => window.mud.speed === 4);
   await page.keyboard.press('[');  // the list follows the keys

@@ -19,7 +19,7 @@ class Screenshots : public testing::Test {
     dir_ = fs::path(testing::TempDir()) / ("screenshot_test_" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    frame_ = Image{8, 6, 1, std::vector<uint32_t>(48, 0x336699)};
+    frame_ = Image{8, 6, 1, std::vector<uint32_t>(48, 0x336699), {}, 0};
   }
   void TearDown() override { fs::remove_all(dir_); }
 

@@ -35,7 +35,7 @@ bool CheckFolder(const std::string& dir, std::string& error) {
 
 int WriteBuiltIn(const std::string& dir) {
   std::vector<Picture> pictures;
-  for (const PictureFile& file : kPictureFiles) pictures.push_back(file.make());
+  for (const PictureFile& file : kBuiltInPictures) pictures.push_back(file.make());
   try {
     WritePictureSet(dir, pictures);
   } catch (const OutputFailure& failure) {
@@ -71,7 +71,7 @@ int WriteConverted(const Options& options) {
   // What was made: 73 if standard output cannot take it, as the report is lost.
   std::string report;
   for (size_t i = 0; i < sources.size(); ++i) {
-    const std::string name = kPictureFiles[i].name;
+    const std::string name = kBuiltInPictures[i].name;
     switch (sources[i]) {
       case PictureSource::kMade:
         report += name + " from " + options.images[i] + ": " + converted[i].summary + "\n";

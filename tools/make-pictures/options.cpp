@@ -4,12 +4,16 @@
 #include <string>
 
 #include "app/common/command_line.h"
+#include "app/common/picture_files.h"
+#include "app/common/shared_options.h"
 
 const std::string kUsage =
     "usage: make-pictures DIR\n"
     "       make-pictures [options] --from IMAGE... DIR\n"
     "       make-pictures [--size WxH] --to-png FILE OUT.png\n"
-    "Writes the show's picture files datas1.dat, datas2.dat and datas3.dat into\n"
+    "Writes the show's picture files " +
+    PictureFileNames() +
+    " into\n"
     "the folder DIR: the three built-in pictures, or up to three PNG, JPEG or GIF\n"
     "images of your own, converted in that order, each for its scene: the first\n"
     "is stretched, the second recoloured by the turning rainbow (its palette is\n"
@@ -119,18 +123,15 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
                options.convert.pulseColour = colour;
                return true;
              })
-      .Flag("--no-upscale", options.convert.noUpscale)
-      .Value("--size", DescribeSizes(kSizes), [&](const std::string& text) {
-        FrameSize size;
-        if (!ParseSize(text, kSizes, size)) return false;
-        options.width = size.width;
-        return true;
-      });
+      .Flag("--no-upscale", options.convert.noUpscale);
+  std::optional<FrameSize> size;
+  AddSizeOption(line, kSizes, size);
   for (const char* converting : {"--fit", "--dither", "--pulse-colour", "--no-upscale"}) {
     line.Needs(converting, {"--from"});
   }
   line.Needs("--size", {"--to-png"});
   if (!line.Parse(argc, argv, error)) return false;
+  if (size) options.width = size->width;
   options.help = line.Help();
   options.version = line.Version();
   if (from && toPng) {

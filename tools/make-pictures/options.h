@@ -8,7 +8,7 @@
 
 struct Options {
   enum class Mode { kBuiltIn, kFrom, kToPng } mode = Mode::kBuiltIn;
-  std::vector<std::string> images;  // --from: one to three, for datas1.dat, datas2.dat, datas3.dat
+  std::vector<std::string> images;  // --from: one to three, for the picture files in order
   std::string dir;                  // where the picture files go
   ConvertSettings convert;
   std::string pictureFile, pngFile;  // --to-png

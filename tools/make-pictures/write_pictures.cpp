@@ -50,7 +50,7 @@ class PictureFolder {
     fd_ = -1;
     if (made_) ::rmdir(dir_.c_str());
     made_ = false;
-    throw OutputFailure{"cannot write " + Path(kPictureFiles[0].name) + ": " + why};
+    throw OutputFailure{"cannot write " + Path(kBuiltInPictures[0].name) + ": " + why};
   }
 
   std::string dir_;
@@ -64,8 +64,8 @@ std::array<PictureSource, 3> WritePictureSet(const std::string& dir, const std::
   PictureFolder folder(dir);
   std::array<PictureSource, 3> sources;
   std::vector<std::unique_ptr<OutputFile>> files;
-  for (size_t i = 0; i < kPictureFiles.size(); ++i) {
-    const PictureFile& file = kPictureFiles[i];
+  for (size_t i = 0; i < kBuiltInPictures.size(); ++i) {
+    const PictureFile& file = kBuiltInPictures[i];
     sources[i] = i < made.size()           ? PictureSource::kMade
                  : folder.Holds(file.name) ? PictureSource::kKept
                                            : PictureSource::kBuiltIn;
@@ -83,7 +83,7 @@ std::array<PictureSource, 3> WritePictureSet(const std::string& dir, const std::
 void WriteShownPng(const ShownPicture& shown, const std::string& pngFile) {
   std::vector<uint8_t> png;
   if (shown.width) {
-    png = EncodePngRgb(Image{shown.width, shown.height, 1, shown.frame});
+    png = EncodePngRgb(Image{shown.width, shown.height, 1, shown.frame, {}, 0});
   } else {
     PngColours colours;
     for (int i = 0; i < 256; ++i)

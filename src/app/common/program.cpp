@@ -34,8 +34,6 @@ int RunProgram(const char* name, int argc, char** argv, int (*run)(int argc, cha
   }
 }
 
-const char* ProgramName() { return programName; }
-
 bool StandardOutputWasClosed() { return standardOutputClosed; }
 
 void Report(const std::string& message) { std::fprintf(stderr, "%s: %s\n", programName, OneLine(message).c_str()); }

@@ -17,9 +17,6 @@ struct ProgramSetup {
 // ("NAME: out of memory", "NAME: internal error: ...").
 int RunProgram(const char* name, int argc, char** argv, int (*run)(int argc, char** argv), ProgramSetup setup = {});
 
-// The running program's name, as given to RunProgram.
-const char* ProgramName();
-
 // Whether standard output was closed when the program started (it is
 // /dev/null now).
 bool StandardOutputWasClosed();

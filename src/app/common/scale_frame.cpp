@@ -1,6 +1,7 @@
 #include "app/common/scale_frame.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -23,12 +24,6 @@ uint32_t Blend(const FrameScaler::Tap* tap, const FrameScaler::Tap* end, const u
   return (r >> 16) << 16 | (g >> 16) << 8 | b >> 16;
 }
 
-}  // namespace
-
-uint32_t MixWeight(uint32_t weight) { return (weight + 128) >> 8; }
-
-namespace {
-
 // a * w + b * (1 - w) for each 8-bit channel, with w in 1/256 (from the
 // taps' 1/65536): a blend of two lines, the smooth stage's usual case.
 // Red and blue share one product, 16 bits apart: no sum reaches 2^16.
@@ -39,11 +34,35 @@ inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) {
   return rb | g;
 }
 
+// Output rows are written once and read next by someone else (the X
+// server, an encoder): stored past the caches (SSE2's streaming stores), so
+// that writing them neither reads their memory in first nor pushes out the
+// widened lines they are made from. The first pixels up to 16-byte
+// alignment are plain stores.
+size_t UnalignedPixels(const uint32_t* out, size_t n) {
+  return std::min(n, (16 - reinterpret_cast<uintptr_t>(out) % 16) % 16 / sizeof(uint32_t));
+}
+
+void StoreLine(uint32_t* out, const uint32_t* line, size_t n) {
+  size_t x = 0;
+#if defined(__SSE2__)
+  if (reinterpret_cast<uintptr_t>(out) % sizeof(uint32_t) == 0) {
+    for (const size_t head = UnalignedPixels(out, n); x < head; ++x) out[x] = line[x];
+    for (; x + 4 <= n; x += 4) {
+      _mm_stream_si128(reinterpret_cast<__m128i*>(out + x),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + x)));
+    }
+  }
+#endif
+  std::memcpy(out + x, line + x, (n - x) * sizeof(uint32_t));
+}
+
 // A whole line of Mix; eight channels at a time where the processor has
 // SSE2 (every x86-64), with the same result.
 void MixLines(const uint32_t* a, const uint32_t* b, uint32_t w, uint32_t* out, size_t n) {
   size_t x = 0;
 #if defined(__SSE2__)
+  for (const size_t head = UnalignedPixels(out, n); x < head; ++x) out[x] = Mix(a[x], b[x], w);
   const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128);
   const __m128i wa = _mm_set1_epi16(int16_t(w)), wb = _mm_set1_epi16(int16_t(256 - w));
   auto mix = [&](__m128i a16, __m128i b16) {
@@ -56,13 +75,22 @@ void MixLines(const uint32_t* a, const uint32_t* b, uint32_t w, uint32_t* out, s
     const __m128i low = mix(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero));
     const __m128i high = mix(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero));
     // The unused top byte of each pixel is zero in both and stays zero.
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(low, high));
+    _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(low, high));
   }
 #endif
   for (; x < n; ++x) out[x] = Mix(a[x], b[x], w);
 }
 
+// The streaming stores done before anyone reads the rows.
+void Fence() {
+#if defined(__SSE2__)
+  _mm_sfence();
+#endif
+}
+
 }  // namespace
+
+uint32_t MixWeight(uint32_t weight) { return (weight + 128) >> 8; }
 
 FrameScaler::Axis ScaleAxis(int size, int outSize) {
   // Source pixel s is repeated `repeat` times into an intermediate of n pixels,
@@ -96,8 +124,8 @@ FrameScaler::Axis ScaleAxis(int size, int outSize) {
   return axis;
 }
 
-void FrameScaler::Prepare(const Image& source) {
-  if (source.width == sourceWidth_ && source.height == sourceHeight_ && source.dotsPerPixel == step_) return;
+bool FrameScaler::Prepare(const Image& source) {
+  if (source.width == sourceWidth_ && source.height == sourceHeight_ && source.dotsPerPixel == step_) return false;
   sourceWidth_ = source.width;
   sourceHeight_ = source.height;
   step_ = source.dotsPerPixel;
@@ -105,7 +133,7 @@ void FrameScaler::Prepare(const Image& source) {
   rows_ = ScaleAxis(source.height, height_);
   mixes_.clear();
   edges_.clear();
-  if (columns_.exact || !columns_.pairs) return;
+  if (columns_.exact || !columns_.pairs) return true;
   for (int x = 0; x < width_; ++x) {
     const Tap* tap = &columns_.taps[columns_.first[x]];
     const bool two = columns_.first[x + 1] - columns_.first[x] == 2;
@@ -114,20 +142,94 @@ void FrameScaler::Prepare(const Image& source) {
     mixes_.push_back(mix);
     if (two && mix.weight < 256) edges_.push_back(mix);
   }
+  FindBlocks();
+  return true;
 }
+
+// Where each source pixel's outputs begin, when every pixel has at least
+// three and no more than kBlockSpan (enlarging, at least 3 times).
+void FrameScaler::FindBlocks() {
+  blocks_.clear();
+  const int pixels = sourceWidth_ / step_;
+  if (width_ < 3 * pixels) return;
+  for (int x = 0; x < width_; ++x) {
+    const uint32_t pixel = mixes_[size_t(x)].a / uint32_t(step_);
+    if (pixel == blocks_.size()) blocks_.push_back(x);
+  }
+  bool fits = int(blocks_.size()) == pixels;
+  for (size_t p = 0; fits && p < blocks_.size(); ++p) {
+    const int next = p + 1 < blocks_.size() ? blocks_[p + 1] : width_;
+    fits = next - blocks_[p] <= kBlockSpan;
+  }
+  if (!fits) blocks_.clear();
+}
+
+namespace {
+
+// Each of `pixels` source pixels (`step` dots apart) `kRepeat` times: a
+// fixed count, so that the compiler unrolls it.
+template <int kRepeat>
+void RepeatPixels(const uint32_t* line, size_t step, int pixels, uint32_t* out) {
+  for (int s = 0; s < pixels; ++s, out += kRepeat) {
+    const uint32_t p = line[size_t(s) * step];
+    for (int i = 0; i < kRepeat; ++i) out[i] = p;
+  }
+}
+
+// The window's usual case: pixels two dots wide, each tripled. Where the
+// processor has SSE2, four pixels (two vectors of dots) become three vectors.
+void TriplePairs(const uint32_t* line, int pixels, uint32_t* out) {
+  int s = 0;
+#if defined(__SSE2__)
+  for (; s + 4 <= pixels; s += 4, line += 8, out += 12) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));      // p0 p0 p1 p1
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 4));  // p2 p2 p3 p3
+    const __m128i middle = _mm_castps_si128(
+        _mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(1, 0, 3, 2)));  // p1 p1 p2 p2
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi32(a, _MM_SHUFFLE(2, 0, 0, 0)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), middle);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_shuffle_epi32(b, _MM_SHUFFLE(2, 2, 2, 0)));
+  }
+#endif
+  RepeatPixels<3>(line, 2, pixels - s, out);
+}
+
+}  // namespace
 
 void FrameScaler::ResampleLine(const uint32_t* line, uint32_t* out) const {
   const size_t step = size_t(step_);
   if (columns_.exact) {
     // Whole blocks: each source pixel repeated width_ / pixels times.
     const int pixels = sourceWidth_ / step_, repeat = width_ / pixels;
-    for (int s = 0; s < pixels; ++s, out += repeat) std::fill_n(out, repeat, line[size_t(s) * step]);
-    return;
+    if (repeat == 3 && step == 2) return TriplePairs(line, pixels, out);
+    switch (repeat) {
+      case 1: return RepeatPixels<1>(line, step, pixels, out);
+      case 2: return RepeatPixels<2>(line, step, pixels, out);
+      case 3: return RepeatPixels<3>(line, step, pixels, out);
+      case 4: return RepeatPixels<4>(line, step, pixels, out);
+      case 5: return RepeatPixels<5>(line, step, pixels, out);
+      case 6: return RepeatPixels<6>(line, step, pixels, out);
+      default:
+        for (int s = 0; s < pixels; ++s, out += repeat) std::fill_n(out, repeat, line[size_t(s) * step]);
+        return;
+    }
   }
   if (!mixes_.empty()) {
     // Most outputs lie inside one source pixel's block: a copy; the few that
-    // straddle two blocks are blended after.
-    for (int x = 0; x < width_; ++x) out[x] = line[mixes_[x].a];
+    // straddle two blocks are blended after. Enlarging, each pixel is stored
+    // over its whole block and a little past it, two vectors at a time, the
+    // next pixel's block overwriting the rest (the slots have room past
+    // their end for the last).
+#if defined(__SSE2__)
+    static_assert(kBlockSpan == 8);
+    for (size_t p = 0; p < blocks_.size(); ++p) {
+      const __m128i pixel = _mm_set1_epi32(int(line[p * step]));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + blocks_[p]), pixel);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + blocks_[p] + 4), pixel);
+    }
+    if (blocks_.empty())
+#endif
+      for (int x = 0; x < width_; ++x) out[x] = line[mixes_[x].a];
     for (const ColumnMix& edge : edges_) out[edge.x] = Mix(line[edge.a], line[edge.b], edge.weight);
     return;
   }
@@ -145,55 +247,122 @@ void FrameScaler::Scale(const Image& source, Image& out) {
 }
 
 void FrameScaler::Scale(const Image& source, uint32_t* out, size_t pitch) {
-  if (source.PixelWidth() <= 0 || source.height <= 0) {  // nothing to scale: black
-    for (int y = 0; y < height_; ++y) std::fill_n(out + y * pitch, width_, 0u);
-    return;
-  }
   Prepare(source);
-  const size_t w = size_t(width_);
-  const size_t sourceLine = size_t(source.width);
-  if (rows_.exact) {
-    // Rows repeat: resample each source line once, copy it for its repeats.
-    for (int y = 0; y < height_; ++y) {
-      uint32_t* row = out + y * pitch;
-      if (y > 0 && rows_.taps[y].source == rows_.taps[y - 1].source) {
-        std::memcpy(row, row - pitch, w * sizeof(uint32_t));
-      } else {
-        ResampleLine(&source.pixels[size_t(rows_.taps[y].source) * sourceLine], row);
-      }
-    }
-    return;
-  }
-  // Scan lines often come in runs of equal ones (a row drawn twice, or
-  // stretched): a run is resampled once and its lines share the result.
-  lines_.resize(size_t(source.height) * w);
-  resampled_.resize(size_t(source.height));
-  for (int y = 0; y < source.height; ++y) {
-    const uint32_t* line = &source.pixels[size_t(y) * sourceLine];
-    if (y > 0 && std::memcmp(line, line - sourceLine, sourceLine * sizeof(uint32_t)) == 0) {
-      resampled_[y] = resampled_[y - 1];
-    } else {
-      resampled_[y] = &lines_[y * w];
-      ResampleLine(line, &lines_[y * w]);
-    }
-  }
-  sums_.resize(3 * w);
-  for (int y = 0; y < height_; ++y) {
-    const Tap* tap = &rows_.taps[rows_.first[y]];
-    const Tap* end = &rows_.taps[rows_.first[y + 1]];
-    uint32_t* row = out + y * pitch;
-    if (end - tap == 1) {
-      std::memcpy(row, resampled_[tap->source], w * sizeof(uint32_t));
-    } else if (end - tap == 2) {
-      MixLines(resampled_[tap[0].source], resampled_[tap[1].source], MixWeight(tap[0].weight), row, w);
-    } else {
-      BlendLines(tap, end, row);
-    }
+  Draw(source, nullptr, out, pitch);
+}
+
+void FrameScaler::ScaleChanges(const Image& source, const std::vector<uint8_t>& changed, uint32_t* out,
+                               size_t pitch) {
+  const bool fresh = Prepare(source);
+  Draw(source, fresh || changed.size() != size_t(source.height) ? nullptr : changed.data(), out, pitch);
+}
+
+void FrameScaler::MarkWritten(int row) {
+  if (!written_.empty() && written_.back().end == row) {
+    ++written_.back().end;
+  } else {
+    written_.push_back({row, row + 1});
   }
 }
 
+void FrameScaler::FindRuns(const Image& source, const uint8_t* changed) {
+  const size_t lines = size_t(source.height), sourceLine = size_t(source.width);
+  dirty_.resize(lines);
+  head_.resize(lines);
+  for (size_t y = 0; y < lines; ++y) {
+    dirty_[y] = !changed || changed[y];
+    // Two unchanged lines are as equal as they were; the machine marks the
+    // lines it drew as the one above; other frames are compared.
+    const bool known = y > 0 && !dirty_[y] && !dirty_[y - 1];
+    const uint32_t* line = &source.pixels[y * sourceLine];
+    const bool same =
+        y > 0 && (known                     ? head_[y] != int(y)
+                  : !source.repeats.empty() ? source.Repeats(int(y))
+                                            : std::memcmp(line, line - sourceLine, sourceLine * sizeof(uint32_t)) == 0);
+    head_[y] = same ? head_[y - 1] : int(y);
+  }
+}
+
+void FrameScaler::Draw(const Image& source, const uint8_t* changed, uint32_t* out, size_t pitch) {
+  written_.clear();
+  if (source.PixelWidth() <= 0 || source.height <= 0) {  // nothing to scale: black
+    for (int y = 0; y < height_; ++y) std::fill_n(out + y * pitch, width_, 0u);
+    if (height_ > 0) written_.push_back({0, height_});
+    return;
+  }
+  FindRuns(source, changed);
+  const size_t w = size_t(width_);
+  const size_t sourceLine = size_t(source.width);
+  const size_t slot = w + kBlockSpan;  // room for the last block's stores
+  slots_.resize(kKept * slot);
+  kept_.fill({-1, nullptr});
+  if (rows_.exact) {
+    // Rows repeat: each run of equal source lines widened once, and stored
+    // for each of its rows.
+    for (int y = 0; y < height_; ++y) {
+      const int line = rows_.taps[y].source;
+      if (!dirty_[size_t(line)]) continue;
+      if (kept_[0].head != head_[size_t(line)]) {
+        kept_[0] = {head_[size_t(line)], slots_.data()};
+        ResampleLine(&source.pixels[size_t(kept_[0].head) * sourceLine], slots_.data());
+      }
+      StoreLine(out + y * pitch, slots_.data(), w);
+      MarkWritten(y);
+    }
+    Fence();
+    return;
+  }
+  // Each run of equal source lines (a row drawn twice, or stretched) is
+  // widened once, into a slot, when an output row first needs it. The taps
+  // move down monotonically, so the last few widened lines are all that is
+  // kept, and the one highest up gives way (never one the row at hand takes:
+  // it has at most three lines, and the others kept lie above them).
+  auto find = [&](int line) -> const uint32_t* {
+    const int head = head_[size_t(line)];
+    for (const Kept& k : kept_) {
+      if (k.head == head) return k.pixels;
+    }
+    return nullptr;
+  };
+  auto widen = [&](int line) -> const uint32_t* {
+    const int head = head_[size_t(line)];
+    size_t victim = 0;
+    for (size_t k = 1; k < kept_.size(); ++k) {
+      if (kept_[k].head < kept_[victim].head) victim = k;
+    }
+    uint32_t* pixels = &slots_[victim * slot];
+    ResampleLine(&source.pixels[size_t(head) * sourceLine], pixels);
+    kept_[victim] = {head, pixels};
+    return pixels;
+  };
+  auto widened = [&](int line) {
+    const uint32_t* p = find(line);
+    return p ? p : widen(line);
+  };
+  sums_.resize(3 * w);
+  const uint32_t* lines[kKept];
+  for (int y = 0; y < height_; ++y) {
+    const Tap* tap = &rows_.taps[rows_.first[y]];
+    const Tap* end = &rows_.taps[rows_.first[y + 1]];
+    if (std::none_of(tap, end, [&](const Tap& t) { return dirty_[size_t(t.source)] != 0; })) continue;
+    uint32_t* row = out + y * pitch;
+    const bool alone = end - tap == 1 || (end - tap == 2 && head_[size_t(tap[0].source)] == head_[size_t(tap[1].source)]);
+    if (alone) {  // one line, or two equal ones: a copy
+      StoreLine(row, widened(tap[0].source), w);
+    } else if (end - tap == 2) {
+      const uint32_t* a = widened(tap[0].source);
+      MixLines(a, widened(tap[1].source), MixWeight(tap[0].weight), row, w);
+    } else {
+      for (const Tap* t = tap; t < end; ++t) lines[t - tap] = widened(t->source);
+      BlendLines(tap, end, lines, row);
+    }
+    MarkWritten(y);
+  }
+  Fence();
+}
+
 // Whole lines at a time, so that the loops over x vectorize (`omp simd`, see CMakeLists.txt).
-void FrameScaler::BlendLines(const Tap* tap, const Tap* end, uint32_t* out) {
+void FrameScaler::BlendLines(const Tap* tap, const Tap* end, const uint32_t* const* lines, uint32_t* out) {
   const size_t w = size_t(width_);
   uint32_t* __restrict r = sums_.data();
   uint32_t* __restrict g = r + w;
@@ -201,7 +370,7 @@ void FrameScaler::BlendLines(const Tap* tap, const Tap* end, uint32_t* out) {
 #pragma omp simd
   for (size_t x = 0; x < 3 * w; ++x) r[x] = kOne / 2;  // r, g and b: one half, for rounding
   for (; tap != end; ++tap) {
-    const uint32_t* __restrict line = resampled_[tap->source];
+    const uint32_t* __restrict line = *lines++;
     const uint32_t weight = tap->weight;
 #pragma omp simd
     for (size_t x = 0; x < w; ++x) {

@@ -4,8 +4,12 @@
 // to the final size (the smooth stage). A 320x200 frame goes to 1600x1200 as
 // exact 5x6 blocks; elsewhere only the edges between blocks are blended.
 // Both stages are separable, with the weights of every output row and
-// column computed once per size.
+// column computed once per size. Each distinct source line is widened once
+// (a line drawn twice is one line), an output row that takes one source line
+// or two equal ones is a copy, and a scaler that drew the frame before into
+// the same memory redraws only the rows whose source lines changed.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -20,6 +24,15 @@ class FrameScaler {
   void Scale(const Image& source, Image& out);
   // The same into memory of the scaler's size, `pitch` pixels a row.
   void Scale(const Image& source, uint32_t* out, size_t pitch);
+  // Only what changed: `out` holds what this scaler drew there last, and
+  // `changed[y]` (one a source line) says whether line y of `source` differs
+  // from that frame's. Writes every row when the frame's size differs.
+  void ScaleChanges(const Image& source, const std::vector<uint8_t>& changed, uint32_t* out, size_t pitch);
+  // The output rows that the last call wrote, as runs [begin, end).
+  struct Rows {
+    int begin, end;
+  };
+  const std::vector<Rows>& Written() const { return written_; }
 
   // One output pixel: the source pixels it covers and their weights in 1/65536.
   struct Tap {
@@ -34,9 +47,17 @@ class FrameScaler {
   };
 
  private:
-  void Prepare(const Image& source);
+  // Whether the maps were made anew (the frame's size changed).
+  bool Prepare(const Image& source);
+  void FindBlocks();
+  void Draw(const Image& source, const uint8_t* changed, uint32_t* out, size_t pitch);
+  // Which source lines changed, which equal the line above, and the first
+  // line of each run of equal ones (whose widened line they share).
+  void FindRuns(const Image& source, const uint8_t* changed);
   void ResampleLine(const uint32_t* line, uint32_t* out) const;
-  void BlendLines(const Tap* tap, const Tap* end, uint32_t* out);
+  // The taps' lines, widened, in `lines`.
+  void BlendLines(const Tap* tap, const Tap* end, const uint32_t* const* lines, uint32_t* out);
+  void MarkWritten(int row);
 
   int width_, height_;
   int sourceWidth_ = 0, sourceHeight_ = 0, step_ = 1;  // step_: dots a source pixel
@@ -48,10 +69,24 @@ class FrameScaler {
     uint32_t x, a, b, weight;
   };
   std::vector<ColumnMix> mixes_, edges_;
-  // When rows blend: the horizontally resampled source lines, where each
-  // source line's is, and sums of red, green and blue for one output row.
-  std::vector<uint32_t> lines_, sums_;
-  std::vector<const uint32_t*> resampled_;
+  // Enlarging, each source pixel's first output (see FindBlocks).
+  static constexpr int kBlockSpan = 8;
+  std::vector<int> blocks_;
+  // Per source line: changed since the last frame; the first line of its
+  // run of equal lines.
+  std::vector<uint8_t> dirty_;
+  std::vector<int> head_;
+  // The last lines widened (by the first line of their run), in slots, and
+  // when rows blend sums of red, green and blue for one output row. No output row takes more
+  // lines than are kept: at most three, at the smallest size.
+  static constexpr int kKept = 4;
+  struct Kept {
+    int head;
+    const uint32_t* pixels;
+  };
+  std::array<Kept, kKept> kept_;
+  std::vector<uint32_t> slots_, sums_;
+  std::vector<Rows> written_;
 };
 
 // A tap's weight, in 1/65536, as the two-tap blends take it: in 1/256.

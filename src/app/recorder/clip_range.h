@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/viewer/timeline.h"
+#include "app/common/timeline.h"
 #include "machine/state/frame_timing.h"
 
 // The range as the command line gives it.

@@ -10,10 +10,9 @@
 #include <tuple>
 #include <vector>
 
-namespace {
+#include "app/common/picture_files.h"
 
-// What the show reads from the current folder.
-constexpr const char* kPictureFiles[] = {"datas1.dat", "datas2.dat", "datas3.dat"};
+namespace {
 
 struct Node {
   dev_t device = 0;

@@ -27,7 +27,6 @@
 #include "app/recorder/trace_file.h"
 #include "app/recorder/video_module.h"
 #include "app/recorder/video_recording.h"
-#include "app/viewer/timeline.h"
 #include "machine/machine.h"
 #include "show/play_show.h"
 

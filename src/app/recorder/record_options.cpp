@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/common/command_line.h"
+#include "app/common/shared_options.h"
 #include "app/recorder/video_names.h"
 
 const std::string kRecordUsage =
@@ -46,10 +47,8 @@ const std::string kRecordUsage =
     "  --scene NAME    one scene: title, stretch, colour-cycling, pulse,\n"
     "                  end-screen, or pictures (the three picture scenes)\n"
     "Other options:\n"
-    "  --break-at MS   a break request at that virtual time, in milliseconds\n"
-    "  --pc NAME       the PC whose speed the work has: instant (no time, the\n"
-    "                  default), 386sx-16, 386sx-16-floppy, 486dx2-66,\n"
-    "                  486dx2-66-isa or pentium-100\n"
+    "  --break-at MS   a break request at that virtual time, in milliseconds\n" +
+    HelpRow("--pc NAME", "the PC whose speed the work has: " + PcChoices()) +
     "  -h, --help      this text\n"
     "  -V, --version   the program's name, version and licence\n"
     "A range needs --video, --frames or --screens, --lossless and --fps need\n"
@@ -128,11 +127,6 @@ bool ParseRecordOptions(int argc, const char* const* argv, RecordOptions& option
                return std::find(names.begin(), names.end(), name) != names.end();
              })
       .Number("--break-at", kLastBreakMs, options.breakAtMs)
-      .Value("--pc", "one of " + PcProfileNames(),
-             [&](const std::string& name) {
-               options.pc = FindPcProfile(name);
-               return options.pc != nullptr;
-             })
       .Value("--video", kVideoNamesWanted,
              [&](const std::string& name) {
                options.videoFile = name;
@@ -157,6 +151,7 @@ bool ParseRecordOptions(int argc, const char* const* argv, RecordOptions& option
       .Needs("--size", {"--video", "--frames"})
       .Needs("--scale", {"--video", "--frames"})
       .Needs("--crt", {"--video", "--frames"});
+  AddPcOption(line, options.pc);
   for (const char* range : kRangeOptions) line.Needs(range, {"--video", "--frames", "--screens"});
   if (!line.Parse(argc, argv, error)) return false;
   options.help = line.Help();

@@ -1,5 +1,7 @@
 #include "app/viewer/pacer.h"
 
+#include <cmath>
+
 std::chrono::nanoseconds VirtualToWall(Ticks time) {
   // 1 ms is 25175 ticks; split so that hours of ticks do not overflow.
   constexpr Ticks kNsPerMs = 1'000'000;
@@ -34,4 +36,14 @@ WallClock::time_point Pacer::Due(Ticks time, WallClock::time_point now) {
     dropped_ += lag;
   }
   return now;
+}
+
+bool SeenByRefresh(WallClock::time_point due, WallClock::time_point next, double hertz) {
+  if (!(hertz > 0)) return true;
+  const double period = 1e9 / hertz;  // ns
+  auto refresh = [&](WallClock::time_point t) {
+    return std::floor(double(std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count()) /
+                      period);
+  };
+  return refresh(next) > refresh(due);
 }

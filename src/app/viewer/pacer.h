@@ -6,9 +6,8 @@
 #pragma once
 #include <chrono>
 
+#include "app/common/host_clock.h"
 #include "machine/clock/clock.h"
-
-using WallClock = std::chrono::steady_clock;
 
 // Virtual time on the wall-clock scale (25.175 MHz ticks to nanoseconds).
 std::chrono::nanoseconds VirtualToWall(Ticks time);
@@ -34,6 +33,8 @@ class Pacer {
   // Whether `now` is already past the moment virtual time `time` is due:
   // a frame whose successor is due is not worth presenting.
   bool IsPast(Ticks time, WallClock::time_point now) const { return now > DueAt(time); }
+  // The moment virtual time `time` is due.
+  WallClock::time_point DueAt(Ticks time) const;
 
   double Speed() const { return speed_; }
   // Wall time of virtual time zero.
@@ -42,10 +43,16 @@ class Pacer {
   WallClock::duration Dropped() const { return dropped_; }
 
  private:
-  WallClock::time_point DueAt(Ticks time) const;
 
   WallClock::time_point start_;
   WallClock::duration maxLag_;
   WallClock::duration dropped_{0};
   double speed_ = 1;
 };
+
+// Whether a display that refreshes `hertz` times a second (0: unknown) would
+// show a frame presented at `due` and replaced at `next`: a refresh falls in
+// between. Refreshes fall at whole multiples of the period on the wall
+// clock, so of the frames that come faster than the display, one a refresh
+// (the latest at that refresh) is shown.
+bool SeenByRefresh(WallClock::time_point due, WallClock::time_point next, double hertz);

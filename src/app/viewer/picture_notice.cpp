@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/common/picture_files.h"
 #include "app/viewer/show_clock.h"
 
 namespace {
@@ -25,7 +26,7 @@ std::string MissingPictureNotice(const ShowTimeline& timeline, const std::string
   if (!timeline.complete || timeline.status <= 0 || timeline.status >= kQuitStatus) return "";
   const std::string advice = help.empty() ? "" : " (" + help + ")";
   const std::string where = folder.empty() ? CurrentFolder() : folder;
-  for (const char* name : {"datas1.dat", "datas2.dat", "datas3.dat"}) {
+  for (const char* name : kPictureFiles) {
     if (!Readable(name)) return std::string("cannot read the picture ") + name + " in " + where + advice;
   }
   return "a picture in " + where + " cannot be read: the show stops at " + ClockText(timeline.lastRetrace) + advice;

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "app/viewer/timeline.h"
+#include "app/common/timeline.h"
 
 // Empty when the show does not end with a run-time error. `folder` names
 // the current folder, where the pictures are read (empty: its path); `help`

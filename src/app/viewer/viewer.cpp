@@ -18,13 +18,6 @@ constexpr auto kPausedPoll = std::chrono::milliseconds(250);
 // between the machine's own looks at the file.
 constexpr auto kBlockedPoll = std::chrono::milliseconds(50);
 
-int SpeedIndex(double speed) {
-  for (int i = 0; i < int(std::size(kSpeeds)); ++i) {
-    if (kSpeeds[i] == speed) return i;
-  }
-  return 2;
-}
-
 }  // namespace
 
 int Viewer::Play(const ViewerSettings& settings) {
@@ -39,13 +32,16 @@ int Viewer::Play(const ViewerSettings& settings) {
   const double start = std::isfinite(settings.startSeconds) ? std::clamp(settings.startSeconds, 0.0, kLongest) : 0;
   target_ = std::max<uint64_t>(1, uint64_t(std::llround(start * kRetracesPerSecond)));
   bool announced = false;
+  // Playing from the start, the first frame is shown before the show is
+  // measured (a run of it without frames), and the show replays to it after.
+  measureAfterFirst_ = timelineStale_ && target_ == 1 && !paused_;
   for (;;) {
     config.breakAt = breakAt_ ? breakAt_ : settings.machine.breakAt;
-    if (timelineStale_) {
+    if (timelineStale_ && !measureAfterFirst_) {
       timeline_ = MeasureShow(config);
       timelineStale_ = false;
     }
-    if (!announced) {
+    if (!announced && !timelineStale_) {
       announced = true;
       const std::string notice = MissingPictureNotice(timeline_, settings.picturesFolder, settings.pictureHelp);
       if (!notice.empty()) {
@@ -84,11 +80,7 @@ void Viewer::OnRetrace(uint64_t retrace, Ticks time, const Image* frame) {
   time_ = time;
   if (BreakRequested() && !breakAt_) NoteBreak();  // from a terminal's Ctrl-C
   if (retrace == target_) pacer_.Anchor(time, screen_.Now(), Speed());
-  if (frame && (frame->width != frame_.width || frame->pixels != frame_.pixels)) {
-    frame_ = *frame;
-    ++serial_;
-    dirty_ = true;
-  }
+  if (frame && shown_.Take(*frame)) dirty_ = true;
   if (inspector_) dirty_ = true;  // it shows the retrace and the registers
   if (step_) {
     step_ = false;
@@ -100,12 +92,16 @@ void Viewer::OnRetrace(uint64_t retrace, Ticks time, const Image* frame) {
     const WallClock::time_point now = screen_.Now();
     const WallClock::time_point due = pacer_.Due(time, now);
     if (due <= now) break;
-    Take(screen_.WaitForInput(due));
+    ActThenUnwind(screen_.WaitForInput(due));
     waited = true;
   }
   // Late for every frame: the input is still looked at once a frame.
-  if (!waited) Take(screen_.WaitForInput(screen_.Now()));
+  if (!waited) ActThenUnwind(screen_.WaitForInput(screen_.Now()));
   PresentIfDue(time);
+  if (measureAfterFirst_) {
+    measureAfterFirst_ = false;
+    throw Seek{retrace};  // measured, the show comes back here
+  }
 }
 
 void Viewer::Present() {
@@ -117,8 +113,10 @@ void Viewer::Present() {
 void Viewer::PresentIfDue(Ticks time) {
   const WallClock::time_point now = screen_.Now();
   if (OverlayTimeOver(now)) dirty_ = true;
-  // Faster than the display: a frame whose successor is due already is skipped.
+  // Faster than the display: a frame whose successor is due already is
+  // skipped, and so is one that the display's next refresh would not show.
   if (!dirty_ || pacer_.IsPast(time + kTicksPerFrame, now)) return;
+  if (!SeenByRefresh(pacer_.DueAt(time), pacer_.DueAt(time + kTicksPerFrame), screen_.RefreshRate())) return;
   Present();
 }
 
@@ -126,7 +124,7 @@ void Viewer::HoldWhilePaused(Ticks time) {
   while (paused_) {
     if (OverlayTimeOver(screen_.Now())) dirty_ = true;
     if (dirty_) Present();
-    Take(screen_.WaitForInput(screen_.Now() + kPausedPoll));
+    ActThenUnwind(screen_.WaitForInput(screen_.Now() + kPausedPoll));
   }
   pacer_.Anchor(time, screen_.Now(), Speed());  // the show goes on from here
 }
@@ -138,8 +136,8 @@ void Viewer::WhileBlockedHook(void* viewer) { static_cast<Viewer*>(viewer)->Whil
 void Viewer::WhileBlocked() {
   if (BreakRequested() && !breakAt_) NoteBreak();
   if (OverlayTimeOver(screen_.Now())) dirty_ = true;
-  if (dirty_ && !frame_.pixels.empty()) Present();
-  Take(screen_.WaitForInput(screen_.Now() + kBlockedPoll));
+  if (dirty_ && !shown_.Picture().pixels.empty()) Present();
+  ActThenUnwind(screen_.WaitForInput(screen_.Now() + kBlockedPoll));
 }
 
 // The hint is drawn anew at every chance while it fades.
@@ -154,7 +152,7 @@ bool Viewer::OverlayTimeOver(WallClock::time_point now) {
   return over;
 }
 
-void Viewer::Take(const ViewerInputs& inputs) {
+void Viewer::ActThenUnwind(const ViewerInputs& inputs) {
   for (const ViewerInput& input : inputs) {
     Act(input);
     if (quitStatus_) throw Quit{quitStatus_};

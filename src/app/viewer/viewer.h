@@ -13,8 +13,10 @@
 #include <optional>
 #include <string>
 
+#include "app/common/speeds.h"
+#include "app/common/timeline.h"
 #include "app/viewer/pacer.h"
-#include "app/viewer/timeline.h"
+#include "app/viewer/shown_frame.h"
 #include "app/viewer/viewer_screen.h"
 #include "machine/dos/file_cache.h"
 #include "machine/frames/frame_sink.h"
@@ -25,7 +27,7 @@ struct ViewerSettings {
   MachineConfig machine;    // the seed or the time of day, fixed for every replay
   bool paused = false;      // start paused on the first frame
   double startSeconds = 0;  // where to start
-  double speed = 1;         // one of kSpeeds
+  double speed = 1;         // one of the values of kSpeeds
   bool loop = false;        // at its end the show starts again
   // How to make or choose a set of pictures, for the notice of a missing one.
   std::string pictureHelp;
@@ -43,8 +45,6 @@ constexpr auto kHintShown = std::chrono::seconds(4), kHintFading = std::chrono::
 
 // The status of a quit or a close, as of a break.
 constexpr int kQuitStatus = 255;
-
-constexpr double kSpeeds[] = {0.25, 0.5, 1, 2, 4, 8};
 
 // Screenshots are 4:3 at this size, scaled as the recorder's videos are.
 constexpr int kScreenshotWidth = 1600, kScreenshotHeight = 1200;
@@ -65,7 +65,7 @@ class Viewer : public FrameSink {
   uint64_t Retrace() const { return retrace_; }
   const ShowTimeline& Timeline() const { return timeline_; }
   bool Paused() const { return paused_; }
-  double Speed() const { return kSpeeds[speedIndex_]; }
+  double Speed() const { return kSpeeds[speedIndex_].value; }
 
  private:
   struct Seek {
@@ -77,9 +77,13 @@ class Viewer : public FrameSink {
 
   // The last frame a seek can reach: the show's, or 1 before it is known.
   uint64_t LastRetrace() const { return std::max<uint64_t>(1, timeline_.lastRetrace); }
-  // Acts on the input, then ends the show for a quit or rewinds it for a seek.
-  void Take(const ViewerInputs& inputs);
+  // Acts on the input, then throws to end the show for a quit or to rewind
+  // it for a seek.
+  void ActThenUnwind(const ViewerInputs& inputs);
   void Act(const ViewerInput& input);
+  // Where a relative seek goes from: the seek that earlier input of the same
+  // batch asked for, else the frame on the screen. So keys add up.
+  uint64_t SeekBase() const { return seek_ ? *seek_ : retrace_; }
   void SeekTo(int64_t retrace);
   void SeekBy(double seconds);
   void SetSpeed(int index);
@@ -109,6 +113,7 @@ class Viewer : public FrameSink {
   MachineOnThread bound_{machine_};
   ShowTimeline timeline_;
   bool timelineStale_ = true;
+  bool measureAfterFirst_ = false;
   std::optional<Ticks> breakAt_;
   Pacer pacer_;
   uint64_t target_ = 1;           // frames before this one are not drawn: a seek is on its way
@@ -116,11 +121,10 @@ class Viewer : public FrameSink {
   int quitStatus_ = 0;            // the status to end with; 0: none asked for
   uint64_t retrace_ = 0;
   Ticks time_ = 0;
-  Image frame_;  // the frame on the screen
-  uint64_t serial_ = 0;
-  bool dirty_ = true;  // frame_ or the overlays differ from what was presented
+  ShownFrame shown_;  // the frame on the screen
+  bool dirty_ = true;  // the frame or the overlays differ from what was presented
   bool paused_ = false, step_ = false;
-  int speedIndex_ = 2;
+  int speedIndex_ = kNormalSpeed;
   bool help_ = false, inspector_ = false;
   double hover_ = -1;  // where the pointer is along the seek bar
   WallClock::time_point seekBarUntil_{}, messageUntil_{};

@@ -7,8 +7,9 @@
 ScreenContent Viewer::Content() const {
   const WallClock::time_point now = screen_.Now();
   ScreenContent c;
-  c.frame = &frame_;
-  c.frameSerial = serial_;
+  c.frame = &shown_.Picture();
+  c.frameSerial = shown_.Serial();
+  c.lineSerials = &shown_.LineSerials();
   c.retrace = retrace_;
   c.lastRetrace = timeline_.lastRetrace;
   c.lengthKnown = timeline_.complete;

@@ -33,9 +33,6 @@ bool FromAKey(ViewerAction action) {
 
 void Say(const std::string& message) { std::fprintf(stderr, "mudpinwheel: %s\n", message.c_str()); }
 
-constexpr const char* kSpeedNames[] = {"1/4", "1/2", "1", "2", "4", "8"};
-static_assert(std::size(kSpeedNames) == std::size(kSpeeds));
-
 }  // namespace
 
 void Viewer::Act(const ViewerInput& input) {
@@ -45,12 +42,12 @@ void Viewer::Act(const ViewerInput& input) {
     case ViewerAction::kTogglePause: paused_ = !paused_; break;
     case ViewerAction::kSeekBack: SeekBy(-kSeekSeconds); break;
     case ViewerAction::kSeekForward: SeekBy(kSeekSeconds); break;
-    case ViewerAction::kPreviousScene: SeekTo(int64_t(timeline_.PreviousSceneStart(retrace_))); break;
-    case ViewerAction::kNextScene: SeekTo(int64_t(timeline_.NextSceneStart(retrace_))); break;
+    case ViewerAction::kPreviousScene: SeekTo(int64_t(timeline_.PreviousSceneStart(SeekBase()))); break;
+    case ViewerAction::kNextScene: SeekTo(int64_t(timeline_.NextSceneStart(SeekBase()))); break;
     case ViewerAction::kToStart: SeekTo(1); break;
     case ViewerAction::kToEnd: SeekTo(int64_t(LastRetrace())); break;
     case ViewerAction::kStepBack:
-      if (paused_) SeekTo(int64_t(retrace_) - 1);
+      if (paused_) SeekTo(int64_t(SeekBase()) - 1);
       break;
     case ViewerAction::kStepForward:
       if (paused_) {
@@ -148,7 +145,7 @@ void Viewer::Escape() {
 void Viewer::Screenshot() {
   std::string message;
   try {
-    const std::string path = screen_.SaveScreenshot(frame_, retrace_);
+    const std::string path = screen_.SaveScreenshot(shown_.Picture(), retrace_);
     message = path.empty() ? "the screenshot could not be saved" : "screenshot: " + path;
   } catch (const OutputFailure& failure) {
     message = "the screenshot could not be saved: " + failure.message;
@@ -166,15 +163,12 @@ void Viewer::SeekTo(int64_t retrace) {
   seek_ = uint64_t(std::clamp<int64_t>(retrace, 1, last));
 }
 
-void Viewer::SeekBy(double seconds) {
-  const int64_t from = seek_ ? int64_t(*seek_) : int64_t(retrace_);  // several keys at once add up
-  SeekTo(from + std::llround(seconds * kRetracesPerSecond));
-}
+void Viewer::SeekBy(double seconds) { SeekTo(int64_t(SeekBase()) + std::llround(seconds * kRetracesPerSecond)); }
 
 void Viewer::SetSpeed(int index) {
-  speedIndex_ = std::clamp(index, 0, int(std::size(kSpeeds)) - 1);
+  speedIndex_ = std::clamp(index, 0, kSpeedCount - 1);
   pacer_.Anchor(time_, screen_.Now(), Speed());
-  Notify(std::string("speed ") + kSpeedNames[speedIndex_], kMessageTime);
+  Notify(std::string("speed ") + kSpeeds[speedIndex_].name, kMessageTime);
 }
 
 // A break keeps its virtual time: every replay from now on requests it there.

@@ -10,10 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/common/host_clock.h"
 #include "app/viewer/actions.h"
 #include "machine/state/image.h"
-
-using WallClock = std::chrono::steady_clock;
 
 // What to draw over the picture.
 struct ViewerOverlays {
@@ -43,6 +42,8 @@ struct ViewerOverlays {
 struct ScreenContent {
   const Image* frame = nullptr;  // never null when presented
   uint64_t frameSerial = 0;      // changes whenever the frame does
+  // One a line of the frame: the frameSerial that last changed it (null: unknown).
+  const std::vector<uint64_t>* lineSerials = nullptr;
   uint64_t retrace = 0;          // the frame's retrace
   uint64_t lastRetrace = 0;      // the show's last frame, as far as it is known
   bool lengthKnown = false;      // whether lastRetrace is where the show ends
@@ -72,6 +73,9 @@ class ViewerScreen {
   // Saves the frame as a screenshot; returns where, or an empty string.
   // Throws OutputFailure with the reason it cannot.
   virtual std::string SaveScreenshot(const Image& frame, uint64_t retrace) = 0;
+  // How often the display the screen is on refreshes, in Hz; 0: unknown
+  // (every frame is presented).
+  virtual double RefreshRate() const { return 0; }
   // Starts writing the clip in the background, at full quality, and returns
   // the file it goes to; its progress and its end come back as input
   // (kClipProgress, kClipDone). Throws OutputFailure with the reason it

@@ -9,6 +9,7 @@
 
 #include "app/common/crt_look.h"
 #include "app/common/host_clock.h"
+#include "app/common/picture_files.h"
 #include "app/viewer/viewer.h"
 #include "app/web/browser_screen.h"
 #include "machine/machine.h"
@@ -41,7 +42,7 @@ EMSCRIPTEN_KEEPALIVE int mud_play(double seed, double startSeconds, int paused, 
   settings.paused = paused != 0;
   settings.speed = speed;
   settings.loop = loop != 0;
-  settings.pictureHelp = "the page plays the datas1.dat, datas2.dat and datas3.dat beside it";
+  settings.pictureHelp = "the page plays the " + PictureFileNames() + " beside it";
   settings.pcChoice = "?pc=NAME";
   settings.quiet = true;  // the page's help button says where the keys are
   Viewer viewer(screen);
@@ -62,7 +63,7 @@ EMSCRIPTEN_KEEPALIVE const char* mud_pc_names() {
 EMSCRIPTEN_KEEPALIVE const char* mud_speeds() {
   static std::string speeds;
   if (speeds.empty()) {
-    for (double speed : kSpeeds) speeds += (speeds.empty() ? "" : ",") + std::to_string(speed);
+    for (const Speed& speed : kSpeeds) speeds += (speeds.empty() ? "" : ",") + std::to_string(speed.value);
   }
   return speeds.c_str();
 }

@@ -9,15 +9,17 @@
 
 namespace {
 
-// The frame as it is uploaded: one texel a pixel, so that the 256-colour
-// mode's pixels, two dots each, stay whole blocks when magnified.
-const Image& OneDotAPixel(const Image& frame, Image& pixels) {
-  if (frame.dotsPerPixel == 1) return frame;
-  pixels.width = frame.PixelWidth();
-  pixels.height = frame.height;
-  pixels.pixels.resize(size_t(pixels.width) * pixels.height);
-  for (size_t i = 0; i < pixels.pixels.size(); ++i) pixels.pixels[i] = frame.pixels[i * size_t(frame.dotsPerPixel)];
-  return pixels;
+// Lines [begin, end) of the frame as they are uploaded: one texel a pixel,
+// so that the 256-colour mode's pixels, two dots each, stay whole blocks
+// when magnified.
+const uint32_t* OneDotAPixel(const Image& frame, int begin, int end, std::vector<uint32_t>& pixels) {
+  const size_t width = size_t(frame.width);
+  const uint32_t* lines = &frame.pixels[size_t(begin) * width];
+  if (frame.dotsPerPixel == 1) return lines;
+  const size_t dots = size_t(frame.dotsPerPixel), count = size_t(end - begin) * (width / dots);
+  pixels.resize(count);
+  for (size_t i = 0; i < count; ++i) pixels[i] = lines[i * dots];
+  return pixels.data();
 }
 
 }  // namespace
@@ -62,7 +64,7 @@ void GpuPicture::Present(const ScreenContent& content, const Rect& picture) {
     outHeight_ = height;
   }
   if (content.frameSerial != uploaded_ && !frame.pixels.empty()) {
-    Upload(frame);
+    Upload(content);
     uploaded_ = content.frameSerial;
   }
   SDL_SetRenderTarget(renderer_, nullptr);
@@ -95,19 +97,34 @@ void GpuPicture::Present(const ScreenContent& content, const Rect& picture) {
   SDL_RenderPresent(renderer_);
 }
 
-void GpuPicture::Upload(const Image& frame) {
-  const Image& source = OneDotAPixel(frame, pixels_);
-  if (!frame_ || source.width != frameWidth_ || source.height != frameHeight_) {
+// Only the runs of lines changed since the frame uploaded, into a texture
+// that holds it.
+void GpuPicture::Upload(const ScreenContent& content) {
+  const Image& frame = *content.frame;
+  const int width = frame.PixelWidth();
+  const bool fresh = !frame_ || width != frameWidth_ || frame.height != frameHeight_;
+  if (fresh) {
     if (frame_) SDL_DestroyTexture(frame_);
     if (sharp_) SDL_DestroyTexture(sharp_);
     sharp_ = nullptr;
-    frame_ =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, source.width, source.height);
-    frameWidth_ = frame_ ? source.width : 0;
-    frameHeight_ = frame_ ? source.height : 0;
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, frame.height);
+    frameWidth_ = frame_ ? width : 0;
+    frameHeight_ = frame_ ? frame.height : 0;
     if (!frame_) return;
   }
-  SDL_UpdateTexture(frame_, nullptr, source.pixels.data(), source.width * int(sizeof(uint32_t)));
+  const std::vector<uint64_t>* serials = content.lineSerials;
+  const bool known = !fresh && uploaded_ != UINT64_MAX && serials && serials->size() == size_t(frame.height);
+  for (int y = 0; y < frame.height;) {
+    if (known && (*serials)[size_t(y)] <= uploaded_) {
+      ++y;
+      continue;
+    }
+    int end = y + 1;
+    while (end < frame.height && (!known || (*serials)[size_t(end)] > uploaded_)) ++end;
+    const SDL_Rect rows{0, y, width, end - y};
+    SDL_UpdateTexture(frame_, &rows, OneDotAPixel(frame, y, end, pixels_), width * int(sizeof(uint32_t)));
+    y = end;
+  }
 }
 
 void GpuPicture::DrawCrtLook(const Rect& picture) {

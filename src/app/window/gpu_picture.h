@@ -4,6 +4,7 @@
 // the overlays are laid over it.
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "app/viewer/overlay.h"
 #include "app/viewer/viewer_screen.h"
@@ -28,7 +29,7 @@ class GpuPicture {
 
  private:
   GpuPicture(SDL_Renderer* renderer, bool crt);
-  void Upload(const Image& frame);
+  void Upload(const ScreenContent& content);
   void DrawOverlays(const Rect& picture, const ViewerOverlays& overlays);
   // The CRT look's pattern multiplied into the picture by the GPU.
   void DrawCrtLook(const Rect& picture);
@@ -43,5 +44,6 @@ class GpuPicture {
   int crtWidth_ = 0, crtHeight_ = 0;
   int frameWidth_ = 0, frameHeight_ = 0, outWidth_ = 0, outHeight_ = 0;
   uint64_t uploaded_ = UINT64_MAX;
-  Image pixels_, canvas_;
+  std::vector<uint32_t> pixels_;
+  Image canvas_;
 };

@@ -6,15 +6,17 @@
 #include <climits>
 #include <cstdlib>
 
+#include "app/common/picture_files.h"
 #include "app/common/process_setup.h"
 
 namespace {
 
-// The folder's real path when it holds datas1.dat, else empty.
+// The folder's real path when it holds the first picture file, else empty.
 std::string HoldingPictures(const std::string& dir) {
   char resolved[PATH_MAX];
   struct stat info;
-  if (!::realpath(dir.c_str(), resolved) || ::stat((std::string(resolved) + "/datas1.dat").c_str(), &info) != 0) {
+  if (!::realpath(dir.c_str(), resolved) ||
+      ::stat((std::string(resolved) + "/" + kPictureFiles[0]).c_str(), &info) != 0) {
     return "";
   }
   return resolved;

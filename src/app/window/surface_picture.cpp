@@ -29,6 +29,17 @@ bool SurfacePicture::OutputSize(int& width, int& height) const {
   return width > 0 && height > 0;
 }
 
+const std::vector<uint8_t>& SurfacePicture::Changes(const ScreenContent& content) {
+  const Image& frame = *content.frame;
+  const std::vector<uint64_t>* serials = content.lineSerials;
+  const bool known = drawn_ && serials && serials->size() == size_t(frame.height);
+  changes_.assign(size_t(frame.height), 1);
+  if (known) {
+    for (size_t y = 0; y < changes_.size(); ++y) changes_[y] = (*serials)[y] > *drawn_;
+  }
+  return changes_;
+}
+
 void SurfacePicture::Present(const ScreenContent& content, const Rect& picture) {
   const Image& frame = *content.frame;
   SDL_Surface* surface = WindowSurface(window_);  // a new one after a resize
@@ -38,19 +49,41 @@ void SurfacePicture::Present(const ScreenContent& content, const Rect& picture) 
   }
   auto* pixels = static_cast<uint32_t*>(surface->pixels);
   const size_t pitch = size_t(surface->pitch) / sizeof(uint32_t);
-  for (const Rect& bar : BarsAround(picture, surface->w, surface->h)) {
-    const SDL_Rect r{bar.x, bar.y, bar.width, bar.height};
-    SDL_FillRect(surface, &r, 0);
+  const ViewerOverlays& overlays = content.overlays;
+  // Anything but a frame after the one on the same surface, in the same
+  // place, with no overlay over either and no CRT look over the picture:
+  // the whole surface is drawn anew.
+  const bool whole = surface != surface_ || !scaler_ || scaled_.x != picture.x || scaled_.y != picture.y ||
+                     scaled_.width != picture.width || scaled_.height != picture.height || overlaid_ ||
+                     overlays.Any() || crt_;
+  if (whole) {
+    drawn_.reset();
+    for (const Rect& bar : BarsAround(picture, surface->w, surface->h)) {
+      const SDL_Rect r{bar.x, bar.y, bar.width, bar.height};
+      SDL_FillRect(surface, &r, 0);  // the picture covers the rest
+    }
   }
   if (!scaler_ || scaled_.width != picture.width || scaled_.height != picture.height) {
     scaler_.emplace(picture.width, picture.height);
     if (crt_) look_.emplace(picture.width, picture.height);
-    scaled_ = picture;
   }
+  scaled_ = picture;
+  surface_ = surface;
+  std::vector<SDL_Rect> rows;
   uint32_t* at = pixels + size_t(picture.y) * pitch + picture.x;
-  if (!frame.pixels.empty()) scaler_->Scale(frame, at, pitch);
-  if (look_ && !frame.pixels.empty()) look_->Apply(at, pitch);
-  const ViewerOverlays& overlays = content.overlays;
-  if (overlays.Any()) PaintOverlays({pixels, surface->w, surface->h, pitch, true}, picture, overlays);
-  SDL_UpdateWindowSurface(window_);
+  if (!frame.pixels.empty()) {
+    scaler_->ScaleChanges(frame, Changes(content), at, pitch);
+    if (look_) look_->Apply(at, pitch);
+    drawn_ = content.frameSerial;
+    for (const FrameScaler::Rows& run : scaler_->Written()) {
+      rows.push_back({picture.x, picture.y + run.begin, picture.width, run.end - run.begin});
+    }
+  }
+  overlaid_ = overlays.Any();
+  if (overlaid_) PaintOverlays({pixels, surface->w, surface->h, pitch, true}, picture, overlays);
+  if (whole) {
+    SDL_UpdateWindowSurface(window_);
+  } else if (!rows.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_, rows.data(), int(rows.size()));
+  }
 }

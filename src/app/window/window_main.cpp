@@ -17,11 +17,12 @@
 
 #include "app/common/exit_status.h"
 #include "app/common/host_clock.h"
+#include "app/common/picture_files.h"
 #include "app/common/process_setup.h"
 #include "app/common/program.h"
 #include "app/common/shown_text.h"
+#include "app/common/timeline.h"
 #include "app/viewer/show_clock.h"
-#include "app/viewer/timeline.h"
 #include "app/viewer/viewer.h"
 #include "app/window/picture_sets.h"
 #include "app/window/renderer_probe.h"
@@ -30,8 +31,6 @@
 #include "machine/dos/program_end.h"
 
 namespace {
-
-constexpr const char* kPictureNames[] = {"datas1.dat", "datas2.dat", "datas3.dat"};
 
 // A terminal's Ctrl-C quits at once, as it stops the recorder (the show's
 // break is Ctrl+Break in the window); a hang-up or SIGTERM is a quit too.
@@ -75,7 +74,7 @@ std::string CurrentFolder() {
 }
 
 bool HoldsNoPicture() {
-  for (const char* name : kPictureNames) {
+  for (const char* name : kPictureFiles) {
     struct stat info;
     if (::lstat(name, &info) == 0) return false;
   }

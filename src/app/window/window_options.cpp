@@ -3,65 +3,45 @@
 #include <algorithm>
 
 #include "app/common/command_line.h"
+#include "app/common/picture_files.h"
+#include "app/common/shared_options.h"
+#include "app/common/speeds.h"
 #include "app/viewer/actions.h"
-#include "app/viewer/viewer.h"
 
 namespace {
 
 constexpr double kLongestStart = 24 * 3600;
 
-// One of kSpeeds, as a decimal number or a fraction: 0.25, 1/4, 2, 2.0.
-bool ParseSpeed(const std::string& text, double& speed) {
-  const size_t slash = text.find('/');
-  double value = 0;
-  if (slash == std::string::npos) {
-    if (!ParseDecimal(text, 8, value)) return false;
-  } else {
-    uint64_t over = 0, under = 0;
-    if (!ParseNumber(text.substr(0, slash), 1, 8, over) || !ParseNumber(text.substr(slash + 1), 1, 8, under)) {
-      return false;
-    }
-    value = double(over) / double(under);
-  }
-  for (double known : kSpeeds) {
-    if (value == known) {
-      speed = value;
-      return true;
-    }
-  }
-  return false;
-}
-
-// The options, then the rule they are read by, the statuses and the keys.
-constexpr char kUsage[] =
-    "usage: mudpinwheel [options]\n"
-    "Plays the show in a window in real time, reading the picture files\n"
-    "datas1.dat, datas2.dat and datas3.dat from the current folder (or, when\n"
-    "it holds none of them, the installed set).\n"
-    "  --pictures DIR  play the pictures in DIR (the show runs there)\n"
-    "  --seed N        start the random generator at N instead of the clock\n"
-    "  --start TIME    begin that far into the show: seconds (30, 12.5) or m:ss\n"
-    "                  (1:30, 1:30.250); past the show's end is refused\n"
-    "  --speed S       play at 1/4 (or 0.25), 1/2 (or 0.5), 1, 2, 4 or 8 times\n"
-    "                  the VGA's pace\n"
-    "  --pc NAME       the PC whose speed the work has: instant (no time, the\n"
-    "                  default), 386sx-16, 386sx-16-floppy, 486dx2-66,\n"
-    "                  486dx2-66-isa or pentium-100\n"
-    "  --paused        start paused on the first frame\n"
-    "  --loop          start the show again at its end; the status is the\n"
-    "                  last run's\n"
-    "  --fullscreen    start in fullscreen\n"
-    "  --quiet         no hint at the start (\"F1 or H: the keys\")\n"
-    "  --crt           the look of a period monitor: scan lines and a soft\n"
-    "                  aperture grille, at any window size\n"
-    "  -V, --version   the program's name, version and licence\n"
-    "  -h, --help      this text\n"
-    "Other arguments are ignored, as the show always ignored them.\n";
 constexpr char kStatuses[] =
     "Exit status: the show's (0, its run-time error's code, 255 after a break),\n"
     "255 when the window is closed or quit, 130 after Ctrl-C in the terminal,\n"
     "1 without a display, 64 a bad command line, 70 out of memory or an\n"
     "internal error, 73 when the help or the version cannot be written.\n";
+
+// The options, then the rule they are read by, the statuses and the keys.
+std::string Usage() {
+  return "usage: mudpinwheel [options]\n"
+         "Plays the show in a window in real time, reading the picture files\n" +
+         PictureFileNames() +
+         " from the current folder (or, when\n"
+         "it holds none of them, the installed set).\n"
+         "  --pictures DIR  play the pictures in DIR (the show runs there)\n"
+         "  --seed N        start the random generator at N instead of the clock\n"
+         "  --start TIME    begin that far into the show: seconds (30, 12.5) or m:ss\n"
+         "                  (1:30, 1:30.250); past the show's end is refused\n" +
+         HelpRow("--speed S", "play at " + SpeedChoices() + " times the VGA's pace") +
+         HelpRow("--pc NAME", "the PC whose speed the work has: " + PcChoices()) +
+         "  --paused        start paused on the first frame\n"
+         "  --loop          start the show again at its end; the status is the\n"
+         "                  last run's\n"
+         "  --fullscreen    start in fullscreen\n"
+         "  --quiet         no hint at the start (\"F1 or H: the keys\")\n"
+         "  --crt           the look of a period monitor: scan lines and a soft\n"
+         "                  aperture grille, at any window size\n"
+         "  -V, --version   the program's name, version and licence\n"
+         "  -h, --help      this text\n"
+         "Other arguments are ignored, as the show always ignored them.\n";
+}
 
 }  // namespace
 
@@ -74,17 +54,12 @@ bool ParseWindowOptions(int argc, const char* const* argv, WindowOptions& option
       .Flag("--crt", options.crt)
       .Number("--seed", UINT32_MAX, options.seed)
       .Text("--pictures", "a folder", options.picturesDir)
-      .Value("--start", kTimeWanted,
-             [&](const std::string& text) {
-               options.startText = text;
-               return ParseTime(text, kLongestStart, options.startSeconds);
-             })
-      .Value("--speed", "1/4 (or 0.25), 1/2 (or 0.5), 1, 2, 4 or 8",
-             [&](const std::string& text) { return ParseSpeed(text, options.speed); })
-      .Value("--pc", "one of " + PcProfileNames(), [&](const std::string& name) {
-        options.pc = FindPcProfile(name);
-        return options.pc != nullptr;
+      .Value("--start", kTimeWanted, [&](const std::string& text) {
+        options.startText = text;
+        return ParseTime(text, kLongestStart, options.startSeconds);
       });
+  AddSpeedOption(line, options.speed);
+  AddPcOption(line, options.pc);
   if (!line.Parse(argc, argv, error)) return false;
   options.help = line.Help();
   options.version = line.Version();
@@ -93,7 +68,7 @@ bool ParseWindowOptions(int argc, const char* const* argv, WindowOptions& option
 }
 
 std::string WindowUsage() {
-  std::string text = kUsage + CommandLine::Rule("--seed", "5") + kStatuses + "Keys:\n";
+  std::string text = Usage() + CommandLine::Rule("--seed", "5") + kStatuses + "Keys:\n";
   for (int i = 0; i < kViewerKeyCount; ++i) {
     std::string keys = kViewerKeys[i].keys;
     keys.resize(std::max<size_t>(keys.size() + 1, 16), ' ');

@@ -161,6 +161,12 @@ void WindowScreen::ForgetReleasedKeys() {
                 [&](SDL_Keycode key) { return std::find(down.begin(), down.end(), key) == down.end(); });
 }
 
+double WindowScreen::RefreshRate() const {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  return display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+}
+
 bool WindowScreen::Fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
 void WindowScreen::SetFullscreen(bool on) {

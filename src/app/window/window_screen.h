@@ -36,6 +36,7 @@ class WindowScreen : public ViewerScreen {
   void Present(const ScreenContent& content) override;
   ViewerInputs WaitForInput(std::optional<WallClock::time_point> until) override;
   bool Fullscreen() const override;
+  double RefreshRate() const override;
   void SetFullscreen(bool on) override;
   std::string SaveScreenshot(const Image& frame, uint64_t retrace) override;
   // Beside the screenshots, by the recorder beside this program.

@@ -1,9 +1,11 @@
 #include "machine/frames/frames.h"
 
+#include <atomic>
 #include <limits>
 
 #include "machine/frames/frame_sink.h"
 #include "machine/scanout/scanout.h"
+#include "machine/state/vga_registers.h"
 #include "machine/state/current_machine.h"
 
 namespace {
@@ -17,6 +19,34 @@ void StartFrame() {
   FrameSink* sink = Host().sink;
   f.drawing = sink && sink->WantsFrame(retrace);
   f.lines.NextFrame(retrace);
+}
+
+// A new picture's version: one count for every machine in the process.
+uint64_t NewVersion() {
+  static std::atomic<uint64_t> versions{0};
+  return ++versions;
+}
+
+// The text mode's cursor blinks every 8 frames, its characters every 16.
+unsigned BlinkPhases(const VgaState& vga, uint64_t frameNumber) {
+  return IsTextMode(vga.mode) ? unsigned(frameNumber / 8 % 4) : 0;
+}
+
+// The lines up to `end`. A whole frame from the state the image was drawn
+// from whole is the image as it stands.
+void DrawFrameLines(FrameInProgress& f, int end) {
+  const VgaState& vga = CurrentState().vga;
+  if (f.lines.NextLine() == 0 && end == kDisplayedLines) {
+    const unsigned phases = BlinkPhases(vga, f.lines.FrameNumber());
+    if (f.drawnFrom && f.drawnPhases == phases && *f.drawnFrom == vga) return f.lines.KeepTo(end);
+    f.lines.DrawTo(vga, f.image, end);
+    f.drawnFrom = vga;
+    f.drawnPhases = phases;
+  } else {
+    f.lines.DrawTo(vga, f.image, end);
+    f.drawnFrom.reset();
+  }
+  f.image.version = NewVersion();
 }
 
 // How many of the displayed lines of the frame after retrace k start at or before t.
@@ -33,7 +63,7 @@ void DrawLinesUpTo(Ticks t) {
   FrameInProgress& f = Frame();
   if (!f.drawing) return;
   const int end = LinesStartedBy(CurrentState().clock.retraces, t);
-  if (end > f.lines.NextLine()) f.lines.DrawTo(CurrentState().vga, f.image, end);
+  if (end > f.lines.NextLine()) DrawFrameLines(f, end);
 }
 
 void DeliverFrame(uint64_t retrace, Ticks time) {
@@ -44,6 +74,8 @@ void DeliverFrame(uint64_t retrace, Ticks time) {
     bool ready = f.drawing;
     if (!ready && sink->WantsFrame(retrace)) {
       ScanOut(CurrentState().vga, f.image, retrace);
+      f.image.version = NewVersion();
+      f.drawnFrom.reset();
       ready = true;
     }
     sink->OnRetrace(retrace, time, ready ? &f.image : nullptr);

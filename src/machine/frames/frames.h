@@ -3,16 +3,23 @@
 // the state at its start, when the sink wants the frame.
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "machine/scanout/line_drawer.h"
 #include "machine/state/frame_timing.h"
 #include "machine/state/image.h"
+#include "machine/state/machine_state.h"
 
 // The frame a machine is drawing, a part of the machine beside its state.
 struct FrameInProgress {
   Image image;  // reused from frame to frame
   LineDrawer lines;
   bool drawing = false;  // its lines are drawn as the clock passes them
+  // When the image was drawn whole from one state: that state, and the
+  // text mode's blink phases (0 in the 256-colour mode). A frame drawn
+  // whole from the same is the image as it stands, and is not drawn again.
+  std::optional<VgaState> drawnFrom;
+  unsigned drawnPhases = 0;
 };
 
 // Before the clock moves from Now() to `t` (no later than the next retrace):

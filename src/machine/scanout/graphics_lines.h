@@ -23,6 +23,8 @@ class PixelColours {
 // The 256-colour mode: every scan line of a row shows the row's 320 pixels.
 class GraphicsLines {
  public:
+  // A row's scan lines show the same pixels.
+  static constexpr bool kScanLinesRepeat = true;
   GraphicsLines(const VgaState& vga, PixelColours& colours);
   // `rowAddress` counts double words, as the CRT controller does.
   void Draw(uint32_t* out, uint32_t rowAddress, int firstScan, int lines) const;
@@ -36,6 +38,7 @@ class GraphicsLines {
 // frame in which the mode changes: pixel x covers dots 9x/4 to 9(x+1)/4.
 class WidenedGraphicsLines {
  public:
+  static constexpr bool kScanLinesRepeat = true;
   WidenedGraphicsLines(const VgaState& vga, PixelColours& colours) : lines_(vga, colours) {}
   void Draw(uint32_t* out, uint32_t rowAddress, int firstScan, int lines) const;
   // A line of 640 dots to 720.

@@ -31,6 +31,7 @@ void LineDrawer::StartFrame(const VgaState& vga, Image& image) {
   image.height = kScanLines;
   image.dotsPerPixel = text_ ? 1 : 2;
   image.pixels.resize(size_t(image.width) * image.height);
+  image.repeats.assign(size_t(image.height), 0);
   StartDisplay(vga);
 }
 
@@ -73,11 +74,14 @@ void LineDrawer::DrawLines(const VgaState& vga, Lines& lines, Image& image, int 
     int run = 1;
     if (secondOfPair_ && line_ > first) {
       std::copy_n(out - image.width, image.width, out);  // double scan: the line above again
+      image.repeats[size_t(line_)] = 1;
     } else {
       run = std::min(end - line_, ScanLinesLeft(vga));
       if (vga.paletteAddressSource) lines.Draw(out, rowAddress_, rowScan_, run);
       else std::fill_n(out, size_t(run) * image.width, 0u);  // display blanked
       for (int i = 1; i < run; ++i) EndLine(vga);
+      const bool same = Lines::kScanLinesRepeat || !vga.paletteAddressSource;
+      for (int i = 0; i < run; ++i) image.repeats[size_t(line_ + i)] = i > 0 && same;
     }
     line_ += run;
   }

@@ -27,7 +27,11 @@ class LineDrawer {
   // mixed: the text mode's 720 dots a line, each 256-colour pixel 2 or 3 of
   // them, and the lines from then on as the new mode's own frame shows them.
   void DrawTo(const VgaState& vga, Image& image, int end);
+  // The frame's lines up to `end` left as the image has them: they show
+  // what drawing them would.
+  void KeepTo(int end) { line_ = end; }
   int NextLine() const { return line_; }
+  uint64_t FrameNumber() const { return frameNumber_; }
 
  private:
   void StartFrame(const VgaState& vga, Image& image);

@@ -10,6 +10,8 @@ struct VgaState;
 // the glyphs as the memory's plane 2 holds them.
 class TextLines {
  public:
+  // Each scan line of a row shows another row of the glyphs.
+  static constexpr bool kScanLinesRepeat = false;
   // The picture moved `panShift` dots left.
   TextLines(const VgaState& vga, uint64_t frameNumber, int panShift);
   // `rowAddress` counts cells (words), as the CRT controller does.

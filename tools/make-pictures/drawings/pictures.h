@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/common/picture_files.h"
 #include "picture/picture.h"
 
 // Sunset over a city and lake; the skyline fills the top rows, which the
@@ -20,8 +21,8 @@ struct PictureFile {
   Picture (*make)();
 };
 
-inline constexpr std::array<PictureFile, 3> kPictureFiles{{
-    {"datas1.dat", DuskLake},
-    {"datas2.dat", Pinwheel},
-    {"datas3.dat", MudWindmill},
+inline constexpr std::array<PictureFile, kPictureFileCount> kBuiltInPictures{{
+    {kPictureFiles[0], DuskLake},
+    {kPictureFiles[1], Pinwheel},
+    {kPictureFiles[2], MudWindmill},
 }};

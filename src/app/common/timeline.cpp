@@ -1,4 +1,4 @@
-#include "app/viewer/timeline.h"
+#include "app/common/timeline.h"
 
 #include <string>
 
