@@ -17,11 +17,21 @@ LOG_DIR := $(BUILD_DIR)/logs
 # quotes) as one quiet stage, its output kept in $(LOG_DIR)/NAME.log.
 step = mk/step.sh $(LOG_DIR)/$(1).log "$(2)" sh -c '$(3)'
 
+# ccache, once installed (make test installs it), for the builds configured
+# from then on. Paths are hashed relative to the tree, and the build folder
+# not at all, so that a new clone on the same machine reuses the compiles of
+# the last.
+ifneq ($(shell command -v ccache),)
+export CMAKE_CXX_COMPILER_LAUNCHER := ccache
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+endif
+
 # What building and playing take, and what the tests and benchmarks add;
 # the files in mk/ add their features' packages to these lists.
 PACKAGES_BUILD := build-essential cmake ninja-build pkg-config zlib1g-dev libpng-dev libsdl2-dev \
                   console-setup-linux libavcodec-dev libavformat-dev libswscale-dev libavutil-dev libgif-dev
-PACKAGES_TEST := libgtest-dev libgmock-dev libbenchmark-dev ffmpeg xvfb xauth xdotool x11-utils imagemagick groff-base
+PACKAGES_TEST := libgtest-dev libgmock-dev libbenchmark-dev ffmpeg xvfb xauth xdotool x11-utils imagemagick ccache groff-base
 
 .PHONY: all build run test check deps deps-test test-build clean
 

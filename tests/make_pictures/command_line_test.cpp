@@ -195,7 +195,7 @@ TEST(ToPng, ShowsFilesOfAnyLengthAsTheShowDoes) {
       const Rgb c = expected.palette[expected.pixels[i]];
       const uint8_t want[] = {c.r, c.g, c.b};
       for (int k = 0; k < 3; ++k)
-        ASSERT_EQ(rgb[3 * i + k], std::lround(want[k] / 4 * 255.0 / 63)) << length << " bytes, pixel " << i;
+        ASSERT_EQ(rgb[3 * i + k], std::lround(Dac(want[k]) * 255.0 / 63)) << length << " bytes, pixel " << i;
     }
   }
 }

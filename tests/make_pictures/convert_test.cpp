@@ -117,7 +117,7 @@ TEST_P(RoundTrip, KeepsEveryPixelsColour) {
       const RgbaPixel s = source.pixels[i];
       const uint8_t want[] = {s.r, s.g, s.b};
       for (int c = 0; c < 3; ++c)
-        ASSERT_EQ(rgb[3 * i + c], std::lround(want[c] / 4 * 255.0 / 63)) << file << " pixel " << i << " channel " << c;
+        ASSERT_EQ(rgb[3 * i + c], std::lround(Dac(want[c]) * 255.0 / 63)) << file << " pixel " << i << " channel " << c;
     }
   }
 }

@@ -27,7 +27,7 @@ uint32_t Le32(const std::vector<uint8_t>& b, size_t at) { return Le16(b, at) | L
 // Runs the tool into a fresh directory, which it returns.
 fs::path RunIntoNewDir() {
   const fs::path dir = TestDir();
-  const fs::path out = dir / "out";
+  fs::path out = dir / "out";
   fs::create_directory(out);
   const ToolResult result = RunTool({out.string()}, dir);
   EXPECT_EQ(result.status, 0) << result.err;

@@ -32,7 +32,7 @@ bool StartsWithPng(const std::string& bytes) { return bytes.rfind("\x89PNG\r\n\x
 // `done` says it has all (or 10 s have passed).
 class PipeReader {
  public:
-  PipeReader(const fs::path& path, std::function<bool(const std::string&)> done)
+  PipeReader(const fs::path& path, const std::function<bool(const std::string&)>& done)
       : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)), thread_([this, done] {
           // No writer yet reads as the end: looked at again until one has written it all.
           for (int i = 0; i < 1000 && !done(bytes_); ++i) {

@@ -17,7 +17,7 @@ fs::path TestDir() {
   std::string name = std::string(info->test_suite_name()) + "." + info->name();
   for (char& c : name)
     if (c == '/') c = '_';
-  const fs::path dir = fs::path(::testing::TempDir()) / "make_pictures_test" / name;
+  fs::path dir = fs::path(::testing::TempDir()) / "make_pictures_test" / name;
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;

@@ -43,5 +43,8 @@ void WriteJpeg(const std::filesystem::path& path, const TestImage& image);
 // with alpha 0 in a frame is that frame's transparent colour.
 void WriteGif(const std::filesystem::path& path, const std::vector<TestImage>& frames);
 
+// An 8-bit colour channel as the DAC holds it: its top 6 bits.
+inline int Dac(uint8_t channel) { return channel / 4; }
+
 // A PNG file as 8-bit RGB; the size goes to width and height.
 std::vector<uint8_t> ReadPngRgb(const std::filesystem::path& path, int& width, int& height);

@@ -18,11 +18,11 @@ std::string Select(int index) { return "select=eq(n\\," + std::to_string(index) 
 }  // namespace
 
 std::map<std::string, std::string> ProbeVideo(const std::string& path) {
-  ProgramResult probe =
-      RunProgram({"ffprobe", "-v", "error", "-count_packets", "-select_streams", "v:0", "-show_entries",
-                  "stream=codec_name,width,height,pix_fmt,r_frame_rate,nb_frames,nb_read_packets,"
-                  "duration,color_space,color_primaries,color_transfer,color_range:format=duration",
-                  "-of", "flat", path});
+  const std::string entries =
+      "stream=codec_name,width,height,pix_fmt,r_frame_rate,nb_frames,nb_read_packets,"
+      "duration,color_space,color_primaries,color_transfer,color_range:format=duration";
+  ProgramResult probe = RunProgram(
+      {"ffprobe", "-v", "error", "-count_packets", "-select_streams", "v:0", "-show_entries", entries, "-of", "flat", path});
   std::map<std::string, std::string> fields;
   std::istringstream lines(probe.out);
   for (std::string line; std::getline(lines, line);) {

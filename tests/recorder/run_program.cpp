@@ -13,7 +13,6 @@
 #include <sstream>
 #include <stdexcept>
 
-extern char** environ;
 
 namespace {
 

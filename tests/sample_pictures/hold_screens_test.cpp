@@ -75,7 +75,8 @@ TEST(HoldScreens, ToPngEqualsTheRecordersScreenOfEachHold) {
   const std::vector<std::string> retraces = HoldRetraces(dir / "trace.txt");
   ASSERT_EQ(retraces.size(), 3u);
   for (size_t n = 1; n <= 3; ++n) {
-    const std::string file = "datas" + std::to_string(n) + ".dat", retrace = retraces[n - 1];
+    const std::string file = "datas" + std::to_string(n) + ".dat";
+    const std::string& retrace = retraces[n - 1];
     const std::string whole = std::to_string(std::stoul(retrace) + 1);
     const std::string screenFile = std::string(6 - retrace.size(), '0') + retrace + ".png";
     const std::string frame = std::string(6 - whole.size(), '0') + whole + ".png";

@@ -86,7 +86,7 @@ class ViewerTest : public testing::Test {
 double Seconds(uint64_t retrace) { return double(retrace) / kRetracesPerSecond; }
 
 // `input` once the viewer shows `at` (paused), then a quit once it shows the frame after.
-std::function<ViewerInputs()> ThenQuit(const Viewer& viewer, uint64_t at, ViewerInputs input) {
+std::function<ViewerInputs()> ThenQuit(const Viewer& viewer, uint64_t at, const ViewerInputs& input) {
   auto done = std::make_shared<bool>(false);
   return [=, &viewer] {
     if (*done) return Do(ViewerAction::kQuit);

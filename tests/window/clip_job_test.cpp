@@ -43,7 +43,7 @@ class ClipJobTest : public testing::Test {
 
   // A recorder that draws its progress only on a terminal, as the real one.
   std::string StandIn(const std::string& body) {
-    const std::string path = dir + "/recorder";
+    std::string path = dir + "/recorder";
     std::ofstream(path) << "#!/bin/sh\n[ -t 2 ] || exit 9\n" << body;
     ::chmod(path.c_str(), 0755);
     return path;

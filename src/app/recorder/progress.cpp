@@ -19,7 +19,8 @@ std::string MinutesSeconds(double seconds, bool tenths) {
   char text[32];
   int whole = int(seconds);
   if (tenths) {
-    std::snprintf(text, sizeof text, "%d:%04.1f", whole / 60, seconds - whole / 60 * 60);
+    const int minutes = whole / 60;
+    std::snprintf(text, sizeof text, "%d:%04.1f", minutes, seconds - minutes * 60);
   } else {
     std::snprintf(text, sizeof text, "%d:%02d", whole / 60, whole % 60);
   }

@@ -1,6 +1,7 @@
 #include "app/viewer/overlay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@ constexpr uint32_t kBarBack = 0xA0303030, kBarPlayed = 0xFFE0A030, kMark = 0xFFF
 
 // `colour` with its alpha scaled by `opacity` (0..1).
 uint32_t Faded(uint32_t colour, double opacity) {
-  const uint32_t alpha = uint32_t(std::clamp(opacity, 0.0, 1.0) * double(colour >> 24) + 0.5);
+  const uint32_t alpha = uint32_t(std::lround(std::clamp(opacity, 0.0, 1.0) * double(colour >> 24)));
   return alpha << 24 | (colour & 0xFFFFFF);
 }
 

@@ -1,5 +1,7 @@
 // What the viewer asks its screen to show, composed from its own state and
 // the machine's.
+#include <cmath>
+
 #include "app/viewer/inspector.h"
 #include "app/viewer/show_clock.h"
 #include "app/viewer/viewer.h"
@@ -25,7 +27,7 @@ ScreenContent Viewer::Content() const {
   o.time = ClockText(retrace_) + " / " + (timeline_.complete ? ClockText(LastRetrace()) : "?");
   if (o.seekBar && hover_ >= 0) {
     o.hover = std::min(hover_, 1.0);
-    o.hoverTime = ClockText(uint64_t(o.hover * last + 0.5));
+    o.hoverTime = ClockText(uint64_t(std::llround(o.hover * last)));
   }
   o.pausedMark = paused_;
   o.help = help_;

@@ -31,7 +31,7 @@ std::string FreeClipName(const std::string& dir, uint64_t first, uint64_t last) 
     char name[96];
     std::snprintf(name, sizeof name, "mudpinwheel-clip-%06llu-%06llu%s.mp4", static_cast<unsigned long long>(first),
                   static_cast<unsigned long long>(last), n == 1 ? "" : ("-" + std::to_string(n)).c_str());
-    const std::string path = dir + "/" + name;
+    std::string path = dir + "/" + name;
     struct stat info;
     if (::lstat(path.c_str(), &info) != 0 || n == kMaxTries) return path;
   }

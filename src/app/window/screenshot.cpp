@@ -35,7 +35,7 @@ std::string WriteScreenshot(const std::string& dir, const Image& frame, uint64_t
   const std::vector<uint8_t> png = EncodePngRgb(scaled);
   int n = 1;
   while (n < kMaxTries && Taken(NameFor(dir, retrace, n))) ++n;
-  const std::string path = NameFor(dir, retrace, n);
+  std::string path = NameFor(dir, retrace, n);
   OutputRules rules;
   rules.onlyFree = true;
   WriteOutputFile(path, png, rules);

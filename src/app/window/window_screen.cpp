@@ -200,7 +200,7 @@ std::string WindowScreen::SaveScreenshot(const Image& frame, uint64_t retrace) {
 }
 
 std::string WindowScreen::StartClip(const ClipRequest& clip) {
-  const std::string file = FreeClipName(screenshotDir_, clip.first, clip.last);
+  std::string file = FreeClipName(screenshotDir_, clip.first, clip.last);
   clip_ = ClipJob::Start(ExecutableFolder() + "/mudpinwheel-record", ClipArguments(clip, file), file);
   return file;
 }

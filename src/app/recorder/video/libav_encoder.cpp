@@ -155,7 +155,7 @@ class LibavEncoder final : public VideoEncoder {
  public:
   LibavEncoder(int fd, const char* name, const char* muxer, const VideoSettings& settings);
 
-  void Add(const Image& frame, int64_t index) override;
+  void Add(const Image& image, int64_t index) override;
   void Finish() override;
   int64_t FramesKept() const override { return kept_; }
   bool Rewrites() const override { return fragmented_; }
