@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{"a scene and from", Request(no, no, 1000, no, no, "title"), "--duration alone"}));
 
 TEST(Ranges, SceneNamesAreTheHelpsAndEachHasItsScene) {
-  const std::vector<std::string> names = SceneNames();
+  const std::vector<std::string>& names = SceneNames();
   ASSERT_EQ(names.size(), 6u);
   uint64_t previous = 0;
   for (const std::string& name : names) {

@@ -253,9 +253,9 @@ TEST_F(RecorderClip, EachGifFrameIsTheRecordersFrameOnScreenAtItsInstant) {
     while (shown + 1 < gif.frames.size() && gif.frames[shown + 1].start <= instant) ++shown;
     ASSERT_LT(shown, gif.frames.size());
     ASSERT_EQ(gif.frames[shown].start <= instant, true) << k;
-    EXPECT_TRUE(gif.frames[shown].rgb == frames[size_t(2 * k)]) << "output " << k << ", retrace " << first + 2 * k;
+    EXPECT_TRUE(gif.frames[shown].rgb == frames[2 * size_t(k)]) << "output " << k << ", retrace " << first + 2 * k;
     // Whole pixels: no colour that the frame itself does not have.
-    const std::set<uint32_t> own = Colours(native[size_t(2 * k)]);
+    const std::set<uint32_t> own = Colours(native[2 * size_t(k)]);
     for (uint32_t colour : Colours(gif.frames[shown].rgb)) {
       ASSERT_TRUE(own.count(colour)) << "output " << k << ": colour " << std::hex << colour;
     }

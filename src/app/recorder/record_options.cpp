@@ -1,6 +1,7 @@
 #include "app/recorder/record_options.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/common/command_line.h"
 #include "app/common/shared_options.h"
@@ -103,7 +104,7 @@ bool ParseRecordOptions(int argc, const char* const* argv, RecordOptions& option
     return [&target](const std::string& text) {
       double seconds = 0;
       if (!ParseTime(text, kMaxSeconds, seconds)) return false;
-      target = uint64_t(seconds * 1000 + 0.5);  // to the millisecond
+      target = uint64_t(std::llround(seconds * 1000));  // to the millisecond
       return true;
     };
   };

@@ -10,6 +10,7 @@ extern "C" {
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -55,7 +56,7 @@ void SetEncoderOptions(AVCodecContext& c, const char* encoder, bool lossless) {
 }
 
 int FramesIn(double seconds, AVRational frameTime) {
-  return std::max(1, int(seconds / av_q2d(frameTime) + 0.5));
+  return std::max(1, int(std::lround(seconds / av_q2d(frameTime))));
 }
 
 std::string ErrorText(int code) {
