@@ -39,9 +39,11 @@ inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) {
 // that writing them neither reads their memory in first nor pushes out the
 // widened lines they are made from. The first pixels up to 16-byte
 // alignment are plain stores.
+#if defined(__SSE2__)
 size_t UnalignedPixels(const uint32_t* out, size_t n) {
   return std::min(n, (16 - reinterpret_cast<uintptr_t>(out) % 16) % 16 / sizeof(uint32_t));
 }
+#endif
 
 void StoreLine(uint32_t* out, const uint32_t* line, size_t n) {
   size_t x = 0;
