@@ -20,8 +20,10 @@ PACKAGES_BENCH := dosbox nasm
 
 TEST_TARGETS += sanitize fuzz-ci
 TEST_BUILDS += sanitize-build
-# The tests labelled sanitize run in the sanitizer build only.
-NATIVE_TESTS += -LE sanitize
+# The sanitizer build runs the fast tests and those labelled sanitize; the
+# native build the rest, and those labelled native, which cannot run under
+# the sanitizers.
+NATIVE_TESTS += -L "slow|install|native" -LE sanitize
 
 .PHONY: bench sanitize sanitize-build fuzz fuzz-ci
 
