@@ -30,7 +30,7 @@ endif
 # What building and playing take, and what the tests and benchmarks add;
 # the files in mk/ add their features' packages to these lists.
 PACKAGES_BUILD := build-essential cmake ninja-build pkg-config zlib1g-dev libpng-dev libsdl2-dev \
-                  console-setup-linux libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
+                  console-setup-linux libavcodec-dev libavformat-dev libswscale-dev libavutil-dev libgif-dev
 PACKAGES_TEST := libgtest-dev libgmock-dev libbenchmark-dev ffmpeg xvfb xauth xdotool x11-utils imagemagick ccache groff-base
 
 .PHONY: all build run test check deps deps-test test-build clean

@@ -26,8 +26,11 @@ constexpr Goal kGoals[] = {
     {"whole show, a sink that wants no frame", "ShowNoFramesWanted", nullptr, 50, 1},
     {"whole show, every frame drawn", "ShowScannedOut", "CopyShowFrames", 0, 2},
     {"viewer: a seek to the show's last frame", "SeekToRetrace/5643", nullptr, 100, 1},
-    {"CRT look over a 1440x1080 picture", "CrtLookOverFrame/1440/1080", "ScaleToWindow/1440/1080", 0, 1},
-    {"CRT look over a 960x720 picture", "CrtLookOverFrame/960/720", "ScaleToWindow/960/720", 0, 1},
+    // A pass over the scaled picture: under what scaling it costs (the
+    // scaler reads the small frame and only writes the picture, the look
+    // reads and writes it), with room for half of that again.
+    {"CRT look over a 1440x1080 picture", "CrtLookOverFrame/1440/1080", "ScaleToWindow/1440/1080", 0, 1.5},
+    {"CRT look over a 960x720 picture", "CrtLookOverFrame/960/720", "ScaleToWindow/960/720", 0, 1.5},
 };
 
 // The console report, and each benchmark's CPU time per iteration kept by

@@ -13,7 +13,7 @@ function median(key,   n, v) {
 function range(key,   n, v) {
   n = split(values[key], v, " ")
   sort(v, n)
-  return n > 1 ? sprintf("%.3g–%.3g", v[1], v[n]) : ""
+  return n > 1 ? sprintf("%.4g–%.4g", v[1], v[n]) : ""
 }
 FNR == NR {
   if ($0 ~ /^#/ || NF < 5) next

@@ -315,9 +315,9 @@ screens-onto-a-picture-by-a-hard-link|mkdir x && ln datas2.dat x/000002.png|$rec
 end-file-onto-a-picture|mkdir x && ln datas3.dat x/end.png|$recorder --frames x --first 99999 --last 99999|file|64|same
 frame-name-a-link|as_user mkdir f && echo mine >elsewhere && ln -s ../elsewhere f/000003.png|$recorder --frames f --first 3 --last 3|file|73|said "cannot write f/000003.png: it is a symbolic link" && [ -L f/000003.png ] && [ "\$(cat elsewhere)" = mine ]
 screen-name-a-folder|as_user mkdir -p s/000005.png|$recorder --screens s --first 5 --last 5|file|73|said "cannot write s/000005.png: it is a folder" && [ -d s/000005.png ]
-frame-to-a-named-pipe|as_user mkdir f && as_user mkfifo f/000005.png && read_pipe f/000005.png "$work/piped.png"|$recorder --frames f --first 5 --last 5|file|0|[ -p f/000005.png ] && await '[ "\$(head -c 4 "$work/piped.png" | tail -c 3)" = PNG ]' && [ "\$(ls -A f | tr '\n' ' ')" = "000005.png end.png " ]
+frame-to-a-named-pipe|as_user mkdir f && as_user mkfifo f/000005.png && read_pipe f/000005.png "$work/piped.png"|$recorder --frames f --first 5 --last 5|file|0|[ -p f/000005.png ] && await '[ "\$(head -c 4 "$work/piped.png" | tail -c 3)" = PNG ]' && [ "\$(ls -A f | tr '\n' ' ')" = "000005.png " ]
 frames-too-large|as_user mkdir f|bash -c "ulimit -f 100 && exec $recorder --frames f"|file|73|said "cannot write f/000001.png: File too large" && [ -z "\$(ls -A f)" ]
-frames-two-at-once|as_user mkdir f|bash -c '$recorder --frames f --last 300 & $recorder --frames f --last 300; s=\$?; wait \$! && exit \$s'|file|0|whole_frames 301
+frames-two-at-once|as_user mkdir f|bash -c '$recorder --frames f --last 300 & $recorder --frames f --last 300; s=\$?; wait \$! && exit \$s'|file|0|whole_frames 300
 trace-to-standard-output|:|$recorder --seed 1 --trace /dev/stdout|file|0|cmp -s "$work/out" "$work/reference.txt"
 trace-to-a-named-pipe|as_user mkfifo t.txt && read_pipe t.txt "$work/piped.txt"|$recorder --seed 1 --trace t.txt|file|0|[ -p t.txt ] && await 'cmp -s "$work/piped.txt" "$work/reference.txt"'
 trace-through-a-link|as_user touch real.txt && ln -s real.txt t.txt|$recorder --seed 1 --trace t.txt|file|0|[ -L t.txt ] && cmp -s real.txt "$work/reference.txt"

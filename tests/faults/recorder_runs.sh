@@ -41,7 +41,7 @@ while IFS='|' read -r name setup options stdout status output after; do
   [ "$name" = outputs ] && full_end=$(cd "$dir" && end_time)
 done <<'CASES'
 plain|:||file|0||same
-outputs|:|--frames f --screens s --trace t.txt --first 4600 --last 4700|file|0||[ "$(count f/*.png)" = 102 ] && [ -f f/004600.png ] && [ -f f/004700.png ] && [ -f f/end.png ] && [ "$(count s/*.png)" = 45 ] && [ "$(count s/*.txt)" = 57 ] && [ -f s/004644.png ] && [ -f s/004645.txt ] && [ "$(last_event)" = "exit 0" ]
+outputs|:|--frames f --screens s --trace t.txt --first 4600 --last 4700|file|0||[ "$(count f/*.png)" = 101 ] && [ -f f/004600.png ] && [ -f f/004700.png ] && [ ! -e f/end.png ] && [ "$(count s/*.png)" = 45 ] && [ "$(count s/*.txt)" = 56 ] && [ -f s/004644.png ] && [ -f s/004645.txt ] && [ "$(last_event)" = "exit 0" ]
 break-title|:|--break-at 2000 --trace t.txt|file|255|^C\r\n|[ "$(last_event)" = "exit 255" ] && [ "$(end_time)" -lt "$full_end" ] && ! grep -q " out 3d4 08$" t.txt
 break-wobble|:|--break-at 75000 --trace t.txt|file|255|^C\r\n|[ "$(last_event)" = "exit 255" ] && [ "$(end_time)" = "$full_end" ]
 stdout-closed|rm datas1.dat||closed|2||same

@@ -5,19 +5,48 @@
 #include <png.h>
 #include <sys/wait.h>
 #include <turbojpeg.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A folder of this run's own, removed when the run ends: the same test run
+// at the same time from another build or checkout never touches its files.
+class RunFolder {
+ public:
+  RunFolder() {
+    std::string pattern = (fs::path(::testing::TempDir()) / "make_pictures_test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
+    path_ = pattern;
+  }
+  ~RunFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  RunFolder(const RunFolder&) = delete;
+  RunFolder& operator=(const RunFolder&) = delete;
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+}  // namespace
+
 fs::path TestDir() {
+  static const RunFolder run;
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(info->test_suite_name()) + "." + info->name();
   for (char& c : name)
     if (c == '/') c = '_';
-  fs::path dir = fs::path(::testing::TempDir()) / "make_pictures_test" / name;
+  fs::path dir = run.Path() / name;
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;

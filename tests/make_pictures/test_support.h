@@ -7,7 +7,8 @@
 
 #include "picture/picture.h"
 
-// A fresh, empty directory for the running test.
+// A fresh, empty directory for the running test, in a folder of this run's
+// own; calling it again empties it.
 std::filesystem::path TestDir();
 
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& path);
@@ -20,7 +21,7 @@ struct ToolResult {
 // Runs make-pictures with these arguments in `dir`, after the shell commands
 // in `prefix` (such as a ulimit), with its output and errors kept, or its
 // output sent where `output` says (">/dev/full").
-ToolResult RunTool(const std::vector<std::string>& args, const std::filesystem::path& dir = TestDir(),
+ToolResult RunTool(const std::vector<std::string>& args, const std::filesystem::path& dir,
                    const std::string& prefix = "", const std::string& output = "");
 
 // A picture file's colour table and pixels (top row first), read by position

@@ -58,9 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
     Options, UsageError,
     testing::Values(std::vector<std::string>{"--nonsense"}, std::vector<std::string>{"--seed", "12x"},
                     std::vector<std::string>{"--seed", "4294967296"}, std::vector<std::string>{"--frames"},
-                    std::vector<std::string>{"--trace="}, std::vector<std::string>{"--size", "640x400"},
-                    std::vector<std::string>{"--size", "322x241"}, std::vector<std::string>{"--size", "160x120"},
-                    std::vector<std::string>{"--size", "4000x3000"}, std::vector<std::string>{"--size", "x"},
+                    std::vector<std::string>{"--trace="}, std::vector<std::string>{"--frames", "f", "--size", "641x400"},
+                    std::vector<std::string>{"--frames", "f", "--size", "322x241"},
+                    std::vector<std::string>{"--frames", "f", "--size", "160x120"},
+                    std::vector<std::string>{"--frames", "f", "--size", "4000x3000"},
+                    std::vector<std::string>{"--frames", "f", "--size", "x"},
                     std::vector<std::string>{"--video", "show.avi", "--frames", "f"},
                     std::vector<std::string>{"--video", "show"}, std::vector<std::string>{"--video", "dir.mp4/show"},
                     std::vector<std::string>{"--lossless"}, std::vector<std::string>{"--lossless=yes", "--video=a.mp4"},
@@ -78,15 +80,16 @@ INSTANTIATE_TEST_SUITE_P(
                     // Options that act only on an output that is not there.
                     std::vector<std::string>{"--size", "320x240"}, std::vector<std::string>{"--first", "5"},
                     std::vector<std::string>{"--first", "4294967296"}, std::vector<std::string>{"--last=9"},
-                    std::vector<std::string>{"--size", "320x240", "--screens", "s"},
-                    std::vector<std::string>{"--first", "5", "--video", "a.mp4"}));
+                    std::vector<std::string>{"--size", "320x240", "--screens", "s"}));
 
 // The rule's messages: what was wrong, in the recorder's words.
 TEST_F(RecorderCli, UsageMessagesSayWhatIsMissingOrWrong) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"--lossless"}, "option --lossless needs --video"},
       {{"--size", "320x240"}, "option --size needs --video or --frames"},
-      {{"--first", "5"}, "option --first needs --frames or --screens"},
+      {{"--first", "5"}, "option --first needs --video, --frames or --screens"},
+      {{"--video", "a.mp4", "--from", "1:30"}, "the range selects no frame: the show ends at retrace 5644 (1:20.529)"},
+      {{"--video", "a.mp4", "--scale", "2", "--size", "640x480"}, "give --size or --scale, not both"},
       {{"--frames", "f", "--last", "0"}, "option --last needs a number from 1 to 18446744073709551615, not '0'"},
       {{"--frames", "f", "--first", "3", "--last", "2"}, "--first 3 comes after --last 2: no retrace to write"},
       {{"--seed", "0x10"}, "option --seed needs a number from 0 to 4294967295, not '0x10'"},
@@ -98,6 +101,39 @@ TEST_F(RecorderCli, UsageMessagesSayWhatIsMissingOrWrong) {
     EXPECT_EQ(run.err, "mudpinwheel-record: " + message + "\n");
   }
 }
+
+// Ranges, rates and sizes: refused before anything is written.
+INSTANTIATE_TEST_SUITE_P(
+    Clips, UsageError,
+    testing::Values(
+        // Nothing they apply to.
+        std::vector<std::string>{"--first", "800"}, std::vector<std::string>{"--trace", "t.txt", "--last", "5"},
+        std::vector<std::string>{"--from", "10"}, std::vector<std::string>{"--scene", "pictures"},
+        std::vector<std::string>{"--fps", "30"}, std::vector<std::string>{"--frames", "f", "--fps", "30"},
+        std::vector<std::string>{"--scale", "2"}, std::vector<std::string>{"--screens", "s", "--size", "640x480"},
+        // Nothing in the show.
+        std::vector<std::string>{"--video", "a.mp4", "--first", "99999"},
+        std::vector<std::string>{"--frames", "f", "--from", "2:00"},
+        std::vector<std::string>{"--video", "a.gif", "--from", "10", "--to", "5"},
+        std::vector<std::string>{"--video", "a.mp4", "--duration", "0"},
+        // Ranges that do not go together, or are not ranges.
+        std::vector<std::string>{"--video", "a.mp4", "--to", "5", "--duration", "3"},
+        std::vector<std::string>{"--video", "a.mp4", "--first", "5", "--from", "1"},
+        std::vector<std::string>{"--video", "a.mp4", "--scene", "title", "--from", "1"},
+        std::vector<std::string>{"--video", "a.mp4", "--scene", "nope"},
+        std::vector<std::string>{"--frames", "f", "--from", "1:60"},
+        std::vector<std::string>{"--frames", "f", "--to", "-1"},
+        // Rates, formats and sizes.
+        std::vector<std::string>{"--video", "a.gif", "--fps", "60"},
+        std::vector<std::string>{"--video", "a.mp4", "--fps", "0"},
+        std::vector<std::string>{"--video", "a.mp4", "--fps", "241"},
+        std::vector<std::string>{"--video", "a.webm", "--lossless"},
+        std::vector<std::string>{"--video", "a.gif", "--lossless"},
+        std::vector<std::string>{"--video", "a.mp4", "--size", "1280x720", "--scale", "2"},
+        std::vector<std::string>{"--frames", "f", "--scale", "0"},
+        std::vector<std::string>{"--frames", "f", "--scale", "13"},
+        std::vector<std::string>{"--video", "a.mp4", "--size", "1281x720"},
+        std::vector<std::string>{"--video", "a.avi"}));
 
 TEST_F(RecorderCli, HelpDescribesTheOptions) {
   ProgramResult run = RunProgram(Recorder({"--help"}));
@@ -260,19 +296,83 @@ TEST_P(FrameFiles, AreNamedByRetraceWithinFirstAndLast) {
                                    "s",      "--first", "4644",     "--last", "4645"};
   args.insert(args.end(), GetParam().size.begin(), GetParam().size.end());
   ASSERT_EQ(RunProgram(Recorder(args)).status, 0);
-  EXPECT_EQ(FilesIn("f"), (std::set<std::string>{"004644.png", "004645.png", "end.png"}));
-  EXPECT_EQ(FilesIn("s"), (std::set<std::string>{"004644.png", "004645.txt", "end.txt"}));
+  EXPECT_EQ(FilesIn("f"), (std::set<std::string>{"004644.png", "004645.png"}));
+  EXPECT_EQ(FilesIn("s"), (std::set<std::string>{"004644.png", "004645.txt"}));
   const FilesCase& c = GetParam();
   EXPECT_EQ(PngSize("f/004644.png"), std::make_pair(c.graphicsWidth, c.graphicsHeight));
   EXPECT_EQ(PngSize("f/004645.png"), std::make_pair(c.textWidth, c.textHeight));
-  EXPECT_EQ(PngSize("f/end.png"), std::make_pair(c.textWidth, c.textHeight));
   EXPECT_EQ(PngSize("s/004644.png"), std::make_pair(320, 200));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FrameFiles,
                          testing::Values(FilesCase{{}, 640, 400, 720, 400},
                                          FilesCase{{"--size", "320x240"}, 320, 240, 320, 240},
-                                         FilesCase{{"--size=800x600"}, 800, 600, 800, 600}));
+                                         FilesCase{{"--size=800x600"}, 800, 600, 800, 600},
+                                         FilesCase{{"--size", "1280x720"}, 1280, 720, 1280, 720},
+                                         FilesCase{{"--scale", "2"}, 640, 480, 640, 480}));
+
+// A wide size puts black bars beside the picture.
+TEST_F(RecorderCli, AWideSizeHasPillarBars) {
+  ASSERT_EQ(RunProgram(Recorder({"--seed", "1", "--frames", "f", "--size", "640x240", "--first", "1000", "--last",
+                                 "1000"}))
+                .status,
+            0);
+  const std::string rgb = DecodedFrame("f/001000.png");
+  ASSERT_EQ(rgb.size(), 640u * 240 * 3);
+  auto bright = [&](int x0, int x1) {
+    long sum = 0;
+    for (int y = 0; y < 240; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        for (int c = 0; c < 3; ++c) sum += uint8_t(rgb[(size_t(y) * 640 + x) * 3 + c]);
+      }
+    }
+    return sum;
+  };
+  EXPECT_EQ(bright(0, 160), 0) << "left bar";
+  EXPECT_EQ(bright(480, 640), 0) << "right bar";
+  EXPECT_GT(bright(160, 480), 0) << "the picture";
+}
+
+// --- the range applies to every output; DIR/end.png only at the show's end
+
+struct RangeFilesCase {
+  std::vector<std::string> range;
+  std::set<std::string> frames;  // besides end.png
+  bool end;
+};
+
+void PrintTo(const RangeFilesCase& c, std::ostream* out) {
+  for (const std::string& a : c.range) *out << a << " ";
+}
+
+class RangeFiles : public RecorderCli, public testing::WithParamInterface<RangeFilesCase> {};
+
+TEST_P(RangeFiles, AreTheClipsFramesAndTheEndOnlyAtTheEnd) {
+  const RangeFilesCase& c = GetParam();
+  std::vector<std::string> args = {"--seed", "1", "--frames", "f", "--screens", "s"};
+  args.insert(args.end(), c.range.begin(), c.range.end());
+  ProgramResult run = RunProgram(Recorder(args));
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::set<std::string> frames = c.frames, screens;
+  for (const std::string& name : c.frames) screens.insert(name.substr(0, 6) + (name < "004645" ? ".png" : ".txt"));
+  if (c.end) {
+    frames.insert("end.png");
+    screens.insert("end.txt");
+  }
+  EXPECT_EQ(FilesIn("f"), frames);
+  EXPECT_EQ(FilesIn("s"), screens);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, RangeFiles,
+    testing::Values(RangeFilesCase{{"--first", "5643"}, {"005643.png", "005644.png"}, true},
+                    RangeFilesCase{{"--first", "5642", "--last", "5644"}, {"005642.png", "005643.png", "005644.png"}, true},
+                    RangeFilesCase{{"--first", "5642", "--last", "5643"}, {"005642.png", "005643.png"}, false},
+                    // 1:20.5 is in retrace 5642's frame; the show ends at 1:20.529.
+                    RangeFilesCase{{"--from", "1:20.5"}, {"005642.png", "005643.png", "005644.png"}, true},
+                    RangeFilesCase{{"--from", "80.5", "--to", "80.52"}, {"005642.png", "005643.png", "005644.png"}, false},
+                    RangeFilesCase{{"--scene", "end-screen", "--duration", "0.02"}, {"004645.png", "004646.png"}, false},
+                    RangeFilesCase{{"--from=1:04.5", "--duration=0.02"}, {"004521.png", "004522.png"}, false}));
 
 // --- stop signals
 

@@ -53,11 +53,15 @@ class VideoOfTheShow : public RecorderVideo, public testing::WithParamInterface<
 
 TEST_P(VideoOfTheShow, HasAFrameForEveryRetraceLikeTheFrameFiles) {
   const WholeShowCase& c = GetParam();
-  std::vector<std::string> args = {"--seed",   "1", "--video", c.file, "--size", "320x240",
-                                   "--frames", "f", "--first", "4644", "--last", "4645"};
+  std::vector<std::string> args = {"--seed", "1", "--video", c.file, "--size", "320x240"};
   if (c.lossless) args.push_back("--lossless");
   ProgramResult run = RunProgram(Recorder(args));
   ASSERT_EQ(run.status, 0) << run.err;
+  // The same run's frames, for two retraces (a range would limit the video too).
+  ASSERT_EQ(
+      RunProgram(Recorder({"--seed", "1", "--size", "320x240", "--frames", "f", "--first", "4644", "--last", "4645"}))
+          .status,
+      0);
   EXPECT_EQ(run.err, "");  // not a terminal: no progress line
   EXPECT_EQ(PartialVideos(), std::vector<std::string>{});
 
@@ -100,10 +104,11 @@ TEST_F(RecorderVideo, PlayersHonouringTheColourTagsSeeTheColoursOfTheFrames) {
                               },
                               [](int x, int) { return uint8_t(1 + x / 40); }));
   constexpr int kRetrace = 700;  // the bars, stretched downward
-  ASSERT_EQ(RunProgram(Recorder({"--seed", "1", "--video", "show.mp4", "--size", "320x240", "--frames", "f", "--first",
-                                 "700", "--last", "700"}))
-                .status,
-            0);
+  ASSERT_EQ(RunProgram(Recorder({"--seed", "1", "--video", "show.mp4", "--size", "320x240"})).status, 0);
+  ASSERT_EQ(
+      RunProgram(Recorder({"--seed", "1", "--size", "320x240", "--frames", "f", "--first", "700", "--last", "700"}))
+          .status,
+      0);
   auto fields = ProbeVideo("show.mp4");
   EXPECT_EQ(fields["color_space"], "bt709");
   EXPECT_EQ(fields["color_primaries"], "bt709");
@@ -208,7 +213,7 @@ TEST_P(BadVideo, LeavesNoFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, BadVideo,
-                         testing::Values(BadVideoCase{"show.webm", 64}, BadVideoCase{"show.MP4v", 64},
+                         testing::Values(BadVideoCase{"show.avi", 64}, BadVideoCase{"show.MP4v", 64},
                                          BadVideoCase{"plain/show.mp4", 73}, BadVideoCase{"no/such/folder.mkv", 73}));
 
 }  // namespace

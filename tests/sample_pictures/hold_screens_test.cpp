@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/picture_files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -65,9 +67,8 @@ std::vector<std::string> HoldRetraces(const fs::path& trace) {
 }
 
 TEST(HoldScreens, ToPngEqualsTheRecordersScreenOfEachHold) {
-  const fs::path dir = fs::path(::testing::TempDir()) / "hold_screens_test";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const ScratchFolder scratch;
+  const fs::path dir = scratch.Path();
   const std::string makePictures = std::string("'") + MAKE_PICTURES_EXE + "'";
   const std::string recorder = std::string("'") + RECORDER_EXE + "'";
   ASSERT_EQ(RunIn(dir, makePictures + " ."), 0);

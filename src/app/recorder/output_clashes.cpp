@@ -88,7 +88,10 @@ bool WrittenStem(const std::string& stem, const RecordOptions& options) {
   const unsigned long long retrace = std::strtoull(stem.c_str(), nullptr, 10);
   char name[24];
   std::snprintf(name, sizeof name, "%06llu", retrace);
-  return stem == name && retrace >= options.first && retrace <= options.last;
+  // A range in time or a scene is not known in retraces yet: any of them.
+  const ClipRequest& clip = options.clip;
+  const bool inTime = clip.fromMs || clip.toMs || clip.durationMs || !clip.scene.empty();
+  return stem == name && (inTime || (retrace >= clip.first.value_or(1) && retrace <= clip.last.value_or(UINT64_MAX)));
 }
 
 // The first file in `dir` that the run will write and that is, through

@@ -17,7 +17,8 @@
 #include "app/common/output_failure.h"
 #include "app/common/process_setup.h"
 #include "app/common/program.h"
-#include "app/common/timeline.h"
+#include "app/recorder/clip_frames.h"
+#include "app/recorder/clip_range.h"
 #include "app/recorder/output_clashes.h"
 #include "app/recorder/output_folders.h"
 #include "app/recorder/progress.h"
@@ -32,6 +33,8 @@
 namespace {
 
 constexpr FrameSize kDefaultVideoSize = {1600, 1200};
+// The lossless formats' frames take many more bytes: a smaller default.
+constexpr FrameSize kDefaultLosslessSize = {640, 480};
 
 volatile std::sig_atomic_t stopSignal = 0;
 
@@ -71,6 +74,28 @@ bool WriteTraceToStandardOutput(const std::string& lines) {
 
 std::string StopMessage() { return std::string("stopped by ") + strsignal(stopSignal); }
 
+// The video's rate: the one asked for, every second retrace for a GIF (its
+// delays are whole centiseconds, and browsers slow down any under two), or
+// one frame a retrace.
+std::optional<VideoRate> VideoRateFor(const RecordOptions& options) {
+  if (options.fps) return VideoRate{int(*options.fps), 1};
+  if (IsGif(*options.videoFormat)) return VideoRate{kRetraceRate.numerator, 2 * kRetraceRate.denominator};
+  return std::nullopt;
+}
+
+// A chapter at each scene's first frame in the clip, and one for the scene
+// that the clip starts in.
+std::vector<VideoChapter> SceneChapters(const ShowTimeline& timeline, const Clip& clip, const ClipFrames& frames) {
+  std::vector<VideoChapter> chapters;
+  for (const SceneMark& scene : timeline.scenes) {
+    if (scene.retrace > clip.last) break;
+    const int64_t start = scene.retrace <= clip.first ? 0 : frames.OutputsOf(scene.retrace).first;
+    if (!chapters.empty() && chapters.back().start == start) chapters.pop_back();
+    chapters.push_back({start, ShowStepName(scene.step)});
+  }
+  return chapters;
+}
+
 int Record(int argc, char** argv) {
   RecordOptions options;
   std::string error;
@@ -86,6 +111,26 @@ int Record(int argc, char** argv) {
   const bool writesOutput = writesFiles || recordsVideo || traces;
   if (writesOutput) CatchStopSignals();
   if (std::optional<std::string> clash = FindOutputClash(options)) return Fail(kExitUsage, *clash);
+
+  MachineConfig config;
+  config.seed = options.seed;
+  config.pc = options.pc;
+  if (options.breakAtMs) config.breakAt = *options.breakAtMs * kTicksPerMillisecond;
+  config.startTime = HostTimeOfDay();
+  // The show's timeline, for a range, the chapters and the progress line:
+  // the show played once headless with the same settings.
+  const bool measures = options.clip.Given() || recordsVideo;
+  ShowTimeline timeline;
+  if (measures) timeline = MeasureShow(config);
+  Clip clip;
+  if (options.clip.Given()) {
+    std::optional<Clip> resolved = ResolveClip(options.clip, timeline, error);
+    if (!resolved) return Fail(kExitUsage, error);
+    clip = *resolved;
+  } else if (timeline.complete) {
+    clip.end = timeline.lastRetrace * kTicksPerFrame;
+    clip.last = timeline.lastRetrace;
+  }
 
   VideoEncoderFactory videoEncoder = nullptr;
   if (recordsVideo) {
@@ -105,12 +150,25 @@ int Record(int argc, char** argv) {
     if (dir->empty()) continue;
     if (std::string why = folders.Make(*dir); !why.empty()) return Fail(kExitCantCreate, why);
   }
-  const FrameSize size = options.size.value_or(kDefaultVideoSize);
+  const bool gif = recordsVideo && IsGif(*options.videoFormat);
+  const bool lossless = recordsVideo && options.videoFormat->lossless;
+  const FrameSize size = options.size.value_or(lossless ? kDefaultLosslessSize : kDefaultVideoSize);
+  RecorderOutputs outputs;
   std::optional<VideoRecording> video;
   std::optional<TraceFile> traceFile;
   try {
     if (recordsVideo) {
-      video.emplace(videoEncoder, options.videoFile, VideoSettings{size.width, size.height, options.lossless});
+      outputs.videoFrames.emplace(clip, VideoRateFor(options));
+      VideoSettings settings;
+      settings.width = size.width;
+      settings.height = size.height;
+      settings.rate = outputs.videoFrames->Rate();
+      settings.lossless = options.lossless;
+      settings.frames = outputs.videoFrames->Count();
+      if (options.videoFormat->chapters && clip.last != UINT64_MAX) {
+        settings.chapters = SceneChapters(timeline, clip, *outputs.videoFrames);
+      }
+      video.emplace(videoEncoder, options.videoFile, settings);
     }
     if (!options.traceFile.empty()) traceFile.emplace(options.traceFile);
   } catch (const OutputFailure& failure) {
@@ -122,26 +180,21 @@ int Record(int argc, char** argv) {
   if (traceFile) traceWriter = traceFile->Writer();
   TraceLog trace(traceWriter);
 
-  RecorderOutputs outputs;
   outputs.framesDir = options.framesDir;
   outputs.screensDir = options.screensDir;
-  outputs.first = options.first;
-  outputs.last = options.last;
+  outputs.first = clip.first;
+  outputs.last = clip.last;
   outputs.scaleFrames = options.size.has_value() || options.crt;
-  if (recordsVideo || outputs.scaleFrames) outputs.scaler.emplace(size.width, size.height);
-  if (options.crt) outputs.crt.emplace(size.width, size.height);
+  if (recordsVideo || outputs.scaleFrames) outputs.layout = LayOutPicture(size);
+  outputs.nearest = gif;
+  outputs.crt = options.crt;
   outputs.video = video ? &video->Encoder() : nullptr;
   outputs.stop = &stopSignal;
   RecordProgress progress = RecordProgress::ForStandardError(recordsVideo);
   RecorderSink sink(outputs, progress);
 
-  MachineConfig config;
   config.sink = writesOutput ? &sink : nullptr;
   config.trace = traces ? &trace : nullptr;
-  config.seed = options.seed;
-  config.pc = options.pc;
-  if (options.breakAtMs) config.breakAt = *options.breakAtMs * kTicksPerMillisecond;
-  config.startTime = HostTimeOfDay();
   if (writesOutput) config.whileBlocked = {[](void*) { StopIfAsked(); }, nullptr};
   auto stopEarly = [&](int status, const std::string& why) {
     progress.End();
@@ -154,11 +207,11 @@ int Record(int argc, char** argv) {
   int status = 0;
   try {
     StopIfAsked();  // a stop while the outputs were made
-    // The line's length: the show played once headless with the same
-    // settings (a stop signal while it waits on a picture stops it too).
-    if (progress.DrawsLine()) progress.SetShowLength(std::max<uint64_t>(1, MeasureShow(config).lastRetrace));
+    const uint64_t lastShown = std::min(clip.last, timeline.lastRetrace);
+    if (progress.DrawsLine()) progress.SetShowLength(lastShown >= clip.first ? lastShown - clip.first + 1 : 1);
     status = PlayShow(machine, config);
-    if (writesFiles) sink.WriteEnd();
+    // DIR/*.png is the clip's frames: the end screen is one only at the show's end.
+    if (writesFiles && clip.reachesEnd) sink.WriteEnd();
     if (video) {
       sink.FinishVideo();
       video->PutInPlace();

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/common/option_values.h"
+#include "app/recorder/clip_range.h"
+#include "app/recorder/video_names.h"
 #include "machine/state/pc_profiles.h"
 
 struct RecordOptions {
@@ -14,11 +16,14 @@ struct RecordOptions {
   std::string framesDir;
   std::string screensDir;
   std::string videoFile;
-  std::optional<FrameSize> size;  // frames scaled to this; none: native for --frames, default for --video
+  const VideoFormat* videoFormat = nullptr;  // the format videoFile names
+  // Frames scaled to this, the 4:3 picture centred with bars beside or
+  // above it; none: native for --frames, the default for --video.
+  std::optional<FrameSize> size;
+  std::optional<uint32_t> fps;  // the video resampled to this rate
   bool lossless = false;
   bool crt = false;  // the CRT look over the scaled frames
-  uint64_t first = 1;
-  uint64_t last = UINT64_MAX;
+  ClipRequest clip;
   std::optional<uint64_t> breakAtMs;
   const PcProfile* pc = nullptr;  // none: instant
   bool help = false;

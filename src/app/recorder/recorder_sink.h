@@ -8,6 +8,9 @@
 #include "app/common/crt_look.h"
 #include "app/common/output_failure.h"
 #include "app/common/scale_frame.h"
+#include "app/recorder/clip_frames.h"
+#include "app/recorder/frame_layout.h"
+#include "app/recorder/nearest_scaler.h"
 #include "app/recorder/progress.h"
 #include "app/recorder/video/video_encoder.h"
 #include "machine/frames/frame_sink.h"
@@ -15,19 +18,21 @@
 
 struct RecorderOutputs {
   std::string framesDir, screensDir;                 // empty: that output is off
-  uint64_t first = 1, last = UINT64_MAX;             // retraces written to framesDir and screensDir
-  bool scaleFrames = false;                          // framesDir gets the scaler's size, not ScanOut's
-  std::optional<FrameScaler> scaler;                 // the video's size, and scaleFrames'
-  std::optional<CrtLook> crt;                        // laid over every scaled frame
-  VideoEncoder* video = nullptr;                     // every retrace, scaled
+  uint64_t first = 1, last = UINT64_MAX;             // the retraces written, to every output
+  bool scaleFrames = false;                          // framesDir gets the layout's size, not ScanOut's
+  std::optional<FrameLayout> layout;                 // the video's frames, and scaleFrames'
+  bool crt = false;                                  // the CRT look over the scaled picture
+  bool nearest = false;                              // scaled by whole pixels, keeping the colours
+  VideoEncoder* video = nullptr;                     // the clip's frames, scaled
+  std::optional<ClipFrames> videoFrames;             // which video frames each retrace's frame is
   const volatile std::sig_atomic_t* stop = nullptr;  // set: stop at the next retrace
 };
 
 class RecorderSink : public FrameSink {
  public:
-  RecorderSink(RecorderOutputs outputs, RecordProgress& progress) : outputs_(std::move(outputs)), progress_(progress) {}
+  RecorderSink(RecorderOutputs outputs, RecordProgress& progress);
 
-  // Frames for the video, and for the frames folder in its range.
+  // Frames in the range, for the video and the frames folder.
   bool WantsFrame(uint64_t retrace) const override;
   // Throws OutputFailure, or RecordingStopped once *stop is set.
   void OnRetrace(uint64_t retrace, Ticks time, const Image* frame) override;
@@ -44,6 +49,9 @@ class RecorderSink : public FrameSink {
 
   RecorderOutputs outputs_;
   RecordProgress& progress_;
+  std::optional<FrameScaler> scaler_;  // to the layout's picture, smooth
+  std::optional<NearestScaler> nearestScaler_;  // or by whole pixels
+  std::optional<CrtLook> crt_;                  // over the picture
   // The frame being written (the machine's, or the end screen in end_), and
   // whether scaled_ holds it scaled.
   const Image* frame_ = nullptr;

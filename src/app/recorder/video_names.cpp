@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cstring>
 #include <string_view>
 
 #include "app/common/output_files.h"
@@ -10,10 +11,14 @@ namespace {
 
 struct Container {
   const char* extension;
-  const char* muxer;
+  VideoFormat format;
 };
 
-constexpr Container kContainers[] = {{".mp4", "mp4"}, {".mkv", "matroska"}};
+constexpr Container kContainers[] = {
+    {".mp4", {"mp4", true, true, false}},     {".mkv", {"matroska", true, true, false}},
+    {".webm", {"webm", false, false, false}}, {".apng", {"apng", false, false, true}},
+    {".png", {"apng", false, false, true}},   {".gif", {"gif", false, false, true}},
+};
 
 // The extension with its dot, if the last path component has one after its first character.
 std::string Extension(const std::string& path) {
@@ -25,13 +30,17 @@ std::string Extension(const std::string& path) {
 
 }  // namespace
 
-const char* VideoMuxerFor(const std::string& path) {
+const char kVideoNamesWanted[] = "a file name ending in .mp4, .mkv, .webm, .apng, .png or .gif";
+
+const VideoFormat* VideoFormatFor(const std::string& path) {
   std::string extension = Extension(path);
   for (const Container& c : kContainers) {
-    if (strcasecmp(extension.c_str(), c.extension) == 0) return c.muxer;
+    if (strcasecmp(extension.c_str(), c.extension) == 0) return &c.format;
   }
   return nullptr;
 }
+
+bool IsGif(const VideoFormat& format) { return std::strcmp(format.muxer, "gif") == 0; }
 
 std::string PartialVideoPattern(const std::string& path, size_t longest) {
   constexpr std::string_view kPartial = ".partial-XXXXXX";

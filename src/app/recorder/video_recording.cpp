@@ -25,8 +25,9 @@ std::optional<std::string> VideoRecording::NameInUse(const std::string& path) {
 
 VideoRecording::VideoRecording(VideoEncoderFactory factory, const std::string& path, const VideoSettings& settings)
     : path_(path),
+      rate_(settings.rate),
       partial_(path, VideoRules(), PartialVideoPattern),
-      encoder_(factory(partial_.Descriptor(), partial_.Path().c_str(), VideoMuxerFor(path), settings)) {}
+      encoder_(factory(partial_.Descriptor(), partial_.Path().c_str(), VideoFormatFor(path)->muxer, settings)) {}
 
 void VideoRecording::PutInPlace() {
   if (!encoder_->Rewrites()) {
@@ -54,6 +55,6 @@ std::string VideoRecording::KeepWhatThereIs() {
   partial_.Keep();
   char kept[96];
   std::snprintf(kept, sizeof kept, "; the video so far, %lld frame%s (%.1f s), is kept in ", frames,
-                frames == 1 ? "" : "s", double(frames) * kVideoRateDenominator / kVideoRateNumerator);
+                frames == 1 ? "" : "s", double(frames) * rate_.denominator / rate_.numerator);
   return note + kept + partial_.Path();
 }

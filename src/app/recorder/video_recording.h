@@ -30,6 +30,7 @@ class VideoRecording {
 
  private:
   std::string path_;
+  VideoRate rate_;
   OutputFile partial_;
   std::unique_ptr<VideoEncoder> encoder_;
 };
