@@ -35,7 +35,8 @@ function findOnPath(names) {
 }
 
 // Runs the native recorder with `seed` (kSeed) in `cwd`, writing the frames of
-// retraces first..last and end.png to refDir/NAME; returns its exit status.
+// retraces first..last to refDir/NAME, and end.png when they reach the
+// show's end; returns its exit status.
 function record(name, first, last, {cwd = webDir, args = [], seed = kSeed} = {}) {
   const out = path.join(refDir, name);
   fs.rmSync(out, {recursive: true, force: true});
@@ -46,6 +47,23 @@ function record(name, first, last, {cwd = webDir, args = [], seed = kSeed} = {})
 }
 
 const kPastTheEnd = 99999;  // no retrace of the show
+
+// The show's last retrace with these settings, as the recorder, refusing a
+// range past it, names it.
+function lastRetrace({cwd = webDir, args = [], seed = kSeed} = {}) {
+  const run = spawnSync(recorder, ['--seed', String(seed), '--frames', path.join(refDir, 'past-the-end'), '--first',
+                                   String(kPastTheEnd), ...args], {cwd, encoding: 'utf8'});
+  const match = /the show ends at retrace (\d+)/.exec(run.stderr);
+  assert.ok(run.status === 64 && match, run.stderr);
+  return Number(match[1]);
+}
+
+// The show's last frame and the screen it leaves, refDir/NAME/end.png;
+// returns the recorder's exit status.
+const recordEnd = (name, options = {}) => {
+  const last = lastRetrace(options);
+  return record(name, last, last, options);
+};
 
 const frameName = (retrace) => `${String(retrace).padStart(6, '0')}.png`;
 
@@ -69,8 +87,8 @@ before(async () => {
     fs.copyFileSync(path.join(webDir, name), path.join(missingDir, name));
   }
   // Only the end: a retrace past the show's last.
-  assert.strictEqual(record('missing', kPastTheEnd, kPastTheEnd, {cwd: missingDir}), 2);
-  assert.strictEqual(record('whole', kPastTheEnd, kPastTheEnd), 0);
+  assert.strictEqual(recordEnd('missing', {cwd: missingDir}), 2);
+  assert.strictEqual(recordEnd('whole'), 0);
 
   server = await serve([
     {prefix: '/missing/', dir: webDir, hide: ['datas1.dat']},
@@ -329,7 +347,7 @@ for (const key of ['Escape', 'q']) {
 }
 
 test('Ctrl+Break is a break for the show, which acts on it as in the recorder', async () => {
-  assert.strictEqual(record('break', kPastTheEnd, kPastTheEnd, {args: ['--break-at', '70000']}), 255);
+  assert.strictEqual(recordEnd('break', {args: ['--break-at', '70000']}), 255);
   const {page, console} = await openPage(`/?seed=${kSeed}&speed=8#t=70`);
   await page.waitForFunction(() => window.mud.presents.length > 0);
   await page.keyboard.press('Control+Pause');
