@@ -12,9 +12,9 @@ case_() {
   shift 3
   local tree
   tree=$(mktemp -d)
-  for spec in "$@"; do
-    mkdir -p "$tree/$(dirname "${spec%%=*}")"
-    printf '%b\n' "${spec#*=}" >"$tree/${spec%%=*}"
+  for file in "$@"; do
+    mkdir -p "$tree/$(dirname "${file%%=*}")"
+    printf '%b\n' "${file#*=}" >"$tree/${file%%=*}"
   done
   local out got
   out=$("$check" "$tree" 2>&1)

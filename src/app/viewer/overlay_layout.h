@@ -4,12 +4,7 @@
 #include <string>
 #include <vector>
 
-struct Rect {
-  int x = 0, y = 0, width = 0, height = 0;
-  bool Contains(const Rect& r) const {
-    return r.x >= x && r.y >= y && r.x + r.width <= x + width && r.y + r.height <= y + height;
-  }
-};
+#include "app/common/picture_fit.h"
 
 // The text mode's 8x16 font or the graphics mode's 8x8, each dot `scale` pixels square.
 struct TextFont {

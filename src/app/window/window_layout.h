@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "app/common/picture_fit.h"
 #include "app/viewer/overlay.h"
 
 // The largest side, in pixels, of what the window draws. SDL holds a
@@ -25,21 +26,6 @@ constexpr WindowSize CappedWindowSize(WindowSize size, WindowSize pixels) {
     return std::max(1, int(int64_t(points) * kLargestSide / inPixels));
   };
   return {cap(size.width, pixels.width), cap(size.height, pixels.height)};
-}
-
-// The largest 4:3 rectangle in the drawable area, centred between black bars.
-constexpr Rect FitPicture(int outWidth, int outHeight) {
-  Rect p;
-  if (outWidth * 3 > outHeight * 4) {
-    p.height = outHeight;
-    p.width = std::min(outWidth, (outHeight * 4 + 1) / 3);
-  } else {
-    p.width = outWidth;
-    p.height = std::min(outHeight, (outWidth * 3 + 2) / 4);
-  }
-  p.x = (outWidth - p.width) / 2;
-  p.y = (outHeight - p.height) / 2;
-  return p;
 }
 
 // The black bars around the picture: left, right, top, bottom (some empty).
