@@ -21,9 +21,10 @@ function onPress(element, action) {
 
 const speedLabel = (speed) => `×${speed < 1 ? `1/${1 / speed}` : speed}`;
 
-// The lists the module holds, once it runs.
+// The speeds from the programs' list (lists.js), the PCs from the module
+// once it runs.
 function fillChoices() {
-  for (const speed of Module.ccall('mud_speeds', 'string').split(',').map(Number)) {
+  for (const speed of new Set(kSpeeds.values())) {
     speedChoice.add(new Option(speedLabel(speed), String(speed)));
   }
   const pc = new URLSearchParams(location.search).get('pc') ?? 'instant';

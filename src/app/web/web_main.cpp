@@ -59,15 +59,6 @@ EMSCRIPTEN_KEEPALIVE const char* mud_pc_names() {
   return names.c_str();
 }
 
-// The viewer's speeds, "0.25,0.5,...".
-EMSCRIPTEN_KEEPALIVE const char* mud_speeds() {
-  static std::string speeds;
-  if (speeds.empty()) {
-    for (const Speed& speed : kSpeeds) speeds += (speeds.empty() ? "" : ",") + std::to_string(speed.value);
-  }
-  return speeds.c_str();
-}
-
 // The seed the running show (or the last one) was seeded with: a link with
 // it plays the same cloud.
 EMSCRIPTEN_KEEPALIVE double mud_seed() { return MachineView().runtime.seedUsed; }
