@@ -21,8 +21,7 @@ web-deps:
 
 web: build web-deps
 	@$(call step,web,Building in $(WEB_BUILD_DIR)/ (emscripten),\
-	  { [ -f $(WEB_BUILD_DIR)/CMakeCache.txt ] || $(EMSCRIPTEN_ENV) CMAKE_CXX_COMPILER_LAUNCHER= \
-	    emcmake cmake -S . -B $(WEB_BUILD_DIR) -G Ninja \
+	  { [ -f $(WEB_BUILD_DIR)/CMakeCache.txt ] || $(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD_DIR) -G Ninja \
 	    -DMUD_WERROR=ON -DMUD_PSF2CPP=$(abspath $(BUILD_DIR))/host-tools/psf2cpp; } && \
 	  $(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD_DIR) -j $(JOBS))
 	@mkdir -p $(WEB_DIR)

@@ -16,6 +16,7 @@
 
 #include "drawings/pictures.h"
 #include "picture/bmp_writer.h"
+#include "support/built_program.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -138,7 +139,7 @@ TEST(PictureSet, TwoRunsAtOnceNeverLeaveAMix) {
   const fs::path dir = TestDir();
   WritePng(dir / "red.png", Filled({200, 0, 0, 255}));
   WritePng(dir / "blue.png", Filled({0, 0, 200, 255}));
-  const std::string tool = std::string("'") + MAKE_PICTURES_EXE + "'";
+  const std::string tool = "'" + BuiltProgram(MAKE_PICTURES_EXE) + "'";
   const std::string both = "cd '" + dir.string() + "' && { " + tool +
                            " --from red.png red.png red.png out >/dev/null & " + tool +
                            " --from blue.png blue.png blue.png out >/dev/null && wait $!; }";
@@ -162,7 +163,7 @@ TEST(PictureSet, ARunWaitsForAnotherRunsSetToBeInPlace) {
   WritePng(dir / "red.png", Filled({200, 0, 0, 255}));
   const int folder = ::open((dir / "out").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_EQ(::flock(folder, LOCK_EX), 0);
-  ASSERT_EQ(std::system(("cd '" + dir.string() + "' && { '" + MAKE_PICTURES_EXE +
+  ASSERT_EQ(std::system(("cd '" + dir.string() + "' && { '" + BuiltProgram(MAKE_PICTURES_EXE) +
                          "' --from red.png red.png red.png out >/dev/null 2>&1 & echo $! >pid; }")
                             .c_str()),
             0);

@@ -13,6 +13,8 @@
 #include <map>
 #include <system_error>
 
+#include "support/built_program.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -71,7 +73,7 @@ ToolResult RunTool(const std::vector<std::string>& args, const fs::path& dir, co
   };
   const fs::path out = dir / ".tool-out", err = dir / ".tool-err";
   std::string command = "cd " + quote(dir.string()) + " && " + prefix + (prefix.empty() ? "" : "; ");
-  command += quote(MAKE_PICTURES_EXE);
+  command += quote(BuiltProgram(MAKE_PICTURES_EXE));
   for (const std::string& arg : args) command += " " + quote(arg);
   command += " " + (output.empty() ? ">" + quote(out.string()) : output) + " 2>" + quote(err.string());
   const int status = std::system(command.c_str());

@@ -13,6 +13,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "support/built_program.h"
+
 
 namespace {
 
@@ -89,6 +91,6 @@ bool FileExists(const std::string& path) {
 }
 
 std::vector<std::string> Recorder(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), RECORDER_EXE);
+  arguments.insert(arguments.begin(), BuiltProgram(RECORDER_EXE));
   return arguments;
 }

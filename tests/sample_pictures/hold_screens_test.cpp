@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/built_program.h"
 #include "support/picture_files.h"
 
 namespace fs = std::filesystem;
@@ -69,8 +70,8 @@ std::vector<std::string> HoldRetraces(const fs::path& trace) {
 TEST(HoldScreens, ToPngEqualsTheRecordersScreenOfEachHold) {
   const ScratchFolder scratch;
   const fs::path dir = scratch.Path();
-  const std::string makePictures = std::string("'") + MAKE_PICTURES_EXE + "'";
-  const std::string recorder = std::string("'") + RECORDER_EXE + "'";
+  const std::string makePictures = "'" + BuiltProgram(MAKE_PICTURES_EXE) + "'";
+  const std::string recorder = "'" + BuiltProgram(RECORDER_EXE) + "'";
   ASSERT_EQ(RunIn(dir, makePictures + " ."), 0);
   ASSERT_EQ(RunIn(dir, recorder + " --seed 1 --trace trace.txt >/dev/null"), 0);
   const std::vector<std::string> retraces = HoldRetraces(dir / "trace.txt");
