@@ -37,13 +37,26 @@ class Tally:
         self.classes = collections.Counter()
         self.accesses = collections.Counter()
         self.instructions = 0
+        # The block parts run into this tally and how often, added up by
+        # settle(): counting a run is much cheaper than adding its classes.
+        self.runs = collections.Counter()
 
     def add_class(self, name, count=1):
         self.classes[name] += count
         for i, c in enumerate(timings.CLOCKS[name]):
             self.clocks[i] += c * count
 
+    def run(self, part):
+        self.runs[part] += 1
+
+    def settle(self):
+        runs, self.runs = self.runs, collections.Counter()
+        for part, count in runs.items():
+            self.merge(part, float(count))
+
     def merge(self, other, factor=1.0):
+        if other.runs:
+            other.settle()
         for i in range(3):
             self.clocks[i] += other.clocks[i] * factor
         for k, v in other.classes.items():
@@ -200,6 +213,11 @@ class Frame:
         self.steps = {}
         self.calls = collections.Counter()
 
+    def settle(self):
+        self.tally.settle()
+        for tally in self.steps.values():
+            tally.settle()
+
 
 class Machine:
     """Our program at 1000h:0000h, our BIOS and DOS at F000h:0000h, the
@@ -232,6 +250,7 @@ class Machine:
         self.uc.hook_add(unicorn.UC_HOOK_INSN, self._port_in, None, 1, 0, ux.UC_X86_INS_IN)
         self.uc.hook_add(unicorn.UC_HOOK_INSN, self._port_out, None, 1, 0, ux.UC_X86_INS_OUT)
         self.multiply_sites = set()
+        self.multiplies = {}  # address: (the instruction, its register operand's id or None)
         self.flush = None
 
     # -- the hooks ---------------------------------------------------------
@@ -239,16 +258,21 @@ class Machine:
         return self.frames[-1] if self.frames else self.root
 
     def _block(self, uc, address, size, _):
-        sp = uc.reg_read(ux.UC_X86_REG_SP)
+        # The stack pointer is read only where a frame may end or begin.
+        sp = None
         if self.pending:
             tally, branch_address, kind, fallthrough = self.pending
             self._settle_branch(tally, branch_address, kind, address != fallthrough)
             self.pending = None
-        while self.frames and address == self.frames[-1].return_address and sp == self.frames[-1].stack_after:
-            frame = self.frames.pop()
-            if self.on_return:
-                self.on_return(frame, self._top())
+        while self.frames and address == self.frames[-1].return_address:
+            if sp is None:
+                sp = uc.reg_read(ux.UC_X86_REG_SP)
+            if sp != self.frames[-1].stack_after:
+                break
+            self._returned(self.frames.pop())
         if address in self.entries:
+            if sp is None:
+                sp = uc.reg_read(ux.UC_X86_REG_SP)
             name = self.entries[address]
             ss = uc.reg_read(ux.UC_X86_REG_SS)
             ip = int.from_bytes(bytes(uc.mem_read(ss * 16 + sp, 2)), "little")
@@ -270,7 +294,7 @@ class Machine:
             if marker:
                 frame.steps[marker] = Tally()
                 frame.tally = frame.steps[marker]
-            frame.tally.merge(tally)
+            frame.tally.run(tally)
         if block.branch:
             self.pending = (frame.tally, block.branch[0], block.branch[1], block.fallthrough)
 
@@ -284,11 +308,23 @@ class Machine:
                 tally.clocks[2] += timings.MISPREDICT_CLOCKS
             self.btb[address] = min(counter + 1, 3) if taken else max(counter - 1, 0)
 
+    def _returned(self, frame):
+        frame.settle()
+        if self.on_return:
+            self.on_return(frame, self._top())
+
     def _multiply(self, uc, address, size, _):
-        insn = next(self.md.disasm(bytes(uc.mem_read(address, size)), address))
+        site = self.multiplies.get(address)
+        if site is None:
+            insn = next(self.md.disasm(bytes(uc.mem_read(address, size)), address))
+            operand = insn.operands[0]
+            register = getattr(ux, "UC_X86_REG_" + insn.reg_name(operand.reg).upper()) \
+                if operand.type == cx.X86_OP_REG else None
+            site = self.multiplies[address] = (insn, register)
+        insn, register = site
         operand = insn.operands[0]
-        if operand.type == cx.X86_OP_REG:
-            value = uc.reg_read(getattr(ux, "UC_X86_REG_" + insn.reg_name(operand.reg).upper()))
+        if register is not None:
+            value = uc.reg_read(register)
         else:
             value = self._memory_operand(uc, insn, operand)
         wide = operand.size == 2
@@ -430,7 +466,6 @@ class Machine:
             self._settle_branch(tally, address, kind, True)
             self.pending = None
         while self.frames:  # the routine called, if it is tracked, returned to the stop
-            frame = self.frames.pop()
-            if self.on_return:
-                self.on_return(frame, self._top())
+            self._returned(self.frames.pop())
+        self.root.settle()
         return self.root
