@@ -1,7 +1,9 @@
-// 100 shows in one process, one after another on the same machine, started
+// Shows in one process, one after another on the same machine, started
 // afresh with the same seed each time: every show must play exactly as the
-// first of its kind did, whatever ended the show before it. In the sanitizer build LeakSanitizer checks at the exit
-// that none of them leaked.
+// first of its kind did, whatever ended the show before it. A hundred of
+// them in the native build; two rounds of the kinds in the sanitizer build,
+// which play every kind after every kind that precedes it in the hundred,
+// and at whose exit LeakSanitizer checks that none of them leaked.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -79,13 +81,15 @@ uint64_t PlayKind(Machine& machine, const Kind& kind) {
   return digest.Value();
 }
 
-TEST(RepeatedShow, AHundredShowsPlayAsTheFirstOfTheirKind) {
+constexpr size_t kKindCount = std::size(kKinds);
+
+// Plays `shows` shows, the kinds in turn.
+void ExpectShowsPlayAsTheFirstOfTheirKind(int shows) {
   ScratchFolder folder;
   folder.WriteSamplePictures();
-  constexpr size_t kKindCount = std::size(kKinds);
   uint64_t first[kKindCount];
   Machine machine;
-  for (int show = 0; show < 100; ++show) {
+  for (int show = 0; show < shows; ++show) {
     const size_t k = show % kKindCount;
     const uint64_t digest = PlayKind(machine, kKinds[k]);
     if (show < int(kKindCount)) first[k] = digest;
@@ -93,6 +97,12 @@ TEST(RepeatedShow, AHundredShowsPlayAsTheFirstOfTheirKind) {
   }
   // Each kind leaves something of its own, or the digest would see nothing.
   EXPECT_EQ(std::set<uint64_t>(first, first + kKindCount).size(), kKindCount);
+}
+
+TEST(RepeatedShow, AHundredShowsPlayAsTheFirstOfTheirKind) { ExpectShowsPlayAsTheFirstOfTheirKind(100); }
+
+TEST(RepeatedShow, TwoRoundsOfTheKindsPlayAsTheFirstOfTheirKind) {
+  ExpectShowsPlayAsTheFirstOfTheirKind(int(2 * kKindCount));
 }
 
 }  // namespace
