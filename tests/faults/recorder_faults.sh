@@ -33,6 +33,11 @@ user=()
 # The frames recorded before the show opens its second picture.
 (cd "$work/pictures" && "$recorder" --seed 1 --trace "$work/reference.txt" >/dev/null)
 R=$(awk '/ open datas2\.dat /{print n; exit} / retrace /{n++}' "$work/reference.txt")
+# The show's last 300 frames, for the videos that are to be whole: the
+# recording runs to the show's end and is put in place as a whole one is,
+# but encodes a twentieth of the frames.
+tail_frames=300
+tail_range="--first $(($(grep -c ' retrace ' "$work/reference.txt") - tail_frames + 1))"
 
 frames_in() {
   ffprobe -v error -count_packets -select_streams v:0 -show_entries stream=nb_read_packets -of csv=p=0 "$1"
@@ -58,8 +63,9 @@ one_line() { [ "$(wc -l <"$1")" -eq 1 ] && grep -q '^mudpinwheel-record: ' "$1";
 # name), partial (one partial video), frames (whole frames 1..N), trace
 # (whole lines of the trace, a prefix of the uninterrupted one). PLAYS: the
 # fewest frames the video must play without an error (R: the frames before
-# the second picture), or "-"; a video the message says is kept holds exactly
-# the frames it says.
+# the second picture; tail_frames: the video is of the show's last frames,
+# tail_range, and plays them all), or "-"; a video the message says is kept
+# holds exactly the frames it says.
 signal_case() {
   local name=$1 output=$2 moment=$3 fault=$4 status=$5 left=$6 plays=$7
   local dir options="--seed 1" holder="" pid got message
@@ -69,6 +75,7 @@ signal_case() {
     frames) options+=" --frames f --size 320x240" ;;
     trace) options+=" --trace t.txt" ;;
   esac
+  [ "$plays" = tail_frames ] && options+=" $tail_range"
   if [ "$moment" = reading ]; then
     "${user[@]}" "$work/bin/hold_terminal" >"$work/$name.tty" &
     holder=$!
@@ -194,9 +201,11 @@ check_full() {
 }
 
 if [ "$part" = signals ]; then  # --- signals and faults during a recording
-# The whole show first: its size tells how small the full file system is.
-(signal_case whole mp4 start none 0 show 5644) >"$work/whole.log" 2>"$work/whole.stderr"
-[ "$(tail -c 100000 "$work/whole.mp4" | grep -c moov)" -eq 0 ] || fail "whole: the index is not at the front"
+# A video to the show's end first: its size tells how small the full file
+# system is.
+(signal_case whole mp4 start none 0 show tail_frames) >"$work/whole.log" 2>"$work/whole.stderr"
+box_at() { grep -boa "$1" "$work/whole.mp4" | head -n 1 | cut -d: -f1; }
+[ "$(box_at moov)" -lt "$(box_at mdat)" ] || fail "whole: the index is not at the front"
 while IFS='|' read -r name output moment fault status left plays; do
   # Their standard error holds the shell's notes of killed jobs; shown when a case fails.
   signal_case "$name" "$output" "$moment" "$fault" "$status" "$left" "$plays" >"$work/$name.log" \
@@ -218,7 +227,7 @@ kill-reading-mp4|mp4|reading|KILL|137|partial|R - 71
 kill-reading-mkv|mkv|reading|KILL|137|partial|R - 71
 fsize-mp4|mp4|start|fsize|73|partial|140
 fsize-mkv|mkv|start|fsize|73|partial|140
-full-at-rewrite-mp4|mp4|start|full|73|partial|5644
+full-at-rewrite-mp4|mp4|start|full|73|partial|tail_frames
 pipe-mp4|mp4|start|pipe|2|show|1
 CASES
 wait
@@ -239,7 +248,7 @@ if [ "$part" = names ]; then
 # show. name | set-up | command |
 # standard output: file, full, closed, pipe | exit status | what the folder
 # holds afterwards ("same": what it held before)
-small="--seed 1 --video show.mp4 --size 320x240"
+small="--seed 1 --video show.mp4 --size 320x240 $tail_range"
 # The recorder without its module beside it.
 bare_recorder() { mkdir bare && cp "$recorder" bare/; }
 # Names like the partial file's, one a link to a file elsewhere.
@@ -251,7 +260,7 @@ squatters_left() {
   [ "$(cat ../victim)" = mine ] && [ -L show.partial.mp4 ] && [ -d show.partial.mkv ] &&
     [ "$(stat -c %a show.partial-AAAAAA.mp4)" = 444 ] && [ "$(ls | wc -l)" = 7 ]
 }
-whole_video() { [ "$(frames_in show.mp4)" = 5644 ] && decodes show.mp4 && [ -z "$(partials .)" ]; }
+whole_video() { [ "$(frames_in show.mp4)" = $tail_frames ] && decodes show.mp4 && [ -z "$(partials .)" ]; }
 # Whether FILE is the uninterrupted trace up to the end of one of its lines.
 whole_lines() {
   [ -s "$1" ] && [ "$(tail -c 1 "$1" | od -An -c | tr -d ' ')" = '\n' ] &&
@@ -308,7 +317,7 @@ help-closed|:|$recorder --help|closed|73|same
 help-pipe|:|$recorder --help|pipe|73|same
 no-module|bare_recorder|bare/mudpinwheel-record $small|file|70|[ -z "\$(ls | grep show)" ]
 no-module-frames|bare_recorder|bare/mudpinwheel-record --frames f --first 5 --last 5|file|0|[ -f f/000005.png ]
-squatters|squat|$recorder $small|file|0|[ "\$(frames_in show.mp4)" = 5644 ] && squatters_left
+squatters|squat|$recorder $small|file|0|[ "\$(frames_in show.mp4)" = $tail_frames ] && squatters_left
 two-at-once|:|bash -c '$recorder $small & $recorder $small; s=\$?; wait \$! && exit \$s'|file|0|whole_video
 frames-onto-a-picture-by-a-link|picture_as_frame 000001.png|$recorder --seed 1 --frames x --last 1|file|64|same
 screens-onto-a-picture-by-a-hard-link|mkdir x && ln datas2.dat x/000002.png|$recorder --screens x --first 2 --last 2|file|64|same
