@@ -32,15 +32,38 @@ unsigned BlinkPhases(const VgaState& vga, uint64_t frameNumber) {
   return IsTextMode(vga.mode) ? unsigned(frameNumber / 8 % 4) : 0;
 }
 
+// Whether a picture drawn whole from `drawn` is the one `now` gives. The
+// 256-colour mode's picture comes from its registers, the DAC and the
+// chained bytes alone, not from the other three quarters of the planes.
+bool SamePicture(const VgaState& drawn, const VgaState& now) {
+  if (IsTextMode(now.mode)) return drawn == now;
+  return drawn.mode == now.mode && drawn.paletteAddressSource == now.paletteAddressSource && drawn.dac == now.dac &&
+         drawn.crtc == now.crtc && drawn.attribute == now.attribute && drawn.graphics == now.graphics;
+}
+
+// Keeps what SamePicture compares.
+void KeepPictureSource(std::optional<VgaState>& drawn, const VgaState& now) {
+  if (!drawn || IsTextMode(now.mode)) {
+    drawn = now;
+    return;
+  }
+  drawn->mode = now.mode;
+  drawn->paletteAddressSource = now.paletteAddressSource;
+  drawn->dac = now.dac;
+  drawn->crtc = now.crtc;
+  drawn->attribute = now.attribute;
+  drawn->graphics = now.graphics;
+}
+
 // The lines up to `end`. A whole frame from the state the image was drawn
 // from whole is the image as it stands.
 void DrawFrameLines(FrameInProgress& f, int end) {
   const VgaState& vga = CurrentState().vga;
   if (f.lines.NextLine() == 0 && end == kDisplayedLines) {
     const unsigned phases = BlinkPhases(vga, f.lines.FrameNumber());
-    if (f.drawnFrom && f.drawnPhases == phases && *f.drawnFrom == vga) return f.lines.KeepTo(end);
+    if (f.drawnFrom && f.drawnPhases == phases && SamePicture(*f.drawnFrom, vga)) return f.lines.KeepTo(end);
     f.lines.DrawTo(vga, f.image, end);
-    f.drawnFrom = vga;
+    KeepPictureSource(f.drawnFrom, vga);
     f.drawnPhases = phases;
   } else {
     f.lines.DrawTo(vga, f.image, end);

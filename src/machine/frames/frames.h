@@ -15,9 +15,10 @@ struct FrameInProgress {
   Image image;  // reused from frame to frame
   LineDrawer lines;
   bool drawing = false;  // its lines are drawn as the clock passes them
-  // When the image was drawn whole from one state: that state, and the
-  // text mode's blink phases (0 in the 256-colour mode). A frame drawn
-  // whole from the same is the image as it stands, and is not drawn again.
+  // When the image was drawn whole from one state: that state (in the
+  // 256-colour mode, the parts the picture comes from), and the text mode's
+  // blink phases (0 in the 256-colour mode). A frame drawn whole from the
+  // same is the image as it stands, and is not drawn again.
   std::optional<VgaState> drawnFrom;
   unsigned drawnPhases = 0;
 };
