@@ -4,12 +4,13 @@
 // frame to them, so each block lasts at least 2 cs. A frame of n blocks (more
 // than 256 colours: the DAC changed while it was drawn) is drawn band by band
 // over 2(n - 1) cs before its picture is whole: meanwhile a player shows its
-// upper bands over the lower part of the picture before, as a screen being
-// redrawn top to bottom. Those 2 cs steps are taken from the frame before
+// first bands over the rest of the picture before, as a screen being redrawn
+// from the top. Those 2 cs steps are taken from the frame before
 // where it can keep 2 cs of its own, else from the frame's own time: its
 // whole picture comes within its own time or the frame is left out, the one
-// before staying on screen instead. So every picture shown is the frame on
-// screen at its instant, and the clip keeps the show's time: nothing drifts.
+// before staying on screen instead. So every whole picture (but a first one
+// too long to draw, which has no time before it) is the frame on screen at
+// its instant, and the clip keeps the show's time: nothing drifts.
 #pragma once
 #include <cstdint>
 #include <optional>
