@@ -288,6 +288,44 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Changes,
                                          WindowCase{640, 1600, 1200}, WindowCase{720, 960, 720},
                                          WindowCase{720, 1440, 1080}, WindowCase{640, 333, 250}));
 
+// Two-column blends give the same bits whichever path a width takes (the
+// text mode's three dots to four, blocks, the plain one): output x is the
+// column taps' a * w + b * (256 - w), w the first tap's weight in 1/256, or
+// the one pixel it covers. Every line of the source is the same, so each
+// output row is the widened line.
+class ColumnBits : public testing::TestWithParam<WindowCase> {};
+
+TEST_P(ColumnBits, AreTheTwoTapBlendOfEveryColumn) {
+  const WindowCase& c = GetParam();
+  Image source = RandomImage(c.sourceWidth, 9);
+  for (int y = 1; y < kScanLines; ++y) SetLine(source, y, source, 0);
+  Image out;
+  FrameScaler(c.width, c.height).Scale(source, out);
+  const FrameScaler::Axis columns = ScaleAxis(source.PixelWidth(), c.width);
+  ASSERT_TRUE(columns.pairs);
+  for (int x = 0; x < c.width; ++x) {
+    const FrameScaler::Tap* tap = &columns.taps[columns.first[x]];
+    const uint32_t a = source.pixels[size_t(tap[0].source) * source.dotsPerPixel];
+    uint32_t expected = a;
+    if (columns.first[x + 1] - columns.first[x] == 2) {
+      const uint32_t b = source.pixels[size_t(tap[1].source) * source.dotsPerPixel], w = MixWeight(tap[0].weight);
+      expected = 0;
+      for (int shift : {0, 8, 16}) {
+        expected |= ((w * (a >> shift & 0xFF) + (256 - w) * (b >> shift & 0xFF) + 128) >> 8) << shift;
+      }
+    }
+    for (int y = 0; y < c.height; y += c.height - 1) {
+      ASSERT_EQ(out.pixels[size_t(y) * c.width + x], expected) << x << "," << y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ColumnBits,
+                         testing::Values(WindowCase{720, 960, 720}, WindowCase{720, 960, 300},
+                                         WindowCase{720, 961, 720}, WindowCase{720, 1920, 1080},
+                                         WindowCase{720, 480, 360}, WindowCase{640, 1440, 1080},
+                                         WindowCase{640, 500, 375}));
+
 TEST(FrameScaler, ANewSizeOfFrameIsDrawnWhole) {
   FrameScaler scaler(960, 720);
   std::vector<uint32_t> out(960 * 720);

@@ -135,6 +135,7 @@ bool FrameScaler::Prepare(const Image& source) {
   rows_ = ScaleAxis(source.height, height_);
   mixes_.clear();
   edges_.clear();
+  std::fill_n(fourFromThree_, 4, 0u);
   if (columns_.exact || !columns_.pairs) return true;
   for (int x = 0; x < width_; ++x) {
     const Tap* tap = &columns_.taps[columns_.first[x]];
@@ -145,7 +146,20 @@ bool FrameScaler::Prepare(const Image& source) {
     if (two && mix.weight < 256) edges_.push_back(mix);
   }
   FindBlocks();
+  FindFourFromThree();
   return true;
+}
+
+void FrameScaler::FindFourFromThree() {
+  const int pixels = sourceWidth_ / step_;
+  if (step_ != 1 || width_ % 4 != 0 || pixels != width_ / 4 * 3) return;
+  static constexpr uint32_t kA[4] = {0, 0, 1, 2}, kB[4] = {0, 1, 2, 2};
+  for (int x = 0; x < width_; ++x) {
+    const ColumnMix& m = mixes_[size_t(x)];
+    const uint32_t base = uint32_t(x / 4 * 3), lane = uint32_t(x % 4);
+    if (m.a != base + kA[lane] || m.b != base + kB[lane] || m.weight != mixes_[lane].weight) return;
+  }
+  for (int lane = 0; lane < 4; ++lane) fourFromThree_[lane] = mixes_[size_t(lane)].weight;
 }
 
 // Where each source pixel's outputs begin, when every pixel has at least
@@ -196,6 +210,43 @@ void TriplePairs(const uint32_t* line, int pixels, uint32_t* out) {
   RepeatPixels<3>(line, 2, pixels - s, out);
 }
 
+// Four outputs from every three pixels: p0, p0 * w1 + p1 * (1 - w1),
+// p1 * w2 + p2 * (1 - w2), p2 (the weights `w`, in 1/256; 256 for the
+// whole pixels). Where the processor has SSE2 one group is one vector, of
+// the same bits as Mix.
+void FourFromThree(const uint32_t* line, int pixels, const uint32_t* w, uint32_t* out) {
+  int s = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128);
+  // The weights of each 16-bit channel: low half pixels 0 and 1, high half 2 and 3.
+  auto weights = [](uint32_t first, uint32_t second) {
+    return _mm_set_epi16(0, int16_t(second), int16_t(second), int16_t(second), 0, int16_t(first), int16_t(first),
+                         int16_t(first));
+  };
+  const __m128i wa0 = weights(w[0], w[1]), wa1 = weights(w[2], w[3]);
+  const __m128i wb0 = weights(256 - w[0], 256 - w[1]), wb1 = weights(256 - w[2], 256 - w[3]);
+  auto mix = [&](__m128i a16, __m128i b16, __m128i wa, __m128i wb) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a16, wa), _mm_mullo_epi16(b16, wb)), round), 8);
+  };
+  // A group reads a fourth pixel past its three: the last group is left to the plain loop.
+  for (; s + 4 <= pixels; s += 3, line += 3, out += 4) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));  // p0 p1 p2 p3
+    const __m128i a = _mm_shuffle_epi32(p, _MM_SHUFFLE(2, 1, 0, 0));             // p0 p0 p1 p2
+    const __m128i b = _mm_shuffle_epi32(p, _MM_SHUFFLE(2, 2, 1, 0));             // p0 p1 p2 p2
+    const __m128i low = mix(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), wa0, wb0);
+    const __m128i high = mix(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), wa1, wb1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
+  }
+#endif
+  auto blend = [](uint32_t a, uint32_t b, uint32_t weight) { return weight == 256 ? a : Mix(a, b, weight); };
+  for (; s + 3 <= pixels; s += 3, line += 3, out += 4) {
+    out[0] = blend(line[0], line[0], w[0]);
+    out[1] = blend(line[0], line[1], w[1]);
+    out[2] = blend(line[1], line[2], w[2]);
+    out[3] = blend(line[2], line[2], w[3]);
+  }
+}
+
 }  // namespace
 
 void FrameScaler::ResampleLine(const uint32_t* line, uint32_t* out) const {
@@ -216,6 +267,7 @@ void FrameScaler::ResampleLine(const uint32_t* line, uint32_t* out) const {
         return;
     }
   }
+  if (fourFromThree_[0] != 0) return FourFromThree(line, sourceWidth_, fourFromThree_, out);
   if (!mixes_.empty()) {
     // Most outputs lie inside one source pixel's block: a copy; the few that
     // straddle two blocks are blended after. Enlarging, each pixel is stored
