@@ -28,6 +28,7 @@
 #include "app/window/renderer_probe.h"
 #include "app/window/window_options.h"
 #include "app/window/window_screen.h"
+#include "app/window/window_system.h"
 #include "machine/dos/program_end.h"
 
 namespace {
@@ -135,9 +136,12 @@ int Run(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
   std::optional<RendererProbe> probe;
-  if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER)) probe = RendererProbe::Start();  // before SDL starts threads
-  WatchWindowErrors();
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return NoDisplay(SDL_GetError());
+  {
+    const EmptyComposeTable keysOnly;  // for the probe's SDL too
+    if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER)) probe = RendererProbe::Start();  // before SDL starts threads
+    WatchWindowErrors();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return NoDisplay(SDL_GetError());
+  }
 
   int status = 0;
   {
