@@ -122,6 +122,8 @@ bool WindowSystem::Destroyed() {
   return ourWindowGone;
 }
 
+bool WindowSystem::Gone() const { return ourWindowGone; }
+
 // A manager that follows the desktop standards names its window on the root.
 bool WindowSystem::Managed() const {
   Display* display = static_cast<Display*>(display_);

@@ -40,6 +40,8 @@ class WindowSystem {
   // Whether the window has been destroyed from outside; it asks the server
   // now and then, so that a paused window, which draws nothing, learns it too.
   bool Destroyed();
+  // The same, as far as is known without asking.
+  bool Gone() const;
   // Without a window manager nobody answers a window's wish to be
   // fullscreen, or to be its old size again: the window is placed here
   // itself, on the screen's pixels, and SDL learns it as from a manager.
