@@ -26,6 +26,7 @@
 #include "app/viewer/viewer.h"
 #include "app/window/picture_sets.h"
 #include "app/window/renderer_probe.h"
+#include "app/window/short_slices.h"
 #include "app/window/window_options.h"
 #include "app/window/window_screen.h"
 #include "app/window/window_system.h"
@@ -126,6 +127,7 @@ int Run(int argc, char** argv) {
   const std::string pastEnd = StartPastEnd(machine, options.startText, options.startSeconds);
   if (!pastEnd.empty()) return Fail(kExitUsage, pastEnd);
 
+  AskForShortSlices();
   CatchSignal(SIGINT, OnInterrupt);
   CatchSignal(SIGTERM, OnTerminate);
   CatchSignal(SIGHUP, OnTerminate);
