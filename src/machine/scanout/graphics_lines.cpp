@@ -19,21 +19,38 @@ const uint64_t* PixelColours::For(const VgaState& vga) {
 // the palette registers nor Color Select take part.
 GraphicsLines::GraphicsLines(const VgaState& vga, PixelColours& colours) : vga_(vga), colours_(colours.For(vga)) {}
 
+namespace {
+
+// A row of 320 pixels, not wrapping around the memory's end, on `kLines`
+// successive lines: each pixel pair stored on every line as it is looked
+// up, so that no line is read back to copy it.
+template <int kLines>
+void DrawRow(uint32_t* __restrict out, const uint8_t* row, const uint64_t* colours) {
+  for (int x = 0; x < kScreenWidth; x += 2) {
+    const uint64_t pair[2] = {colours[row[x]], colours[row[x + 1]]};
+    for (int i = 0; i < kLines; ++i) std::memcpy(out + i * kGraphicsImageWidth + 2 * x, pair, sizeof pair);
+  }
+}
+
+}  // namespace
+
 void GraphicsLines::Draw(uint32_t* __restrict out, uint32_t rowAddress, int, int lines) const {
   const uint32_t address = rowAddress * 4 % kGraphicsMemorySize;
   const uint8_t* memory = vga_.graphics.data();
+  int drawn = 1;
   if (address + kScreenWidth <= kGraphicsMemorySize) {  // the usual row, not wrapping around the memory's end
-    const uint8_t* row = memory + address;
-    for (int x = 0; x < kScreenWidth; x += 2) {
-      const uint64_t pair[2] = {colours_[row[x]], colours_[row[x + 1]]};
-      std::memcpy(out + 2 * x, pair, sizeof pair);
+    if (lines >= 2) {
+      DrawRow<2>(out, memory + address, colours_);
+      drawn = 2;
+    } else {
+      DrawRow<1>(out, memory + address, colours_);
     }
   } else {
     for (int x = 0; x < kScreenWidth; ++x) {
       std::memcpy(out + 2 * x, &colours_[memory[(address + x) % kGraphicsMemorySize]], sizeof(uint64_t));
     }
   }
-  for (int i = 1; i < lines; ++i) std::memcpy(out + i * kGraphicsImageWidth, out, kGraphicsImageWidth * sizeof *out);
+  for (int i = drawn; i < lines; ++i) std::memcpy(out + i * kGraphicsImageWidth, out, kGraphicsImageWidth * sizeof *out);
 }
 
 void WidenedGraphicsLines::Widen(const uint32_t* line, uint32_t* out) {
