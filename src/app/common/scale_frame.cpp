@@ -136,6 +136,7 @@ bool FrameScaler::Prepare(const Image& source) {
   mixes_.clear();
   edges_.clear();
   std::fill_n(fourFromThree_, 4, 0u);
+  triplePairs_ = columns_.exact && step_ == 2 && width_ == 3 * source.PixelWidth();
   if (columns_.exact || !columns_.pairs) return true;
   for (int x = 0; x < width_; ++x) {
     const Tap* tap = &columns_.taps[columns_.first[x]];
@@ -210,6 +211,39 @@ void TriplePairs(const uint32_t* line, int pixels, uint32_t* out) {
   RepeatPixels<3>(line, 2, pixels - s, out);
 }
 
+// Two lines of TriplePairs' kind blended and tripled: as blending the two
+// tripled lines, where each output is the blend of one pixel of each, with
+// a third of the blends. Where the processor has SSE2, four pixels of each
+// line become three vectors, stored past the caches when they are aligned.
+void MixTriplePairs(const uint32_t* a, const uint32_t* b, uint32_t w, int pixels, uint32_t* out) {
+  int s = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128);
+  const __m128i wa = _mm_set1_epi16(int16_t(w)), wb = _mm_set1_epi16(int16_t(256 - w));
+  auto mix = [&](__m128i a16, __m128i b16) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a16, wa), _mm_mullo_epi16(b16, wb)), round), 8);
+  };
+  auto pixelsOf = [](const uint32_t* dots) {  // p0 p0 p1 p1 p2 p2 p3 p3 to p0 p1 p2 p3
+    return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dots))),
+                                           _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dots + 4))),
+                                           _MM_SHUFFLE(2, 0, 2, 0)));
+  };
+  const bool aligned = reinterpret_cast<uintptr_t>(out) % 16 == 0;
+  for (; s + 4 <= pixels; s += 4, a += 8, b += 8, out += 12) {
+    const __m128i pa = pixelsOf(a), pb = pixelsOf(b);
+    const __m128i m = _mm_packus_epi16(mix(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero)),
+                                       mix(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero)));  // m0 m1 m2 m3
+    const __m128i v[3] = {_mm_shuffle_epi32(m, _MM_SHUFFLE(1, 0, 0, 0)), _mm_shuffle_epi32(m, _MM_SHUFFLE(2, 2, 1, 1)),
+                          _mm_shuffle_epi32(m, _MM_SHUFFLE(3, 3, 3, 2))};
+    for (int i = 0; i < 3; ++i) {
+      if (aligned) _mm_stream_si128(reinterpret_cast<__m128i*>(out + 4 * i), v[i]);
+      else _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), v[i]);
+    }
+  }
+#endif
+  for (; s < pixels; ++s, a += 2, b += 2, out += 3) std::fill_n(out, 3, Mix(a[0], b[0], w));
+}
+
 // Four outputs from every three pixels: p0, p0 * w1 + p1 * (1 - w1),
 // p1 * w2 + p2 * (1 - w2), p2 (the weights `w`, in 1/256; 256 for the
 // whole pixels). Where the processor has SSE2 one group is one vector, of
@@ -254,7 +288,7 @@ void FrameScaler::ResampleLine(const uint32_t* line, uint32_t* out) const {
   if (columns_.exact) {
     // Whole blocks: each source pixel repeated width_ / pixels times.
     const int pixels = sourceWidth_ / step_, repeat = width_ / pixels;
-    if (repeat == 3 && step == 2) return TriplePairs(line, pixels, out);
+    if (triplePairs_) return TriplePairs(line, pixels, out);
     switch (repeat) {
       case 1: return RepeatPixels<1>(line, step, pixels, out);
       case 2: return RepeatPixels<2>(line, step, pixels, out);
@@ -403,6 +437,9 @@ void FrameScaler::Draw(const Image& source, const uint8_t* changed, uint32_t* ou
     const bool alone = end - tap == 1 || (end - tap == 2 && head_[size_t(tap[0].source)] == head_[size_t(tap[1].source)]);
     if (alone) {  // one line, or two equal ones: a copy
       StoreLine(row, widened(tap[0].source), w);
+    } else if (end - tap == 2 && triplePairs_) {
+      MixTriplePairs(&source.pixels[size_t(tap[0].source) * sourceLine], &source.pixels[size_t(tap[1].source) * sourceLine],
+                     MixWeight(tap[0].weight), sourceWidth_ / 2, row);
     } else if (end - tap == 2) {
       const uint32_t* a = widened(tap[0].source);
       MixLines(a, widened(tap[1].source), MixWeight(tap[0].weight), row, w);
