@@ -194,19 +194,28 @@ void RepeatPixels(const uint32_t* line, size_t step, int pixels, uint32_t* out) 
 }
 
 // The window's usual case: pixels two dots wide, each tripled. Where the
-// processor has SSE2, four pixels (two vectors of dots) become three vectors.
-void TriplePairs(const uint32_t* line, int pixels, uint32_t* out) {
+// processor has SSE2, four pixels (two vectors of dots) become three
+// vectors; `rows` says the output is a row of the picture, stored past the
+// caches when it is aligned, not a line kept to be read again.
+void TriplePairs(const uint32_t* line, int pixels, uint32_t* out, bool rows = false) {
   int s = 0;
 #if defined(__SSE2__)
+  const bool streamed = rows && reinterpret_cast<uintptr_t>(out) % 16 == 0;
+  auto store = [streamed](uint32_t* at, __m128i v) {
+    if (streamed) _mm_stream_si128(reinterpret_cast<__m128i*>(at), v);
+    else _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v);
+  };
   for (; s + 4 <= pixels; s += 4, line += 8, out += 12) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));      // p0 p0 p1 p1
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 4));  // p2 p2 p3 p3
     const __m128i middle = _mm_castps_si128(
         _mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(1, 0, 3, 2)));  // p1 p1 p2 p2
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi32(a, _MM_SHUFFLE(2, 0, 0, 0)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), middle);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_shuffle_epi32(b, _MM_SHUFFLE(2, 2, 2, 0)));
+    store(out, _mm_shuffle_epi32(a, _MM_SHUFFLE(2, 0, 0, 0)));
+    store(out + 4, middle);
+    store(out + 8, _mm_shuffle_epi32(b, _MM_SHUFFLE(2, 2, 2, 0)));
   }
+#else
+  (void)rows;
 #endif
   RepeatPixels<3>(line, 2, pixels - s, out);
 }
@@ -435,7 +444,9 @@ void FrameScaler::Draw(const Image& source, const uint8_t* changed, uint32_t* ou
     if (std::none_of(tap, end, [&](const Tap& t) { return dirty_[size_t(t.source)] != 0; })) continue;
     uint32_t* row = out + y * pitch;
     const bool alone = end - tap == 1 || (end - tap == 2 && head_[size_t(tap[0].source)] == head_[size_t(tap[1].source)]);
-    if (alone) {  // one line, or two equal ones: a copy
+    if (alone && triplePairs_) {  // tripled straight into the row: as quick as a copy of a widened line
+      TriplePairs(&source.pixels[size_t(tap[0].source) * sourceLine], sourceWidth_ / 2, row, true);
+    } else if (alone) {  // one line, or two equal ones: a copy
       StoreLine(row, widened(tap[0].source), w);
     } else if (end - tap == 2 && triplePairs_) {
       MixTriplePairs(&source.pixels[size_t(tap[0].source) * sourceLine], &source.pixels[size_t(tap[1].source) * sourceLine],
