@@ -7,12 +7,24 @@
 #include "machine/state/machine_state.h"
 
 const uint64_t* PixelColours::For(const VgaState& vga) {
-  if (!made_ || vga.dac != madeFrom_) {
-    for (int i = 0; i < 256; ++i) colours_[i] = DacColour(vga, uint8_t(i)) * 0x100000001ull;
+  if (serial_ == 0 || vga.dac != madeFrom_) {
+    ++serial_;
+    for (int i = 0; i < 256; ++i) {
+      if (serial_ > 1 && vga.dac[i] == madeFrom_[i]) continue;
+      colours_[i] = DacColour(vga, uint8_t(i)) * 0x100000001ull;
+      changedAt_[i] = serial_;
+    }
     madeFrom_ = vga.dac;
-    made_ = true;
   }
   return colours_;
+}
+
+bool PixelColours::Unchanged(const uint8_t* row, uint64_t since) const {
+  if (since == serial_) return true;
+  for (int x = 0; x < kScreenWidth; ++x) {
+    if (changedAt_[row[x]] > since) return false;
+  }
+  return true;
 }
 
 // In the 256-colour mode the pixel byte goes to the DAC directly; neither
@@ -33,6 +45,11 @@ void DrawRow(uint32_t* __restrict out, const uint8_t* row, const uint64_t* colou
 }
 
 }  // namespace
+
+const uint8_t* GraphicsLines::Row(uint32_t rowAddress) const {
+  const uint32_t address = rowAddress * 4 % kGraphicsMemorySize;
+  return address + kScreenWidth <= kGraphicsMemorySize ? vga_.graphics.data() + address : nullptr;
+}
 
 void GraphicsLines::Draw(uint32_t* __restrict out, uint32_t rowAddress, int, int lines) const {
   const uint32_t address = rowAddress * 4 % kGraphicsMemorySize;
