@@ -1,7 +1,9 @@
 // The parts of a clip in process: ranges in the show's timeline, resampled output frames, where the picture goes in a
-// frame, scaling by whole pixels and a GIF frame's blocks of colours.
+// frame, scaling by whole pixels, a GIF frame's blocks of colours and when they show.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
 #include <set>
 
 #include "app/recorder/clip_frames.h"
@@ -10,6 +12,7 @@
 #include "app/recorder/nearest_scaler.h"
 #include "app/recorder/record_options.h"
 #include "app/recorder/video/gif_blocks.h"
+#include "app/recorder/video/gif_timeline.h"
 
 namespace {
 
@@ -345,5 +348,92 @@ INSTANTIATE_TEST_SUITE_P(
         // Only the rectangle asked for.
         BlocksCase{"a part of the frame", 40, 40, [](int x, int y) { return uint32_t(x * 40 + y); },
                    {10, 5, 8, 30}, {{10, 5, 8, 30}}}));
+
+// --- when a GIF's blocks show
+
+using Placement = GifTimeline::Placement;
+
+struct GifFrameStep {
+  int64_t start, end;
+  int blocks;
+  std::optional<Placement> placed;
+};
+
+struct TimelineCase {
+  const char* what;
+  std::vector<GifFrameStep> frames;
+  int64_t clipEnd, lastEnd;
+};
+
+void PrintTo(const TimelineCase& c, std::ostream* out) { *out << c.what; }
+
+class GifTimes : public testing::TestWithParam<TimelineCase> {};
+
+TEST_P(GifTimes, PlaceEachBlockForTwoCentisecondsAtLeast) {
+  GifTimeline timeline;
+  for (size_t i = 0; i < GetParam().frames.size(); ++i) {
+    const GifFrameStep& f = GetParam().frames[i];
+    EXPECT_EQ(timeline.Place(f.start, f.end, f.blocks), f.placed) << "frame " << i;
+  }
+  EXPECT_EQ(timeline.End(GetParam().clipEnd), GetParam().lastEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, GifTimes,
+    testing::Values(
+        // Every second retrace: each frame at its own start, 2 or 3 cs.
+        TimelineCase{"one block each",
+                     {{0, 3, 1, Placement{0, 0}},
+                      {3, 6, 1, Placement{3, 3}},
+                      {6, 9, 1, Placement{6, 6}},
+                      {9, 11, 1, Placement{9, 9}}},
+                     11,
+                     11},
+        // The bands are drawn in the time of the frame before.
+        TimelineCase{"room before", {{0, 10, 1, Placement{0, 0}}, {10, 20, 3, Placement{6, 10}}}, 20, 20},
+        // The frame before keeps 2 cs, so the picture is whole 1 cs late.
+        TimelineCase{"room after", {{0, 3, 1, Placement{0, 0}}, {3, 6, 2, Placement{2, 4}}}, 6, 6},
+        // Not whole for 2 cs before the next frame: left out, and the next
+        // frame is drawn at its time.
+        TimelineCase{"no room",
+                     {{0, 3, 1, Placement{0, 0}},
+                      {3, 6, 2, Placement{2, 4}},
+                      {6, 9, 3, std::nullopt},
+                      {9, 11, 2, Placement{7, 9}}},
+                     11,
+                     11},
+        // The clip's start: nothing before, the first frame comes late.
+        TimelineCase{"first of two blocks", {{0, 3, 2, Placement{0, 2}}, {3, 6, 1, Placement{4, 4}}}, 6, 6},
+        TimelineCase{"a first frame longer than the clip", {{0, 2, 3, Placement{0, 4}}}, 2, 6},
+        // A frame left out at the clip's end: the one before lasts to it.
+        TimelineCase{"the last left out", {{0, 3, 1, Placement{0, 0}}, {3, 5, 2, std::nullopt}}, 5, 5}));
+
+// A long run of frames of two and three blocks every second retrace: each
+// whole picture within its own frame's time (but the first's), a new one at
+// least every time three blocks and a frame take, and the clip as long as
+// the show's part.
+TEST(GifTimes, KeepTheShowsTimeThroughFramesOfManyBlocks) {
+  const double frameCentiseconds = 2 * 1796.0 / 125875 * 100;
+  GifTimeline timeline;
+  int64_t lastWhole = 0;
+  const int count = 700;
+  for (int k = 0; k < count; ++k) {
+    const int64_t start = std::lround(k * frameCentiseconds), end = std::lround((k + 1) * frameCentiseconds);
+    const int blocks = 2 + k % 3 / 2;
+    const std::optional<Placement> placed = timeline.Place(start, end, blocks);
+    if (!placed) {
+      ASSERT_LE(end - lastWhole, 3 * GifTimeline::kShortestDelay + 3) << "frame " << k;
+      continue;
+    }
+    EXPECT_EQ(placed->whole - placed->firstBlock, GifTimeline::kShortestDelay * (blocks - 1)) << k;
+    if (k > 0) {
+      EXPECT_GE(placed->whole, start) << k;
+      EXPECT_LE(placed->whole + GifTimeline::kShortestDelay, end) << k;
+      EXPECT_GE(placed->firstBlock, lastWhole + GifTimeline::kShortestDelay) << k;
+    }
+    lastWhole = placed->whole;
+  }
+  EXPECT_EQ(timeline.End(std::lround(count * frameCentiseconds)), std::lround(count * frameCentiseconds));
+}
 
 }  // namespace

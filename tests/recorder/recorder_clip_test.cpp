@@ -3,6 +3,7 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -161,19 +162,18 @@ INSTANTIATE_TEST_SUITE_P(Containers, Chapters, testing::Values("clip.mp4", "clip
 
 // --- GIF: lossless, at rates browsers honour, without drift
 
-struct GifFrame {
-  int start = 0;  // centiseconds
+// A picture a player shows: the blocks so far, each over what is there.
+struct GifPicture {
+  int start = 0, delay = 0;  // centiseconds
   std::string rgb;
 };
 
 struct GifFile {
-  std::vector<GifFrame> frames;  // the picture after each delay
-  int end = 0;                   // centiseconds
-  int blocks = 0;
+  std::vector<GifPicture> pictures;
+  int end = 0;  // centiseconds
 };
 
-// Composes the blocks as a player does: each over what is there, a frame
-// ending at each block with a delay.
+// Browsers show each block as a picture for its delay.
 GifFile ReadGif(const std::string& path) {
   GifFile file;
   int error = 0;
@@ -184,7 +184,7 @@ GifFile ReadGif(const std::string& path) {
   }
   const int w = gif->SWidth, h = gif->SHeight;
   std::string canvas(size_t(w) * h * 3, '\0');
-  int time = 0, start = 0;
+  int time = 0;
   for (int i = 0; i < gif->ImageCount; ++i) {
     const SavedImage& image = gif->SavedImages[i];
     const GifImageDesc& d = image.ImageDesc;
@@ -205,17 +205,21 @@ GifFile ReadGif(const std::string& path) {
     GraphicsControlBlock control{};
     DGifSavedExtensionToGCB(gif, i, &control);
     EXPECT_EQ(control.DisposalMode, DISPOSE_DO_NOT);
-    ++file.blocks;
-    if (control.DelayTime > 0) {
-      EXPECT_GE(control.DelayTime, 2) << "browsers slow down shorter frames";
-      file.frames.push_back({start, canvas});
-      time += control.DelayTime;
-      start = time;
-    }
+    EXPECT_GE(control.DelayTime, 2) << "browsers slow down shorter blocks, block " << i;
+    file.pictures.push_back({time, control.DelayTime, canvas});
+    time += control.DelayTime;
   }
   file.end = time;
   DGifCloseFile(gif, &error);
   return file;
+}
+
+// Whether each pixel of `mixed` is that of `before` or of `after`.
+bool MixOf(const std::string& mixed, const std::string& before, const std::string& after) {
+  for (size_t i = 0; i + 2 < mixed.size(); i += 3) {
+    if (mixed.compare(i, 3, before, i, 3) != 0 && mixed.compare(i, 3, after, i, 3) != 0) return false;
+  }
+  return true;
 }
 
 // The colours of an rgb24 picture.
@@ -229,13 +233,17 @@ std::set<uint32_t> Colours(const std::string& rgb) {
 
 TEST_F(RecorderClip, EachGifFrameIsTheRecordersFrameOnScreenAtItsInstant) {
   // A picture of all 256 colours, each in every part of the screen: when the
-  // pulse scene changes colour 0 while a frame is drawn, that frame has 257.
-  WriteFile("datas3.dat", MakeBmp([](int i) { return BmpColour{uint8_t(i), uint8_t(255 - i), uint8_t(i * 7)}; },
-                                  [](int x, int y) { return uint8_t(x + y); }));
+  // pulse scene changes colour 0 while a frame is drawn, that frame has 257,
+  // as many do a second into the scene.
+  WriteFile("datas3.dat", MakeBmp(
+                              [](int i) {
+                                return BmpColour{uint8_t(i), uint8_t(255 - i), uint8_t(i * 7)};
+                              },
+                              [](int x, int y) { return uint8_t(x + y); }));
   ProgramResult run = RunProgram(Recorder(
-      {"--seed", "1", "--video", "clip.gif", "--frames", "f", "--scale", "1", "--scene", "pulse", "--duration", "1"}));
+      {"--seed", "1", "--video", "clip.gif", "--frames", "f", "--scale", "1", "--from", "43.2", "--duration", "1"}));
   ASSERT_EQ(run.status, 0) << run.err;
-  ASSERT_EQ(RunProgram(Recorder({"--seed", "1", "--frames", "n", "--scene", "pulse", "--duration", "1"})).status, 0);
+  ASSERT_EQ(RunProgram(Recorder({"--seed", "1", "--frames", "n", "--from", "43.2", "--duration", "1"})).status, 0);
   const GifFile gif = ReadGif("clip.gif");
   const int first = FirstRetraceIn("f");
   const std::vector<std::string> frames = FramesFrom("f", first, 72, 320 * 240 * 3);
@@ -245,18 +253,53 @@ TEST_F(RecorderClip, EachGifFrameIsTheRecordersFrameOnScreenAtItsInstant) {
   // Every second retrace, each starting at its own time rounded to the
   // centisecond, so that the delays alternate and the clip keeps time.
   const int count = 35;
-  EXPECT_EQ(gif.end, 100);
-  EXPECT_GT(gif.blocks, int(gif.frames.size())) << "a frame of more than 256 colours in several blocks";
+  std::vector<int> instants;
+  for (int k = 0; k <= count; ++k) instants.push_back(int(std::lround(k * 2 * kFrameSeconds * 100)));
+  ASSERT_EQ(gif.end, instants[count]);
+  // The output frame on screen at centisecond t.
+  auto onScreen = [&](int t) {
+    return int(std::upper_bound(instants.begin(), instants.end(), t) - instants.begin()) - 1;
+  };
+  auto manyColours = [&](int k) { return Colours(frames[2 * size_t(k)]).size() > 256; };
+
+  // Each picture is the frame on screen at its start, or one of more than
+  // 256 colours being drawn: for 2 cs, each pixel from the picture before
+  // it (none before the first) or the whole one after.
+  int drawn = 0, whole = 0;
+  for (size_t i = 0; i < gif.pictures.size(); ++i) {
+    const GifPicture& p = gif.pictures[i];
+    if (p.rgb == frames[2 * size_t(onScreen(p.start))]) {
+      ++whole;
+      continue;
+    }
+    ++drawn;
+    EXPECT_EQ(p.delay, 2) << "picture " << i << " at " << p.start << " cs";
+    size_t next = i + 1;
+    while (next < gif.pictures.size() &&
+           gif.pictures[next].rgb != frames[2 * size_t(onScreen(gif.pictures[next].start))]) {
+      ++next;
+    }
+    ASSERT_LT(next, gif.pictures.size()) << "picture " << i << " at " << p.start << " cs: not a frame, nor drawn";
+    EXPECT_TRUE(manyColours(onScreen(gif.pictures[next].start))) << "picture " << i;
+    const std::string before = i > 0 ? gif.pictures[i - 1].rgb : std::string(p.rgb.size(), '\0');
+    EXPECT_TRUE(MixOf(p.rgb, before, gif.pictures[next].rgb)) << "picture " << i;
+  }
+  EXPECT_GT(drawn, 0) << "a frame of more than 256 colours in several blocks";
+  EXPECT_GE(whole, count / 2);
+
   size_t shown = 0;
   for (int k = 0; k < count; ++k) {
-    const int instant = int(std::lround(k * 2 * kFrameSeconds * 100));
-    while (shown + 1 < gif.frames.size() && gif.frames[shown + 1].start <= instant) ++shown;
-    ASSERT_LT(shown, gif.frames.size());
-    ASSERT_EQ(gif.frames[shown].start <= instant, true) << k;
-    EXPECT_TRUE(gif.frames[shown].rgb == frames[2 * size_t(k)]) << "output " << k << ", retrace " << first + 2 * k;
+    while (shown + 1 < gif.pictures.size() && gif.pictures[shown + 1].start <= instants[k]) ++shown;
+    // A frame of one block shows at its instant; one of more, drawn in the
+    // time of the frames around it, may not.
+    if (!manyColours(k)) {
+      EXPECT_TRUE(gif.pictures[shown].rgb == frames[2 * size_t(k)]) << "output " << k << ", retrace " << first + 2 * k;
+    }
     // Whole pixels: no colour that the frame itself does not have.
-    const std::set<uint32_t> own = Colours(native[2 * size_t(k)]);
-    for (uint32_t colour : Colours(gif.frames[shown].rgb)) {
+    const size_t at = 2 * size_t(onScreen(gif.pictures[shown].start));
+    if (gif.pictures[shown].rgb != frames[at]) continue;  // being drawn, as above
+    const std::set<uint32_t> own = Colours(native[at]);
+    for (uint32_t colour : Colours(gif.pictures[shown].rgb)) {
       ASSERT_TRUE(own.count(colour)) << "output " << k << ": colour " << std::hex << colour;
     }
   }

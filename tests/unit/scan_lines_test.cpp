@@ -223,6 +223,72 @@ TEST_F(LineTiming, TheStartOfDisplayIsTakenAtLineZero) {
 // A sink attached at a retrace, inside the retrace's call or after it, gets
 // the next frame line by line; one attached later in a frame gets that frame
 // composed at its retrace.
+// What a change between two frames does to the second: a frame that shows
+// the same as the one before is that frame, of its version; one that differs
+// has a new version, and only the lines that differ have it.
+struct BetweenFrames {
+  const char* what;
+  std::function<void(VgaState&)> change;
+  std::vector<int> newLines;  // none: the frame before, kept
+};
+
+void PrintTo(const BetweenFrames& c, std::ostream* os) { *os << c.what; }
+
+class FrameVersions : public LineTiming, public ::testing::WithParamInterface<BetweenFrames> {};
+
+// Frame 2 differs from frame 1 in its first row; the change comes before
+// frame 3, which is drawn over frame 1's picture and leaves the lines that
+// show the same rows in the same colours as they are.
+TEST_P(FrameVersions, OnlyTheLinesThatDifferAreNew) {
+  const BetweenFrames& c = GetParam();
+  AdvanceClockTo(kFrameTicks + 10);  // frame 1 delivered; frame 2 not begun
+  CurrentState().vga.graphics[0] = 201;
+  AdvanceClockTo(2 * kFrameTicks + 10);
+  c.change(CurrentState().vga);
+  AdvanceClockTo(3 * kFrameTicks + 10);
+  ASSERT_EQ(sink.frames.count(3), 1u);
+  const Image &first = sink.frames[1], &before = sink.frames[2], &after = sink.frames[3];
+  ASSERT_EQ(after.lineVersions.size(), size_t(kScanLines));
+  for (int y = 0; y < kScanLines; ++y) {
+    EXPECT_EQ(first.lineVersions[size_t(y)], first.version);
+    EXPECT_EQ(before.lineVersions[size_t(y)], y < 2 ? before.version : first.version) << "line " << y;
+  }
+  EXPECT_EQ(after.version == before.version, c.newLines.empty());
+  std::vector<int> newLines;
+  for (int y = 0; y < kScanLines; ++y) {
+    if (after.lineVersions[size_t(y)] == after.version && after.version != before.version) newLines.push_back(y);
+    else EXPECT_EQ(after.lineVersions[size_t(y)], before.lineVersions[size_t(y)]) << "line " << y;
+  }
+  EXPECT_EQ(newLines, c.newLines);
+  // Whatever was left as it was, the frame is the state's.
+  Image fresh;
+  ScanOut(CurrentState().vga, fresh, 3);
+  EXPECT_TRUE(fresh.pixels == after.pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, FrameVersions,
+    testing::Values(BetweenFrames{"nothing", [](VgaState&) {}, {}},
+                    BetweenFrames{"a byte of a plane the mode does not show",
+                                  [](VgaState& vga) { PlaneByte(vga, 1, 4 * 100) = 7; }, {}},
+                    BetweenFrames{"a DAC entry no pixel shows", [](VgaState& vga) { vga.dac[250] = {1, 2, 3}; }, {}},
+                    BetweenFrames{"a pixel of row 10", [](VgaState& vga) { vga.graphics[10 * 320 + 7] = 99; }, {20, 21}},
+                    BetweenFrames{"the colour of rows 30 and 31",
+                                  [](VgaState& vga) {
+                                    vga.dac[30] = {63, 63, 63};
+                                    vga.dac[31] = {0, 0, 63};
+                                  },
+                                  {60, 61, 62, 63}},
+                    BetweenFrames{"the last row", [](VgaState& vga) { vga.graphics[199 * 320] = 0; }, {398, 399}},
+                    BetweenFrames{"the first row as it was", [](VgaState& vga) { vga.graphics[0] = 0; }, {0, 1}},
+                    BetweenFrames{"the display blanked",
+                                  [](VgaState& vga) { vga.paletteAddressSource = false; },
+                                  [] {
+                                    std::vector<int> all(kScanLines);
+                                    for (int y = 0; y < kScanLines; ++y) all[size_t(y)] = y;
+                                    return all;
+                                  }()}));
+
 TEST_F(LineTiming, ASinkAttachedAtARetraceGetsTheNextFrameLineByLine) {
   struct Attach {
     const char* when;
@@ -477,7 +543,10 @@ namespace {
 // of the show, however the frames are drawn (all at once, or a few lines at
 // a time on a period PC); a 256-colour row's second scan line is marked, the
 // scan lines of a text row are not. A frame of the version before is that
-// frame, dot for dot: a frame that nothing changed is not drawn again.
+// frame, dot for dot: a frame that nothing changed is not drawn again. In a
+// frame of a new version, the lines of that version are those that differ
+// from the frame before (and hardly any others), and the others keep the
+// version they had.
 class FrameMarks : public testing::TestWithParam<const char*> {};
 
 class CheckingSink : public FrameSink {
@@ -499,21 +568,35 @@ class CheckingSink : public FrameSink {
     ++frames;
     ASSERT_NE(frame->version, 0u);
     if (frame->version == previous.version) {
-      // Kept: the picture before, and, where nothing changes between the
-      // last line and the retrace (no work takes time), what the state
-      // shows, drawn afresh.
-      ++kept;
+      ++kept;  // the picture before
       ASSERT_TRUE(frame->pixels == previous.pixels) << "frame " << retrace << " kept its version, not its picture";
-      if (drawnAtRetrace) {
-        Image fresh;
-        ScanOut(CurrentState().vga, fresh, retrace);
-        ASSERT_TRUE(fresh.pixels == frame->pixels) << "frame " << retrace << " kept, though the state shows another";
-      }
     } else {
+      CheckLineVersions(*frame);
       previous = *frame;
     }
   }
-  bool drawnAtRetrace = false;
+  void CheckLineVersions(const Image& frame) {
+    ASSERT_EQ(frame.lineVersions.size(), size_t(frame.height));
+    if (previous.version == 0 || previous.width != frame.width) {
+      for (uint64_t v : frame.lineVersions) ASSERT_EQ(v, frame.version);
+      return;
+    }
+    for (int y = 0; y < frame.height; ++y) {
+      const size_t at = size_t(y) * size_t(frame.width);
+      const bool same = std::equal(&frame.pixels[at], &frame.pixels[at + frame.width], &previous.pixels[at]);
+      // A line may be new though its pixels are the same (another row of
+      // the same colours); one that differs always is.
+      const uint64_t v = frame.lineVersions[size_t(y)];
+      if (!same) {
+        ASSERT_EQ(v, frame.version) << "frame " << frame.version << " line " << y << " changed";
+      } else if (v != frame.version) {
+        ASSERT_EQ(v, previous.lineVersions[size_t(y)]) << "line " << y;
+      }
+      unchangedLines += v != frame.version;
+      newButSame += same && v == frame.version;
+    }
+  }
+  int unchangedLines = 0, newButSame = 0;
   int frames = 0, doubledGraphics = 0, mostMarkedGraphics = 0, unmarkedText = 0, kept = 0;
   Image previous;
 };
@@ -522,7 +605,6 @@ TEST_P(FrameMarks, RepeatsAreTheLineAboveAndAVersionItsPicture) {
   ScratchFolder folder;
   folder.WriteSamplePictures();
   CheckingSink sink;
-  sink.drawnAtRetrace = std::string(GetParam()) == "instant";
   std::string console;
   Machine machine{std::make_unique<ShowState>()};
   MachineOnThread bound{machine};
@@ -538,6 +620,8 @@ TEST_P(FrameMarks, RepeatsAreTheLineAboveAndAVersionItsPicture) {
   EXPECT_GE(sink.mostMarkedGraphics, 300);  // stretched rows, drawn more often
   EXPECT_GT(sink.unmarkedText, 500);        // the end screen's scan lines all differ
   EXPECT_GT(sink.kept, 1000);               // still pictures: the title, the pictures shown
+  EXPECT_GT(sink.unchangedLines, 10000);    // the wipes' rows not yet reached, the pulse's other colours
+  EXPECT_LT(sink.newButSame, sink.unchangedLines / 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pcs, FrameMarks, testing::Values("instant", "386sx-16"));

@@ -1,31 +1,31 @@
 #include "app/viewer/shown_frame.h"
 
 #include <algorithm>
-#include <cstring>
 
 bool ShownFrame::Take(const Image& frame) {
-  if (frame.version != 0 && frame.version == image_.version) return false;  // the machine drew nothing new
-  if (frame.width != image_.width || frame.height != image_.height || frame.dotsPerPixel != image_.dotsPerPixel ||
-      frame.pixels.size() != image_.pixels.size()) {
-    image_ = frame;
+  const bool kept = frame_ != nullptr;
+  frame_ = &frame;
+  if (kept && frame.version != 0 && frame.version == version_) return false;  // the machine drew nothing new
+  // Lines are known to be unchanged only by the machine's versions, between
+  // two frames of one size.
+  const bool known = kept && version_ != 0 && frame.version != 0 && frame.width == width_ &&
+                     frame.height == height_ && frame.dotsPerPixel == dotsPerPixel_ &&
+                     frame.lineVersions.size() == size_t(frame.height);
+  width_ = frame.width;
+  height_ = frame.height;
+  dotsPerPixel_ = frame.dotsPerPixel;
+  const uint64_t since = version_;
+  version_ = frame.version;
+  if (!known) {
     lineSerials_.assign(size_t(std::max(frame.height, 0)), ++serial_);
     return true;
   }
-  const size_t width = size_t(frame.width);
-  bool changed = false, above = false;  // above: the line above changed
+  bool changed = false;
   for (size_t y = 0; y < lineSerials_.size(); ++y) {
-    const uint32_t* line = &frame.pixels[y * width];
-    uint32_t* kept = &image_.pixels[y * width];
-    // A line that repeats the one above, in both frames, changed as that one did.
-    const bool repeated = y > 0 && frame.Repeats(int(y)) && image_.Repeats(int(y));
-    above = repeated ? above : std::memcmp(line, kept, width * sizeof(uint32_t)) != 0;
-    if (!above) continue;
+    if (frame.lineVersions[y] <= since) continue;
     if (!changed) ++serial_;
     changed = true;
-    std::memcpy(kept, line, width * sizeof(uint32_t));
     lineSerials_[y] = serial_;
   }
-  image_.repeats = frame.repeats;
-  image_.version = frame.version;
   return changed;
 }

@@ -1,6 +1,8 @@
 #include "machine/frames/frames.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <limits>
 
 #include "machine/frames/frame_sink.h"
@@ -32,21 +34,83 @@ unsigned BlinkPhases(const VgaState& vga, uint64_t frameNumber) {
   return IsTextMode(vga.mode) ? unsigned(frameNumber / 8 % 4) : 0;
 }
 
-// The lines up to `end`. A whole frame from the state the image was drawn
-// from whole is the image as it stands.
+// Whether a picture drawn whole from `drawn` is the one `now` gives. The
+// 256-colour mode's picture comes from its registers, the DAC and the
+// chained bytes alone, not from the other three quarters of the planes.
+bool SamePicture(const VgaState& drawn, const VgaState& now) {
+  if (IsTextMode(now.mode)) return drawn == now;
+  return drawn.mode == now.mode && drawn.paletteAddressSource == now.paletteAddressSource && drawn.dac == now.dac &&
+         drawn.crtc == now.crtc && drawn.attribute == now.attribute && drawn.graphics == now.graphics;
+}
+
+// Keeps what SamePicture compares.
+void KeepPictureSource(std::optional<VgaState>& drawn, const VgaState& now) {
+  if (!drawn || IsTextMode(now.mode)) {
+    drawn = now;
+    return;
+  }
+  drawn->mode = now.mode;
+  drawn->paletteAddressSource = now.paletteAddressSource;
+  drawn->dac = now.dac;
+  drawn->crtc = now.crtc;
+  drawn->attribute = now.attribute;
+  drawn->graphics = now.graphics;
+}
+
+// The lines up to `end`. A whole frame from the state the delivered image
+// was drawn from whole is that image.
 void DrawFrameLines(FrameInProgress& f, int end) {
   const VgaState& vga = CurrentState().vga;
   if (f.lines.NextLine() == 0 && end == kDisplayedLines) {
     const unsigned phases = BlinkPhases(vga, f.lines.FrameNumber());
-    if (f.drawnFrom && f.drawnPhases == phases && *f.drawnFrom == vga) return f.lines.KeepTo(end);
-    f.lines.DrawTo(vga, f.image, end);
-    f.drawnFrom = vga;
+    f.same = f.drawnFrom && f.drawnPhases == phases && SamePicture(*f.drawnFrom, vga);
+    if (f.same) return f.lines.KeepTo(end);
+    f.lines.DrawTo(vga, f.image, end, &f.sources);
+    KeepPictureSource(f.drawnFrom, vga);
     f.drawnPhases = phases;
   } else {
-    f.lines.DrawTo(vga, f.image, end);
+    f.same = false;
+    f.lines.DrawTo(vga, f.image, end, &f.sources);
     f.drawnFrom.reset();
   }
-  f.image.version = NewVersion();
+}
+
+// Whether line y of the frame drawn differs from that of the one delivered
+// before, the line above having changed as `aboveChanged` says: a line that
+// repeats the one above in both changed as that one did, and two lines of
+// one row differ only where a colour of the row changed between them.
+bool LineChanged(const FrameInProgress& f, int y, bool aboveChanged) {
+  const Image &frame = f.image, &before = f.delivered;
+  if (y > 0 && frame.Repeats(y) && before.Repeats(y)) return aboveChanged;
+  if (f.sources.Known(y) && f.deliveredSources.Known(y)) {
+    const uint64_t older = std::min(f.sources.serials[size_t(y)], f.deliveredSources.serials[size_t(y)]);
+    return !f.sources.SameRow(y, f.deliveredSources.Row(y)) || !f.lines.Colours().Unchanged(f.sources.Row(y), older);
+  }
+  const size_t width = size_t(frame.width), at = size_t(y) * width;
+  return std::memcmp(&frame.pixels[at], &before.pixels[at], width * sizeof(uint32_t)) != 0;
+}
+
+// The frame drawn, to be delivered: the lines that differ from the frame
+// delivered before marked with a new version, and the images swapped; a
+// frame that differs in no line is the one delivered, as it is.
+void Deliverable(FrameInProgress& f) {
+  if (f.same) return;
+  Image& frame = f.image;
+  const Image& before = f.delivered;
+  const bool comparable = before.version != 0 && frame.width == before.width && frame.height == before.height &&
+                          frame.dotsPerPixel == before.dotsPerPixel && before.lineVersions.size() == size_t(frame.height);
+  const uint64_t version = NewVersion();
+  frame.lineVersions.resize(size_t(std::max(frame.height, 0)));
+  bool changed = !comparable, above = true;
+  for (int y = 0; y < frame.height; ++y) {
+    above = !comparable || LineChanged(f, y, above);
+    frame.lineVersions[size_t(y)] = above ? version : before.lineVersions[size_t(y)];
+    changed = changed || above;
+  }
+  if (!changed) return;  // the delivered frame again: its version stays
+  frame.version = version;
+  std::swap(f.image, f.delivered);
+  std::swap(f.sources, f.deliveredSources);
 }
 
 // How many of the displayed lines of the frame after retrace k start at or before t.
@@ -74,11 +138,15 @@ void DeliverFrame(uint64_t retrace, Ticks time) {
     bool ready = f.drawing;
     if (!ready && sink->WantsFrame(retrace)) {
       ScanOut(CurrentState().vga, f.image, retrace);
-      f.image.version = NewVersion();
+      f.sources.Forget();  // drawn by another drawer
+      f.same = false;
       f.drawnFrom.reset();
       ready = true;
     }
-    sink->OnRetrace(retrace, time, ready ? &f.image : nullptr);
+    if (ready) Deliverable(f);
+    sink->OnRetrace(retrace, time, ready ? &f.delivered : nullptr);
+  } else if (f.drawing) {
+    f.drawnFrom.reset();  // drawn, not delivered: the delivered image is another
   }
   StartFrame();
 }

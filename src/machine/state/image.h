@@ -20,6 +20,10 @@ struct Image {
   // in the process: a frame of the same version is the same picture. 0:
   // unknown.
   uint64_t version = 0;
+  // One a line, in a frame the machine delivered: the version of the frame
+  // that last changed the line (lines unchanged since the frame before keep
+  // its number). Empty: unknown.
+  std::vector<uint64_t> lineVersions{};
 
   int PixelWidth() const { return width / dotsPerPixel; }
   // Whether line y is marked as a repeat of the line above.

@@ -11,6 +11,7 @@
 
 #include "app/common/output_failure.h"
 #include "app/recorder/video/gif_blocks.h"
+#include "app/recorder/video/gif_timeline.h"
 
 namespace {
 
@@ -73,9 +74,11 @@ class GifEncoder final : public VideoEncoder {
   void Rewrite(int, const char*) override {}
 
  private:
-  // The frame held back until the next shows when it ends.
-  void WritePending(int64_t end);
-  void WriteBlock(const PixelRect& block, int delay);
+  // Places the pending frame, now that the next frame shows when it ends.
+  void PlacePending(int64_t end);
+  // Writes the frame placed last, whose last block lasts until `end`.
+  void WriteHeld(int64_t end);
+  void WriteBlock(const PixelRect& block, int64_t delay);
   void WriteLoop();
   // The start of frame `index`, in whole centiseconds.
   int64_t Centiseconds(int64_t index) const;
@@ -87,8 +90,13 @@ class GifEncoder final : public VideoEncoder {
   VideoRate rate_;
   GifOutput output_;
   GifFileType* gif_ = nullptr;
-  std::vector<uint32_t> shown_;    // what the file shows after its frames
-  std::vector<uint32_t> pending_;  // the next frame to write, from pendingIndex_
+  GifTimeline timeline_;
+  // The frame placed last, written when the next frame placed says until
+  // when its last block lasts: its picture, blocks and their times.
+  std::vector<uint32_t> held_;
+  std::vector<PixelRect> heldBlocks_;
+  GifTimeline::Placement heldAt_{};
+  std::vector<uint32_t> pending_;  // the next frame to place, from pendingIndex_
   int64_t pendingIndex_ = -1, lastIndex_ = -1;
   int64_t kept_ = 0;
   bool failed_ = false, finished_ = false;
@@ -138,29 +146,37 @@ void GifEncoder::Add(const Image& frame, int64_t index) {
   lastIndex_ = index;
   if (pendingIndex_ >= 0) {
     if (frame.pixels == pending_) return;  // still the same picture
-    if (Centiseconds(index) > Centiseconds(pendingIndex_)) WritePending(index);
+    PlacePending(index);
   }
   pending_ = frame.pixels;
   pendingIndex_ = index;
 }
 
-void GifEncoder::WritePending(int64_t end) {
-  const int delay = int(std::min<int64_t>(0xFFFF, Centiseconds(end) - Centiseconds(pendingIndex_)));
-  PixelRect changed = shown_.empty() ? PixelRect{0, 0, width_, height_} : ChangedRect(shown_, pending_, width_, height_);
-  // No change at all still takes a block: the one pixel that carries the delay.
-  if (changed.width == 0) changed = {0, 0, 1, 1};
-  const std::vector<PixelRect> blocks = SplitIntoBlocks(pending_.data(), width_, changed);
-  for (size_t i = 0; i < blocks.size(); ++i) WriteBlock(blocks[i], i + 1 == blocks.size() ? delay : 0);
+void GifEncoder::PlacePending(int64_t end) {
+  const PixelRect changed =
+      held_.empty() ? PixelRect{0, 0, width_, height_} : ChangedRect(held_, pending_, width_, height_);
+  // The picture on screen again, after frames left out: it stays.
+  if (changed.width == 0) return;
+  std::vector<PixelRect> blocks = SplitIntoBlocks(pending_.data(), width_, changed);
+  const auto placed = timeline_.Place(Centiseconds(pendingIndex_), Centiseconds(end), int(blocks.size()));
+  if (!placed) return;
+  if (!held_.empty()) WriteHeld(placed->firstBlock);
+  held_.swap(pending_);
+  heldBlocks_ = std::move(blocks);
+  heldAt_ = *placed;
+}
+
+void GifEncoder::WriteHeld(int64_t end) {
+  for (size_t i = 0; i + 1 < heldBlocks_.size(); ++i) WriteBlock(heldBlocks_[i], GifTimeline::kShortestDelay);
+  WriteBlock(heldBlocks_.back(), end - heldAt_.whole);
   Check(output_.Flush() ? GIF_OK : GIF_ERROR, "cannot write");
-  shown_.swap(pending_);
-  pendingIndex_ = -1;
   ++kept_;
 }
 
-void GifEncoder::WriteBlock(const PixelRect& block, int delay) {
+void GifEncoder::WriteBlock(const PixelRect& block, int64_t delay) {
   GraphicsControlBlock control{};
   control.DisposalMode = DISPOSE_DO_NOT;
-  control.DelayTime = delay;
+  control.DelayTime = int(std::min<int64_t>(0xFFFF, delay));
   control.TransparentColor = NO_TRANSPARENT_COLOR;
   GifByteType extension[4];
   EGifGCBToExtension(&control, extension);
@@ -168,7 +184,7 @@ void GifEncoder::WriteBlock(const PixelRect& block, int delay) {
 
   BlockColours table;
   for (int y = block.y; y < block.y + block.height; ++y) {
-    for (int x = block.x; x < block.x + block.width; ++x) table.Add(pending_[size_t(y) * width_ + x]);
+    for (int x = block.x; x < block.x + block.width; ++x) table.Add(held_[size_t(y) * width_ + x]);
   }
   const std::vector<uint32_t>& colours = table.Colours();
   ColorMapObject* map = GifMakeMapObject(1 << GifBitSize(int(colours.size())), nullptr);
@@ -182,7 +198,7 @@ void GifEncoder::WriteBlock(const PixelRect& block, int delay) {
   std::vector<GifPixelType> line(size_t(block.width));
   for (int y = block.y; y < block.y + block.height; ++y) {
     for (int x = 0; x < block.width; ++x) {
-      line[size_t(x)] = GifPixelType(table.IndexOf(pending_[size_t(y) * width_ + block.x + x]));
+      line[size_t(x)] = GifPixelType(table.IndexOf(held_[size_t(y) * width_ + block.x + x]));
     }
     Check(EGifPutLine(gif_, line.data(), block.width), "cannot write");
   }
@@ -190,7 +206,8 @@ void GifEncoder::WriteBlock(const PixelRect& block, int delay) {
 
 void GifEncoder::Finish() {
   if (finished_ || failed_) return;
-  if (pendingIndex_ >= 0) WritePending(lastIndex_ + 1);
+  if (pendingIndex_ >= 0) PlacePending(lastIndex_ + 1);
+  if (!held_.empty()) WriteHeld(timeline_.End(Centiseconds(lastIndex_ + 1)));
   int error = 0;
   GifFileType* gif = gif_;
   gif_ = nullptr;
