@@ -128,7 +128,7 @@ class Viewer : public FrameSink {
   int quitStatus_ = 0;            // the status to end with; 0: none asked for
   uint64_t retrace_ = 0;
   Ticks time_ = 0;
-  ShownFrame shown_;  // the frame on the screen
+  ShownFrame shown_;      // the frame on the screen
   bool dirty_ = true;     // the frame or the overlays differ from what was drawn
   bool unshown_ = false;  // what was drawn is not on the display yet
   bool paused_ = false, step_ = false;

@@ -139,7 +139,8 @@ int Run(int argc, char** argv) {
   }
   std::optional<RendererProbe> probe;
   {
-    const EmptyComposeTable keysOnly;  // for the probe's SDL too
+    // For the probe's SDL too.
+    const EmptyComposeTable keysOnly;
     if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER)) probe = RendererProbe::Start();  // before SDL starts threads
     WatchWindowErrors();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return NoDisplay(SDL_GetError());
