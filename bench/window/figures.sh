@@ -47,14 +47,20 @@ if command -v dosbox >/dev/null && command -v nasm >/dev/null; then
     'ROTATE.COM' >dos/bench.conf
 fi
 
-# Each player on a core of its own, its X server on another.
-cores=$(nproc)
+# Each player on a core of its own, its X server on another, of the cores
+# the bench may use (all, or those taskset gives it).
+allowed=()
+IFS=, read -ra ranges <<<"$(awk '/^Cpus_allowed_list/ { print $2 }' /proc/self/status)"
+for range in "${ranges[@]}"; do
+  for core in $(seq "${range%-*}" "${range#*-}"); do allowed+=("$core"); done
+done
+cores=${#allowed[@]}
 slot=0
 # play OUT MODE PROGRAM [ARG...]: in the background, on the next two cores.
 play() {
   local out=$1 mode=$2
   shift 2
-  "$here/play.sh" "$out" $((slot % cores)) $(((slot + 1) % cores)) "$mode" "$@" &
+  "$here/play.sh" "$out" "${allowed[slot % cores]}" "${allowed[(slot + 1) % cores]}" "$mode" "$@" &
   slot=$((slot + 2))
 }
 

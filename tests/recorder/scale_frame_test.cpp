@@ -180,36 +180,6 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WindowSizes,
                                          WindowCase{720, 960, 720}, WindowCase{720, 1440, 1080},
                                          WindowCase{640, 333, 250}));
 
-// Two-line blends give the same bits on every processor: the vector path
-// (four pixels at a time) and the plain one (the rest of a row) both compute
-// a * w + b * (256 - w) with w the first tap's weight in 1/256.
-TEST(FrameScaler, BlendsOfTwoLinesAreTheSameBitsInEveryColumn) {
-  const int width = 321, height = kScanLines;  // doubled to 642: rows end in two pixels of the plain path
-  Image source{width, height, 1, std::vector<uint32_t>(size_t(width) * height), {}, 0};
-  std::srand(4);
-  for (uint32_t& p : source.pixels) p = uint32_t(std::rand()) & 0xFFFFFF;
-  Image out;
-  FrameScaler(2 * width, 333).Scale(source, out);
-  const FrameScaler::Axis rows = ScaleAxis(height, 333);
-  int blended = 0;
-  for (int y = 0; y < 333; ++y) {
-    const FrameScaler::Tap* tap = &rows.taps[rows.first[y]];
-    if (rows.first[y + 1] - rows.first[y] != 2) continue;
-    ++blended;
-    const uint32_t w = MixWeight(tap[0].weight);
-    for (int x = 0; x < 2 * width; ++x) {
-      const uint32_t a = source.pixels[size_t(tap[0].source) * width + x / 2];
-      const uint32_t b = source.pixels[size_t(tap[1].source) * width + x / 2];
-      uint32_t expected = 0;
-      for (int shift : {0, 8, 16}) {
-        expected |= ((w * (a >> shift & 0xFF) + (256 - w) * (b >> shift & 0xFF) + 128) >> 8) << shift;
-      }
-      ASSERT_EQ(out.pixels[size_t(y) * 2 * width + x], expected) << x << "," << y;
-    }
-  }
-  EXPECT_GT(blended, 100);
-}
-
 namespace {
 
 // A frame drawn into the same memory after another: only the rows of the
@@ -287,6 +257,53 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Changes,
                          testing::Values(WindowCase{640, 960, 720}, WindowCase{640, 1440, 1080},
                                          WindowCase{640, 1600, 1200}, WindowCase{720, 960, 720},
                                          WindowCase{720, 1440, 1080}, WindowCase{640, 333, 250}));
+
+// Two-line blends give the same bits on every processor and every path:
+// the vector ones (four pixels at a time; a graphics frame's pixels blended
+// before they are tripled) and the plain one (the rest of a row) all
+// compute a * w + b * (256 - w) with w the first tap's weight in 1/256.
+// Columns here are whole blocks, so that output x shows source pixel
+// x * pixels / width of the two lines.
+class RowBlends : public testing::TestWithParam<WindowCase> {};
+
+TEST_P(RowBlends, AreTheSameBitsInEveryColumn) {
+  const WindowCase& c = GetParam();
+  const int height = kScanLines;
+  const Image source = c.sourceWidth == kGraphicsImageWidth ? RowsDrawnTwice(c.sourceWidth, 4) : [&] {
+    Image odd{c.sourceWidth, height, 1, std::vector<uint32_t>(size_t(c.sourceWidth) * height), {}, 0};
+    std::srand(4);
+    for (uint32_t& p : odd.pixels) p = uint32_t(std::rand()) & 0xFFFFFF;
+    return odd;
+  }();
+  Image out;
+  FrameScaler(c.width, c.height).Scale(source, out);
+  const FrameScaler::Axis rows = ScaleAxis(height, c.height);
+  ASSERT_TRUE(ScaleAxis(source.PixelWidth(), c.width).exact);
+  int blended = 0;
+  for (int y = 0; y < c.height; ++y) {
+    const FrameScaler::Tap* tap = &rows.taps[rows.first[y]];
+    if (rows.first[y + 1] - rows.first[y] != 2) continue;
+    ++blended;
+    const uint32_t w = MixWeight(tap[0].weight);
+    for (int x = 0; x < c.width; ++x) {
+      const size_t dot = size_t(x) * source.PixelWidth() / c.width * source.dotsPerPixel;
+      const uint32_t a = source.pixels[size_t(tap[0].source) * c.sourceWidth + dot];
+      const uint32_t b = source.pixels[size_t(tap[1].source) * c.sourceWidth + dot];
+      uint32_t expected = 0;
+      for (int shift : {0, 8, 16}) {
+        expected |= ((w * (a >> shift & 0xFF) + (256 - w) * (b >> shift & 0xFF) + 128) >> 8) << shift;
+      }
+      ASSERT_EQ(out.pixels[size_t(y) * c.width + x], expected) << x << "," << y;
+    }
+  }
+  EXPECT_GT(blended, 100);
+}
+
+// 321 dots doubled to 642: rows end in two pixels of the plain path; 320
+// pixels tripled (blended, then tripled), and six times (tripled twice over).
+INSTANTIATE_TEST_SUITE_P(Sizes, RowBlends,
+                         testing::Values(WindowCase{321, 642, 333}, WindowCase{640, 960, 720},
+                                         WindowCase{640, 960, 333}, WindowCase{640, 1920, 1080}));
 
 // Two-column blends give the same bits whichever path a width takes (the
 // text mode's three dots to four, blocks, the plain one): output x is the

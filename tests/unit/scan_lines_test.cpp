@@ -236,26 +236,33 @@ void PrintTo(const BetweenFrames& c, std::ostream* os) { *os << c.what; }
 
 class FrameVersions : public LineTiming, public ::testing::WithParamInterface<BetweenFrames> {};
 
+// Frame 2 differs from frame 1 in its first row; the change comes before
+// frame 3, which is drawn over frame 1's picture and leaves the lines that
+// show the same rows in the same colours as they are.
 TEST_P(FrameVersions, OnlyTheLinesThatDifferAreNew) {
   const BetweenFrames& c = GetParam();
   AdvanceClockTo(kFrameTicks + 10);  // frame 1 delivered; frame 2 not begun
-  c.change(CurrentState().vga);
+  CurrentState().vga.graphics[0] = 201;
   AdvanceClockTo(2 * kFrameTicks + 10);
-  ASSERT_EQ(sink.frames.count(2), 1u);
-  const Image &before = sink.frames[1], &after = sink.frames[2];
+  c.change(CurrentState().vga);
+  AdvanceClockTo(3 * kFrameTicks + 10);
+  ASSERT_EQ(sink.frames.count(3), 1u);
+  const Image &first = sink.frames[1], &before = sink.frames[2], &after = sink.frames[3];
   ASSERT_EQ(after.lineVersions.size(), size_t(kScanLines));
-  EXPECT_TRUE(std::all_of(before.lineVersions.begin(), before.lineVersions.end(),
-                          [&](uint64_t v) { return v == before.version; }));
+  for (int y = 0; y < kScanLines; ++y) {
+    EXPECT_EQ(first.lineVersions[size_t(y)], first.version);
+    EXPECT_EQ(before.lineVersions[size_t(y)], y < 2 ? before.version : first.version) << "line " << y;
+  }
   EXPECT_EQ(after.version == before.version, c.newLines.empty());
   std::vector<int> newLines;
   for (int y = 0; y < kScanLines; ++y) {
     if (after.lineVersions[size_t(y)] == after.version && after.version != before.version) newLines.push_back(y);
-    else EXPECT_EQ(after.lineVersions[size_t(y)], before.version) << "line " << y;
+    else EXPECT_EQ(after.lineVersions[size_t(y)], before.lineVersions[size_t(y)]) << "line " << y;
   }
   EXPECT_EQ(newLines, c.newLines);
-  // Whatever the versions say, the frame is the state's.
+  // Whatever was left as it was, the frame is the state's.
   Image fresh;
-  ScanOut(CurrentState().vga, fresh, 2);
+  ScanOut(CurrentState().vga, fresh, 3);
   EXPECT_TRUE(fresh.pixels == after.pixels);
 }
 
@@ -272,7 +279,15 @@ INSTANTIATE_TEST_SUITE_P(
                                     vga.dac[31] = {0, 0, 63};
                                   },
                                   {60, 61, 62, 63}},
-                    BetweenFrames{"the last row", [](VgaState& vga) { vga.graphics[199 * 320] = 0; }, {398, 399}}));
+                    BetweenFrames{"the last row", [](VgaState& vga) { vga.graphics[199 * 320] = 0; }, {398, 399}},
+                    BetweenFrames{"the first row as it was", [](VgaState& vga) { vga.graphics[0] = 0; }, {0, 1}},
+                    BetweenFrames{"the display blanked",
+                                  [](VgaState& vga) { vga.paletteAddressSource = false; },
+                                  [] {
+                                    std::vector<int> all(kScanLines);
+                                    for (int y = 0; y < kScanLines; ++y) all[size_t(y)] = y;
+                                    return all;
+                                  }()}));
 
 TEST_F(LineTiming, ASinkAttachedAtARetraceGetsTheNextFrameLineByLine) {
   struct Attach {
@@ -530,7 +545,8 @@ namespace {
 // scan lines of a text row are not. A frame of the version before is that
 // frame, dot for dot: a frame that nothing changed is not drawn again. In a
 // frame of a new version, the lines of that version are those that differ
-// from the frame before, and the others keep the version they had.
+// from the frame before (and hardly any others), and the others keep the
+// version they had.
 class FrameMarks : public testing::TestWithParam<const char*> {};
 
 class CheckingSink : public FrameSink {
@@ -568,12 +584,19 @@ class CheckingSink : public FrameSink {
     for (int y = 0; y < frame.height; ++y) {
       const size_t at = size_t(y) * size_t(frame.width);
       const bool same = std::equal(&frame.pixels[at], &frame.pixels[at + frame.width], &previous.pixels[at]);
-      const uint64_t expected = same ? previous.lineVersions[size_t(y)] : frame.version;
-      ASSERT_EQ(frame.lineVersions[size_t(y)], expected) << "frame " << frame.version << " line " << y;
-      unchangedLines += same;
+      // A line may be new though its pixels are the same (another row of
+      // the same colours); one that differs always is.
+      const uint64_t v = frame.lineVersions[size_t(y)];
+      if (!same) {
+        ASSERT_EQ(v, frame.version) << "frame " << frame.version << " line " << y << " changed";
+      } else if (v != frame.version) {
+        ASSERT_EQ(v, previous.lineVersions[size_t(y)]) << "line " << y;
+      }
+      unchangedLines += v != frame.version;
+      newButSame += same && v == frame.version;
     }
   }
-  int unchangedLines = 0;
+  int unchangedLines = 0, newButSame = 0;
   int frames = 0, doubledGraphics = 0, mostMarkedGraphics = 0, unmarkedText = 0, kept = 0;
   Image previous;
 };
@@ -598,6 +621,7 @@ TEST_P(FrameMarks, RepeatsAreTheLineAboveAndAVersionItsPicture) {
   EXPECT_GT(sink.unmarkedText, 500);        // the end screen's scan lines all differ
   EXPECT_GT(sink.kept, 1000);               // still pictures: the title, the pictures shown
   EXPECT_GT(sink.unchangedLines, 10000);    // the wipes' rows not yet reached, the pulse's other colours
+  EXPECT_LT(sink.newButSame, sink.unchangedLines / 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pcs, FrameMarks, testing::Values("instant", "386sx-16"));

@@ -136,6 +136,7 @@ bool FrameScaler::Prepare(const Image& source) {
   mixes_.clear();
   edges_.clear();
   std::fill_n(fourFromThree_, 4, 0u);
+  triplePairs_ = columns_.exact && step_ == 2 && width_ == 3 * source.PixelWidth();
   if (columns_.exact || !columns_.pairs) return true;
   for (int x = 0; x < width_; ++x) {
     const Tap* tap = &columns_.taps[columns_.first[x]];
@@ -193,21 +194,63 @@ void RepeatPixels(const uint32_t* line, size_t step, int pixels, uint32_t* out) 
 }
 
 // The window's usual case: pixels two dots wide, each tripled. Where the
-// processor has SSE2, four pixels (two vectors of dots) become three vectors.
-void TriplePairs(const uint32_t* line, int pixels, uint32_t* out) {
+// processor has SSE2, four pixels (two vectors of dots) become three
+// vectors; `rows` says the output is a row of the picture, stored past the
+// caches when it is aligned, not a line kept to be read again.
+void TriplePairs(const uint32_t* line, int pixels, uint32_t* out, bool rows = false) {
   int s = 0;
 #if defined(__SSE2__)
+  const bool streamed = rows && reinterpret_cast<uintptr_t>(out) % 16 == 0;
+  auto store = [streamed](uint32_t* at, __m128i v) {
+    if (streamed) _mm_stream_si128(reinterpret_cast<__m128i*>(at), v);
+    else _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v);
+  };
   for (; s + 4 <= pixels; s += 4, line += 8, out += 12) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));      // p0 p0 p1 p1
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 4));  // p2 p2 p3 p3
     const __m128i middle = _mm_castps_si128(
         _mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(1, 0, 3, 2)));  // p1 p1 p2 p2
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi32(a, _MM_SHUFFLE(2, 0, 0, 0)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), middle);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_shuffle_epi32(b, _MM_SHUFFLE(2, 2, 2, 0)));
+    store(out, _mm_shuffle_epi32(a, _MM_SHUFFLE(2, 0, 0, 0)));
+    store(out + 4, middle);
+    store(out + 8, _mm_shuffle_epi32(b, _MM_SHUFFLE(2, 2, 2, 0)));
   }
+#else
+  (void)rows;
 #endif
   RepeatPixels<3>(line, 2, pixels - s, out);
+}
+
+// Two lines of TriplePairs' kind blended and tripled: as blending the two
+// tripled lines, where each output is the blend of one pixel of each, with
+// a third of the blends. Where the processor has SSE2, four pixels of each
+// line become three vectors, stored past the caches when they are aligned.
+void MixTriplePairs(const uint32_t* a, const uint32_t* b, uint32_t w, int pixels, uint32_t* out) {
+  int s = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128);
+  const __m128i wa = _mm_set1_epi16(int16_t(w)), wb = _mm_set1_epi16(int16_t(256 - w));
+  auto mix = [&](__m128i a16, __m128i b16) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a16, wa), _mm_mullo_epi16(b16, wb)), round), 8);
+  };
+  auto pixelsOf = [](const uint32_t* dots) {  // p0 p0 p1 p1 p2 p2 p3 p3 to p0 p1 p2 p3
+    return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dots))),
+                                           _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dots + 4))),
+                                           _MM_SHUFFLE(2, 0, 2, 0)));
+  };
+  const bool aligned = reinterpret_cast<uintptr_t>(out) % 16 == 0;
+  for (; s + 4 <= pixels; s += 4, a += 8, b += 8, out += 12) {
+    const __m128i pa = pixelsOf(a), pb = pixelsOf(b);
+    const __m128i m = _mm_packus_epi16(mix(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero)),
+                                       mix(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero)));  // m0 m1 m2 m3
+    const __m128i v[3] = {_mm_shuffle_epi32(m, _MM_SHUFFLE(1, 0, 0, 0)), _mm_shuffle_epi32(m, _MM_SHUFFLE(2, 2, 1, 1)),
+                          _mm_shuffle_epi32(m, _MM_SHUFFLE(3, 3, 3, 2))};
+    for (int i = 0; i < 3; ++i) {
+      if (aligned) _mm_stream_si128(reinterpret_cast<__m128i*>(out + 4 * i), v[i]);
+      else _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), v[i]);
+    }
+  }
+#endif
+  for (; s < pixels; ++s, a += 2, b += 2, out += 3) std::fill_n(out, 3, Mix(a[0], b[0], w));
 }
 
 // Four outputs from every three pixels: p0, p0 * w1 + p1 * (1 - w1),
@@ -254,7 +297,7 @@ void FrameScaler::ResampleLine(const uint32_t* line, uint32_t* out) const {
   if (columns_.exact) {
     // Whole blocks: each source pixel repeated width_ / pixels times.
     const int pixels = sourceWidth_ / step_, repeat = width_ / pixels;
-    if (repeat == 3 && step == 2) return TriplePairs(line, pixels, out);
+    if (triplePairs_) return TriplePairs(line, pixels, out);
     switch (repeat) {
       case 1: return RepeatPixels<1>(line, step, pixels, out);
       case 2: return RepeatPixels<2>(line, step, pixels, out);
@@ -401,8 +444,13 @@ void FrameScaler::Draw(const Image& source, const uint8_t* changed, uint32_t* ou
     if (std::none_of(tap, end, [&](const Tap& t) { return dirty_[size_t(t.source)] != 0; })) continue;
     uint32_t* row = out + y * pitch;
     const bool alone = end - tap == 1 || (end - tap == 2 && head_[size_t(tap[0].source)] == head_[size_t(tap[1].source)]);
-    if (alone) {  // one line, or two equal ones: a copy
+    if (alone && triplePairs_) {  // tripled straight into the row: as quick as a copy of a widened line
+      TriplePairs(&source.pixels[size_t(tap[0].source) * sourceLine], sourceWidth_ / 2, row, true);
+    } else if (alone) {  // one line, or two equal ones: a copy
       StoreLine(row, widened(tap[0].source), w);
+    } else if (end - tap == 2 && triplePairs_) {
+      MixTriplePairs(&source.pixels[size_t(tap[0].source) * sourceLine], &source.pixels[size_t(tap[1].source) * sourceLine],
+                     MixWeight(tap[0].weight), sourceWidth_ / 2, row);
     } else if (end - tap == 2) {
       const uint32_t* a = widened(tap[0].source);
       MixLines(a, widened(tap[1].source), MixWeight(tap[0].weight), row, w);

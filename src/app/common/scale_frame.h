@@ -69,6 +69,8 @@ class FrameScaler {
     uint32_t x, a, b, weight;
   };
   std::vector<ColumnMix> mixes_, edges_;
+  // Pixels two dots wide, each tripled: the window's usual case.
+  bool triplePairs_ = false;
   // The text mode's 720 dots to 960: every three dots become
   // four outputs, the dot, two blends and the dot, with the same weights in
   // every group; those weights, or none (0) when the columns are otherwise.

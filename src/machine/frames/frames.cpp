@@ -65,21 +65,27 @@ void DrawFrameLines(FrameInProgress& f, int end) {
     const unsigned phases = BlinkPhases(vga, f.lines.FrameNumber());
     f.same = f.drawnFrom && f.drawnPhases == phases && SamePicture(*f.drawnFrom, vga);
     if (f.same) return f.lines.KeepTo(end);
-    f.lines.DrawTo(vga, f.image, end);
+    f.lines.DrawTo(vga, f.image, end, &f.sources);
     KeepPictureSource(f.drawnFrom, vga);
     f.drawnPhases = phases;
   } else {
     f.same = false;
-    f.lines.DrawTo(vga, f.image, end);
+    f.lines.DrawTo(vga, f.image, end, &f.sources);
     f.drawnFrom.reset();
   }
 }
 
-// Whether line y of `frame` differs from that of `before`, the line above
-// having changed as `aboveChanged` says: a line that repeats the one above in
-// both changed as that one did.
-bool LineChanged(const Image& frame, const Image& before, int y, bool aboveChanged) {
+// Whether line y of the frame drawn differs from that of the one delivered
+// before, the line above having changed as `aboveChanged` says: a line that
+// repeats the one above in both changed as that one did, and two lines of
+// one row differ only where a colour of the row changed between them.
+bool LineChanged(const FrameInProgress& f, int y, bool aboveChanged) {
+  const Image &frame = f.image, &before = f.delivered;
   if (y > 0 && frame.Repeats(y) && before.Repeats(y)) return aboveChanged;
+  if (f.sources.Known(y) && f.deliveredSources.Known(y)) {
+    const uint64_t older = std::min(f.sources.serials[size_t(y)], f.deliveredSources.serials[size_t(y)]);
+    return !f.sources.SameRow(y, f.deliveredSources.Row(y)) || !f.lines.Colours().Unchanged(f.sources.Row(y), older);
+  }
   const size_t width = size_t(frame.width), at = size_t(y) * width;
   return std::memcmp(&frame.pixels[at], &before.pixels[at], width * sizeof(uint32_t)) != 0;
 }
@@ -97,13 +103,14 @@ void Deliverable(FrameInProgress& f) {
   frame.lineVersions.resize(size_t(std::max(frame.height, 0)));
   bool changed = !comparable, above = true;
   for (int y = 0; y < frame.height; ++y) {
-    above = !comparable || LineChanged(frame, before, y, above);
+    above = !comparable || LineChanged(f, y, above);
     frame.lineVersions[size_t(y)] = above ? version : before.lineVersions[size_t(y)];
     changed = changed || above;
   }
   if (!changed) return;  // the delivered frame again: its version stays
   frame.version = version;
   std::swap(f.image, f.delivered);
+  std::swap(f.sources, f.deliveredSources);
 }
 
 // How many of the displayed lines of the frame after retrace k start at or before t.
@@ -131,6 +138,7 @@ void DeliverFrame(uint64_t retrace, Ticks time) {
     bool ready = f.drawing;
     if (!ready && sink->WantsFrame(retrace)) {
       ScanOut(CurrentState().vga, f.image, retrace);
+      f.sources.Forget();  // drawn by another drawer
       f.same = false;
       f.drawnFrom.reset();
       ready = true;

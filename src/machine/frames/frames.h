@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "machine/scanout/line_drawer.h"
+#include "machine/scanout/line_sources.h"
 #include "machine/state/frame_timing.h"
 #include "machine/state/image.h"
 #include "machine/state/machine_state.h"
@@ -17,6 +18,9 @@
 struct FrameInProgress {
   Image image;      // the frame being drawn, reused from frame to frame
   Image delivered;  // the last frame delivered
+  // What each one's lines were drawn from: lines of the same row and colours
+  // are not drawn again, nor compared pixel by pixel.
+  LineSources sources, deliveredSources;
   LineDrawer lines;
   bool drawing = false;  // its lines are drawn as the clock passes them
   // When the delivered image was drawn whole from one state: that state (in

@@ -9,15 +9,22 @@ struct VgaState;
 
 // The DAC's colours, each twice over (a pixel's two dots in one store), made
 // again only when the DAC has changed since: a frame drawn a few lines at a
-// time, as work on a period PC draws it, mostly finds them made.
+// time, as work on a period PC draws it, mostly finds them made. Each
+// making has a serial, and each entry remembers the last that changed it.
 class PixelColours {
  public:
   const uint64_t* For(const VgaState& vga);
+  // The serial of the colours made last; 0 before the first.
+  uint64_t Serial() const { return serial_; }
+  // Whether each of a row's 320 pixels has the colour it had in the
+  // colours of serial `since` (not 0): no entry it shows changed after.
+  bool Unchanged(const uint8_t* row, uint64_t since) const;
 
  private:
   std::array<std::array<uint8_t, 3>, 256> madeFrom_{};
   uint64_t colours_[256] = {};
-  bool made_ = false;
+  uint64_t serial_ = 0;
+  uint64_t changedAt_[256] = {};
 };
 
 // The 256-colour mode: every scan line of a row shows the row's 320 pixels.
@@ -28,6 +35,8 @@ class GraphicsLines {
   GraphicsLines(const VgaState& vga, PixelColours& colours);
   // `rowAddress` counts double words, as the CRT controller does.
   void Draw(uint32_t* out, uint32_t rowAddress, int firstScan, int lines) const;
+  // The row's 320 bytes, where they do not wrap around the memory's end.
+  const uint8_t* Row(uint32_t rowAddress) const;
 
  private:
   const VgaState& vga_;

@@ -1,6 +1,7 @@
 #include "machine/scanout/line_drawer.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 #include "machine/scanout/graphics_lines.h"
@@ -9,7 +10,9 @@
 #include "machine/state/machine_state.h"
 #include "machine/state/vga_registers.h"
 
-void LineDrawer::DrawTo(const VgaState& vga, Image& image, int end) {
+void LineDrawer::DrawTo(const VgaState& vga, Image& image, int end, LineSources* sources) {
+  sources_ = sources;
+  if (sources_ && sources_->serials.size() != size_t(kScanLines)) sources_->Forget();
   if (line_ == 0) StartFrame(vga, image);
   else if (IsTextMode(vga.mode) != text_) SwitchFormat(vga, image);
   if (text_) {
@@ -22,12 +25,33 @@ void LineDrawer::DrawTo(const VgaState& vga, Image& image, int end) {
     GraphicsLines lines(vga, colours_);
     DrawLines(vga, lines, image, end);
   }
+  sources_ = nullptr;
+}
+
+bool LineDrawer::Kept(const GraphicsLines& lines, int run) const {
+  const uint8_t* row = lines.Row(rowAddress_);
+  if (!sources_ || !row) return false;
+  for (int line = line_; line < line_ + run; ++line) {
+    if (!sources_->Known(line) || !sources_->SameRow(line, row) || !colours_.Unchanged(row, sources_->serials[size_t(line)]))
+      return false;
+  }
+  return true;
+}
+
+void LineDrawer::Drawn(const uint8_t* row, int run) {
+  if (!sources_) return;
+  for (int line = line_; line < line_ + run; ++line) {
+    if (row) sources_->Record(line, row, colours_.Serial());
+    else sources_->serials[size_t(line)] = 0;
+  }
 }
 
 void LineDrawer::StartFrame(const VgaState& vga, Image& image) {
   text_ = IsTextMode(vga.mode);
   mixed_ = false;
-  image.width = text_ ? kTextImageWidth : kGraphicsImageWidth;
+  const int width = text_ ? kTextImageWidth : kGraphicsImageWidth;
+  if (sources_ && image.width != width) sources_->Forget();  // the lines kept are of another width
+  image.width = width;
   image.height = kScanLines;
   image.dotsPerPixel = text_ ? 1 : 2;
   image.pixels.resize(size_t(image.width) * image.height);
@@ -57,6 +81,7 @@ void LineDrawer::SwitchFormat(const VgaState& vga, Image& image) {
       WidenedGraphicsLines::Widen(&drawn[size_t(y) * kGraphicsImageWidth], &image.pixels[size_t(y) * kTextImageWidth]);
     }
   }
+  if (sources_) sources_->Forget();  // widened
   mixed_ = true;
   image.width = kTextImageWidth;
   image.dotsPerPixel = 1;
@@ -75,10 +100,21 @@ void LineDrawer::DrawLines(const VgaState& vga, Lines& lines, Image& image, int 
     if (secondOfPair_ && line_ > first) {
       std::copy_n(out - image.width, image.width, out);  // double scan: the line above again
       image.repeats[size_t(line_)] = 1;
+      Drawn(nullptr, 1);
     } else {
       run = std::min(end - line_, ScanLinesLeft(vga));
-      if (vga.paletteAddressSource) lines.Draw(out, rowAddress_, rowScan_, run);
-      else std::fill_n(out, size_t(run) * image.width, 0u);  // display blanked
+      if (!vga.paletteAddressSource) {
+        std::fill_n(out, size_t(run) * image.width, 0u);  // display blanked
+        Drawn(nullptr, run);
+      } else if constexpr (std::is_same_v<Lines, GraphicsLines>) {
+        if (!Kept(lines, run)) {
+          lines.Draw(out, rowAddress_, rowScan_, run);
+          Drawn(lines.Row(rowAddress_), run);
+        }
+      } else {
+        lines.Draw(out, rowAddress_, rowScan_, run);
+        Drawn(nullptr, run);
+      }
       for (int i = 1; i < run; ++i) EndLine(vga);
       const bool same = Lines::kScanLinesRepeat || !vga.paletteAddressSource;
       for (int i = 0; i < run; ++i) image.repeats[size_t(line_ + i)] = i > 0 && same;

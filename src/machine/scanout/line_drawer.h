@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "machine/scanout/graphics_lines.h"
+#include "machine/scanout/line_sources.h"
 #include "machine/state/image.h"
 
 struct VgaState;
@@ -26,12 +27,17 @@ class LineDrawer {
   // mode. A mode set of the other picture format mid-frame makes the frame
   // mixed: the text mode's 720 dots a line, each 256-colour pixel 2 or 3 of
   // them, and the lines from then on as the new mode's own frame shows them.
-  void DrawTo(const VgaState& vga, Image& image, int end);
+  // With `sources` (what the image's lines were drawn from, by this drawer
+  // or none), a 256-colour line whose row and colours are as they were
+  // when it was drawn is left as the image has it, and `sources` is kept.
+  void DrawTo(const VgaState& vga, Image& image, int end, LineSources* sources = nullptr);
   // The frame's lines up to `end` left as the image has them: they show
   // what drawing them would.
   void KeepTo(int end) { line_ = end; }
   int NextLine() const { return line_; }
   uint64_t FrameNumber() const { return frameNumber_; }
+  // The colours the 256-colour lines were drawn in, which `sources` name.
+  const PixelColours& Colours() const { return colours_; }
 
  private:
   void StartFrame(const VgaState& vga, Image& image);
@@ -42,6 +48,11 @@ class LineDrawer {
   void SwitchFormat(const VgaState& vga, Image& image);
   template <typename Lines>
   void DrawLines(const VgaState& vga, Lines& lines, Image& image, int end);
+  // Whether the `run` lines from line_ show what they would be drawn with
+  // from the row now, as `sources_` tells.
+  bool Kept(const GraphicsLines& lines, int run) const;
+  // The `run` lines from line_ drawn from `row` (null: from something else).
+  void Drawn(const uint8_t* row, int run);
   // Lines from this one on that show successive scan lines of its row, one
   // line each, with the field as it is now: to the row's end, or to 31 when
   // the counter has passed the field. One with double scan.
@@ -61,4 +72,5 @@ class LineDrawer {
   uint8_t rowScan_ = 0;        // the row-scan counter, 5 bits
   bool secondOfPair_ = false;  // double scan: the line repeats the one above
   PixelColours colours_;
+  LineSources* sources_ = nullptr;  // during DrawTo
 };
