@@ -2,7 +2,11 @@
 // ns) of every presented frame to the file named by MUD_PRESENT_LOG, and of
 // every key press the app takes from SDL to the one named by MUD_KEY_LOG. A
 // frame is a present that follows a texture update, or an update of the
-// window's surface; a repaint of the last frame (an expose) is not one.
+// window's surface; a repaint of the last frame (an expose) is not one. Its
+// time is when the app hands it to SDL, which sends it to the X server at
+// once: an update of the surface then waits for the server's answer, which
+// comes when the server and then the app are next given a core, the
+// machine's time, not the app's.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -74,26 +78,23 @@ extern "C" int SDL_UpdateTexture(SDL_Texture* texture, const SDL_Rect* rect, con
 
 extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
   static auto next = Next<void (*)(SDL_Renderer*)>("SDL_RenderPresent");
-  next(renderer);
-  if (!updated) return;
+  if (updated) LogPresent(SDL_RenderGetWindow(renderer));
   updated = false;
-  LogPresent(SDL_RenderGetWindow(renderer));
+  next(renderer);
 }
 
 // Drawing on the window's surface: every update is a new frame.
 extern "C" int SDL_UpdateWindowSurface(SDL_Window* window) {
   static auto next = Next<int (*)(SDL_Window*)>("SDL_UpdateWindowSurface");
-  int result = next(window);
   LogPresent(window);
-  return result;
+  return next(window);
 }
 
 // Only the changed rows of the window's surface: a new frame all the same.
 extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
   static auto next = Next<int (*)(SDL_Window*, const SDL_Rect*, int)>("SDL_UpdateWindowSurfaceRects");
-  int result = next(window, rects, count);
   LogPresent(window);
-  return result;
+  return next(window, rects, count);
 }
 
 extern "C" int SDL_PollEvent(SDL_Event* event) {

@@ -1,9 +1,10 @@
 // A viewer screen for tests, on a clock of its own: time moves only when
-// the viewer waits (to the moment it waits for) and when a frame is
-// presented (`presentCost`); `script` gives the input of each wait.
+// the viewer waits (to the moment it waits for) and when a frame is drawn
+// (`drawCost`); `script` gives the input of each wait.
 #pragma once
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,10 +25,18 @@ struct Shown {
 
 class ScriptedScreen : public ViewerScreen {
  public:
-  void Present(const ScreenContent& content) override {
-    shown.push_back({content.retrace, content.frameSerial, content.frame->pixels, content, now_});
-    shown.back().content.frame = nullptr;
-    now_ += presentCost;
+  // What was drawn last is what a Show shows, at the time it is shown.
+  void Draw(const ScreenContent& content) override {
+    drawn = Shown{content.retrace, content.frameSerial, content.frame->pixels, content, now_};
+    drawn->content.frame = nullptr;
+    ++draws;
+    now_ += drawCost;
+  }
+  void Show() override {
+    if (!drawn) return;
+    shown.push_back(*drawn);
+    shown.back().at = now_;
+    drawn.reset();
   }
   ViewerInputs WaitForInput(std::optional<WallClock::time_point> until) override {
     ++waits;
@@ -53,8 +62,9 @@ class ScriptedScreen : public ViewerScreen {
   std::vector<Shown> shown;
   double refresh = 0;  // Hz
   std::function<ViewerInputs()> script;
-  WallClock::duration presentCost = 0ns;
-  int waits = 0;
+  std::optional<Shown> drawn;  // not shown yet
+  WallClock::duration drawCost = 0ns;
+  int draws = 0, waits = 0;
   bool fullscreen = false;
   std::vector<uint64_t> shots;
   std::string shotFailure;  // what saving a screenshot fails with; empty: it works

@@ -146,7 +146,7 @@ TEST_F(ViewerTest, PausedNothingNewIsShownAndStepsMoveOneRetrace) {
 }
 
 TEST_F(ViewerTest, AtEightTimesTheFramesShownAreTheShowsInOrderAndItEndsTheSame) {
-  screen.presentCost = 5ms;  // slower than eight frames a VGA frame: most are skipped
+  screen.drawCost = 5ms;  // slower than eight frames a VGA frame: most are skipped
   const int status = Play(false, 60, 8);
   EXPECT_EQ(status, 0);
   ASSERT_GT(screen.shown.size(), 10u);
@@ -161,6 +161,32 @@ TEST_F(ViewerTest, AtEightTimesTheFramesShownAreTheShowsInOrderAndItEndsTheSame)
   EXPECT_LT(retraces.size(), (last - first) / 2) << "frames were skipped";
   const auto reference = ReferenceFrames(retraces);
   for (const Shown& s : screen.shown) ASSERT_TRUE(s.pixels == reference.at(s.retrace)) << s.retrace;
+}
+
+// A frame is drawn as soon as the show reaches it and shown when it is due:
+// however long the drawing takes (within a frame), each goes to the display
+// on the VGA's beat, and none is skipped for it. (The first few after the
+// seek, due at once, are late by the drawing until the beat is caught.)
+TEST_F(ViewerTest, AFrameSlowToDrawIsStillShownOnTheBeat) {
+  screen.drawCost = 10ms;  // of the 14.3 ms a frame lasts
+  const uint64_t start = uint64_t(28 * kRetracesPerSecond), from = start + 5, to = from + uint64_t(kRetracesPerSecond);
+  std::set<WallClock::time_point> wakes;  // the moments waited for
+  screen.script = [&] {
+    wakes.insert(screen.Now());
+    return viewer.Retrace() >= to ? Do(ViewerAction::kQuit) : ViewerInputs{};
+  };
+  Play(false, Seconds(start));
+  std::vector<const Shown*> inside;
+  for (const Shown& s : screen.shown) {
+    if (s.retrace > from && s.retrace < to) inside.push_back(&s);  // the quit comes before `to` is shown
+  }
+  ASSERT_EQ(inside.size(), to - from - 1) << "every frame here changes, and each is shown";
+  const Shown& first = *inside.front();
+  for (const Shown* s : inside) {
+    ASSERT_EQ(wakes.count(s->at), 1u) << "retrace " << s->retrace << " is shown the moment its wait ends";
+    const auto due = first.at + VirtualToWall(Ticks(s->retrace - first.retrace) * kTicksPerFrame);
+    ASSERT_LE(std::chrono::abs(s->at - due), 1us) << "retrace " << s->retrace;
+  }
 }
 
 // On a display of a known refresh rate, at most one frame a refresh is

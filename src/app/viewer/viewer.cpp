@@ -86,6 +86,9 @@ void Viewer::OnRetrace(uint64_t retrace, Ticks time, const Image* frame) {
     step_ = false;
     paused_ = true;
   }
+  // Drawn now, shown when due: at its moment the frame only goes to the
+  // display, whatever it took to make.
+  DrawIfWorthShowing(time);
   bool waited = false;
   for (;;) {
     if (paused_) return HoldWhilePaused(time);
@@ -97,33 +100,56 @@ void Viewer::OnRetrace(uint64_t retrace, Ticks time, const Image* frame) {
   }
   // Late for every frame: the input is still looked at once a frame.
   if (!waited) ActThenUnwind(screen_.WaitForInput(screen_.Now()));
-  PresentIfDue(time);
+  ShowWhenDue(time);
   if (measureAfterFirst_) {
     measureAfterFirst_ = false;
     throw Seek{retrace};  // measured, the show comes back here
   }
 }
 
-void Viewer::Present() {
-  if (!hintFrom_) hintFrom_ = screen_.Now();  // the hint's time runs from the first picture
-  screen_.Present(Content());
+void Viewer::Draw(WallClock::time_point at) {
+  if (!hintFrom_) hintFrom_ = at;  // the hint's time runs from the first picture
+  screen_.Draw(Content(at));
   dirty_ = false;
+  unshown_ = true;
 }
 
-void Viewer::PresentIfDue(Ticks time) {
+void Viewer::Show() {
+  screen_.Show();
+  unshown_ = false;
+}
+
+void Viewer::Present() {
+  if (dirty_) Draw(screen_.Now());
+  if (unshown_) Show();
+}
+
+// Faster than the display: a frame whose successor is due already is not
+// drawn, and neither is one that the display's next refresh would not show.
+bool Viewer::WorthShowing(Ticks time, WallClock::time_point now) const {
+  if (pacer_.IsPast(time + kTicksPerFrame, now)) return false;
+  return SeenByRefresh(pacer_.DueAt(time), pacer_.DueAt(time + kTicksPerFrame), screen_.RefreshRate());
+}
+
+// With the overlays as they will be when it is shown.
+void Viewer::DrawIfWorthShowing(Ticks time) {
+  const WallClock::time_point now = screen_.Now(), at = std::max(now, pacer_.DueAt(time));
+  if (OverlayTimeOver(at)) dirty_ = true;
+  if (dirty_ && WorthShowing(time, now)) Draw(at);
+}
+
+// What was drawn is shown, late or not; it is drawn again only when input
+// came while it waited.
+void Viewer::ShowWhenDue(Ticks time) {
   const WallClock::time_point now = screen_.Now();
-  if (OverlayTimeOver(now)) dirty_ = true;
-  // Faster than the display: a frame whose successor is due already is
-  // skipped, and so is one that the display's next refresh would not show.
-  if (!dirty_ || pacer_.IsPast(time + kTicksPerFrame, now)) return;
-  if (!SeenByRefresh(pacer_.DueAt(time), pacer_.DueAt(time + kTicksPerFrame), screen_.RefreshRate())) return;
-  Present();
+  if (dirty_ && WorthShowing(time, now)) Draw(now);
+  if (unshown_) Show();
 }
 
 void Viewer::HoldWhilePaused(Ticks time) {
   while (paused_) {
     if (OverlayTimeOver(screen_.Now())) dirty_ = true;
-    if (dirty_) Present();
+    Present();
     ActThenUnwind(screen_.WaitForInput(screen_.Now() + kPausedPoll));
   }
   pacer_.Anchor(time, screen_.Now(), Speed());  // the show goes on from here
@@ -136,7 +162,7 @@ void Viewer::WhileBlockedHook(void* viewer) { static_cast<Viewer*>(viewer)->Whil
 void Viewer::WhileBlocked() {
   if (BreakRequested() && !breakAt_) NoteBreak();
   if (OverlayTimeOver(screen_.Now())) dirty_ = true;
-  if (dirty_ && !shown_.Picture().pixels.empty()) Present();
+  if (!shown_.Picture().pixels.empty()) Present();
   ActThenUnwind(screen_.WaitForInput(screen_.Now() + kBlockedPoll));
 }
 

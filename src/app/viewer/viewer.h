@@ -60,8 +60,9 @@ class Viewer : public FrameSink {
   bool WantsFrame(uint64_t retrace) const override { return retrace >= target_; }
   void OnRetrace(uint64_t retrace, Ticks time, const Image* frame) override;
 
-  // What the screen shows now.
-  ScreenContent Content() const;
+  // What the screen shows now, or at `at`.
+  ScreenContent Content() const { return Content(screen_.Now()); }
+  ScreenContent Content(WallClock::time_point at) const;
   uint64_t Retrace() const { return retrace_; }
   const ShowTimeline& Timeline() const { return timeline_; }
   bool Paused() const { return paused_; }
@@ -95,8 +96,14 @@ class Viewer : public FrameSink {
   void ClipProgress(const ViewerInput& input);
   double HintOpacity(WallClock::time_point now) const;
   void Notify(std::string message, WallClock::duration shown);
+  // Draws what the screen is to show at `at`.
+  void Draw(WallClock::time_point at);
+  void Show();
+  // What changed drawn, and what was drawn shown, now.
   void Present();
-  void PresentIfDue(Ticks time);
+  bool WorthShowing(Ticks time, WallClock::time_point now) const;
+  void DrawIfWorthShowing(Ticks time);
+  void ShowWhenDue(Ticks time);
   void HoldWhilePaused(Ticks time);
   // While the show waits for a picture file that has no data yet.
   void WhileBlocked();
@@ -121,8 +128,9 @@ class Viewer : public FrameSink {
   int quitStatus_ = 0;            // the status to end with; 0: none asked for
   uint64_t retrace_ = 0;
   Ticks time_ = 0;
-  ShownFrame shown_;  // the frame on the screen
-  bool dirty_ = true;  // the frame or the overlays differ from what was presented
+  ShownFrame shown_;      // the frame on the screen
+  bool dirty_ = true;     // the frame or the overlays differ from what was drawn
+  bool unshown_ = false;  // what was drawn is not on the display yet
   bool paused_ = false, step_ = false;
   int speedIndex_ = kNormalSpeed;
   bool help_ = false, inspector_ = false;

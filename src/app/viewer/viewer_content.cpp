@@ -6,8 +6,7 @@
 #include "app/viewer/show_clock.h"
 #include "app/viewer/viewer.h"
 
-ScreenContent Viewer::Content() const {
-  const WallClock::time_point now = screen_.Now();
+ScreenContent Viewer::Content(WallClock::time_point now) const {
   ScreenContent c;
   c.frame = &shown_.Picture();
   c.frameSerial = shown_.Serial();

@@ -64,7 +64,12 @@ struct ClipRequest {
 class ViewerScreen {
  public:
   virtual ~ViewerScreen() = default;
-  virtual void Present(const ScreenContent& content) = 0;
+  // Makes the picture of `content`, off the display: the viewer draws a
+  // frame ahead of its moment, and shows it then, when all that is left to
+  // do is to hand it over.
+  virtual void Draw(const ScreenContent& content) = 0;
+  // Puts what was drawn since the last Show on the display.
+  virtual void Show() = 0;
   // The input that came until `until`, or in a short while without one, in
   // order; it may return early once there is some.
   virtual ViewerInputs WaitForInput(std::optional<WallClock::time_point> until) = 0;

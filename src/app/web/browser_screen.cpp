@@ -81,13 +81,19 @@ EM_JS(bool, PageFullscreen, (), { return Boolean(document.fullscreenElement); })
 
 }  // namespace
 
-void BrowserScreen::Present(const ScreenContent& content) {
+void BrowserScreen::Draw(const ScreenContent& content) {
   if (content.frameSerial != composed_) {
     Compose(*content.frame);
     composed_ = content.frameSerial;
   }
   PaintOverlay(content.overlays);
-  Publish(content, false);
+  drawn_ = content;
+  drawn_->frame = nullptr;  // composed into the picture already
+}
+
+void BrowserScreen::Show() {
+  if (drawn_) Publish(*drawn_, false);
+  drawn_.reset();
 }
 
 void BrowserScreen::ShowEnd(const Image& screen, ScreenContent content) {

@@ -15,7 +15,9 @@
 
 class BrowserScreen : public ViewerScreen {
  public:
-  void Present(const ScreenContent& content) override;
+  void Draw(const ScreenContent& content) override;
+  // Hands the page what was drawn, to draw at its next animation frame.
+  void Show() override;
   ViewerInputs WaitForInput(std::optional<WallClock::time_point> until) override;
   bool Fullscreen() const override;
   void SetFullscreen(bool on) override;
@@ -53,4 +55,5 @@ class BrowserScreen : public ViewerScreen {
   Canvas picture_, overlay_;
   uint64_t composed_ = UINT64_MAX;  // the viewer's frame serial in picture_
   std::optional<Painted> painted_;
+  std::optional<ScreenContent> drawn_;  // what the pictures hold, until it is shown
 };

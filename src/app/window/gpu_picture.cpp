@@ -54,7 +54,7 @@ void GpuPicture::DropTextures() {
   uploaded_ = UINT64_MAX;
 }
 
-void GpuPicture::Present(const ScreenContent& content, const Rect& picture) {
+void GpuPicture::Draw(const ScreenContent& content, const Rect& picture) {
   const Image& frame = *content.frame;
   int width = 0, height = 0;
   if (!OutputSize(width, height)) return;
@@ -94,7 +94,13 @@ void GpuPicture::Present(const ScreenContent& content, const Rect& picture) {
     if (crt_) DrawCrtLook(picture);
   }
   DrawOverlays(picture, content.overlays);
-  SDL_RenderPresent(renderer_);
+  SDL_RenderFlush(renderer_);  // the drawing done now, not when it is shown
+  drawn_ = true;
+}
+
+void GpuPicture::Show() {
+  if (drawn_) SDL_RenderPresent(renderer_);
+  drawn_ = false;
 }
 
 // Only the runs of lines changed since the frame uploaded, into a texture

@@ -22,8 +22,11 @@ class GpuPicture {
   GpuPicture& operator=(const GpuPicture&) = delete;
 
   bool OutputSize(int& width, int& height) const;
-  // `serial` tells a new frame from the one uploaded already.
-  void Present(const ScreenContent& content, const Rect& picture);
+  // Draws the picture, all of it, to be shown; the content's frame serial
+  // tells a new frame from the one uploaded already.
+  void Draw(const ScreenContent& content, const Rect& picture);
+  // What was drawn last, on the display.
+  void Show();
   // The textures went with the device, or the window's size changed.
   void DropTextures();
 
@@ -44,6 +47,7 @@ class GpuPicture {
   int crtWidth_ = 0, crtHeight_ = 0;
   int frameWidth_ = 0, frameHeight_ = 0, outWidth_ = 0, outHeight_ = 0;
   uint64_t uploaded_ = UINT64_MAX;
+  bool drawn_ = false;  // since the last Show
   std::vector<uint32_t> pixels_;
   Image canvas_;
 };

@@ -40,7 +40,7 @@ const std::vector<uint8_t>& SurfacePicture::Changes(const ScreenContent& content
   return changes_;
 }
 
-void SurfacePicture::Present(const ScreenContent& content, const Rect& picture) {
+void SurfacePicture::Draw(const ScreenContent& content, const Rect& picture) {
   const Image& frame = *content.frame;
   SDL_Surface* surface = WindowSurface(window_);  // a new one after a resize
   if (!surface || picture.width <= 0 || picture.height <= 0 || picture.x + picture.width > surface->w ||
@@ -69,21 +69,26 @@ void SurfacePicture::Present(const ScreenContent& content, const Rect& picture) 
   }
   scaled_ = picture;
   surface_ = surface;
-  std::vector<SDL_Rect> rows;
   uint32_t* at = pixels + size_t(picture.y) * pitch + picture.x;
   if (!frame.pixels.empty()) {
     scaler_->ScaleChanges(frame, Changes(content), at, pitch);
     if (look_) look_->Apply(at, pitch);
     drawn_ = content.frameSerial;
     for (const FrameScaler::Rows& run : scaler_->Written()) {
-      rows.push_back({picture.x, picture.y + run.begin, picture.width, run.end - run.begin});
+      unshownRows_.push_back({picture.x, picture.y + run.begin, picture.width, run.end - run.begin});
     }
   }
   overlaid_ = overlays.Any();
   if (overlaid_) PaintOverlays({pixels, surface->w, surface->h, pitch, true}, picture, overlays);
-  if (whole) {
+  unshownWhole_ = unshownWhole_ || whole;
+}
+
+void SurfacePicture::Show() {
+  if (unshownWhole_) {
     SDL_UpdateWindowSurface(window_);
-  } else if (!rows.empty()) {
-    SDL_UpdateWindowSurfaceRects(window_, rows.data(), int(rows.size()));
+  } else if (!unshownRows_.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_, unshownRows_.data(), int(unshownRows_.size()));
   }
+  unshownWhole_ = false;
+  unshownRows_.clear();
 }

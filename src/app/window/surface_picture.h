@@ -6,6 +6,8 @@
 // SDL's renderer on the CPU would scale several times slower and copy the
 // picture twice more.
 #pragma once
+#include <SDL_rect.h>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -24,7 +26,10 @@ class SurfacePicture {
   static std::unique_ptr<SurfacePicture> Create(SDL_Window* window, bool crt);
 
   bool OutputSize(int& width, int& height) const;
-  void Present(const ScreenContent& content, const Rect& picture);
+  // Draws on the surface what changed since the frame on it.
+  void Draw(const ScreenContent& content, const Rect& picture);
+  // Sends the window system what was drawn since the last Show.
+  void Show();
 
  private:
   SurfacePicture(SDL_Window* window, bool crt) : window_(window), crt_(crt) {}
@@ -43,4 +48,7 @@ class SurfacePicture {
   std::optional<uint64_t> drawn_;
   bool overlaid_ = false;
   std::vector<uint8_t> changes_;
+  // Drawn and not yet sent: the whole surface, or these rows of it.
+  bool unshownWhole_ = false;
+  std::vector<SDL_Rect> unshownRows_;
 };

@@ -26,8 +26,10 @@
 #include "app/viewer/viewer.h"
 #include "app/window/picture_sets.h"
 #include "app/window/renderer_probe.h"
+#include "app/window/short_slices.h"
 #include "app/window/window_options.h"
 #include "app/window/window_screen.h"
+#include "app/window/window_system.h"
 #include "machine/dos/program_end.h"
 
 namespace {
@@ -125,6 +127,7 @@ int Run(int argc, char** argv) {
   const std::string pastEnd = StartPastEnd(machine, options.startText, options.startSeconds);
   if (!pastEnd.empty()) return Fail(kExitUsage, pastEnd);
 
+  AskForShortSlices();
   CatchSignal(SIGINT, OnInterrupt);
   CatchSignal(SIGTERM, OnTerminate);
   CatchSignal(SIGHUP, OnTerminate);
@@ -135,9 +138,13 @@ int Run(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
   std::optional<RendererProbe> probe;
-  if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER)) probe = RendererProbe::Start();  // before SDL starts threads
-  WatchWindowErrors();
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return NoDisplay(SDL_GetError());
+  {
+    // For the probe's SDL too.
+    const EmptyComposeTable keysOnly;
+    if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER)) probe = RendererProbe::Start();  // before SDL starts threads
+    WatchWindowErrors();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return NoDisplay(SDL_GetError());
+  }
 
   int status = 0;
   {

@@ -96,16 +96,21 @@ bool WindowScreen::ShrinkIfTooLarge() {
   return true;
 }
 
-void WindowScreen::Present(const ScreenContent& content) {
+void WindowScreen::Draw(const ScreenContent& content) {
   if (!gpu_ && !surface_) return;  // no way to draw: the next wait says so
   if (ShrinkIfTooLarge()) return;
   Layout();
   seekBarShown_ = content.overlays.seekBar;
-  if (gpu_) gpu_->Present(content, picture_);
-  else surface_->Present(content, picture_);
+  if (gpu_) gpu_->Draw(content, picture_);
+  else surface_->Draw(content, picture_);
 }
 
-bool WindowScreen::Stopped() {
+void WindowScreen::Show() {
+  if (gpu_) gpu_->Show();
+  else if (surface_) surface_->Show();
+}
+
+bool WindowScreen::Stopped(ViewerInputs& inputs) {
   if (quitStatus || (system_ && system_->Destroyed())) return true;
   if (probe_ && probe_->Poll()) {
     const bool graphicsCard = *probe_->Poll();
@@ -120,6 +125,7 @@ bool WindowScreen::Stopped() {
       system_ = WindowSystem::For(window_);  // OpenGL may have made the window anew
       if (!gpu_ && !surface_)
         std::fprintf(stderr, "mudpinwheel: cannot draw in the window (SDL: %s)\n", SDL_GetError());
+      inputs.push_back({ViewerAction::kRedraw});  // what was drawn went with the old way
     }
   }
   return !gpu_ && !surface_;
@@ -128,7 +134,9 @@ bool WindowScreen::Stopped() {
 ViewerInputs WindowScreen::WaitForInput(std::optional<WallClock::time_point> until) {
   using std::chrono::milliseconds;
   ViewerInputs inputs;
-  if (Stopped()) return {{ViewerAction::kClose, -1, quitStatus}};
+  // Asked before the wait, not after it, when a frame is due: whether the
+  // window is still there takes a round trip to the window system.
+  if (Stopped(inputs)) return {{ViewerAction::kClose, -1, quitStatus}};
   SDL_Event event;
   const WallClock::time_point end = until ? *until : WallClock::now() + kLongWait;
   const auto rest = std::chrono::duration_cast<milliseconds>(end - WallClock::now());
@@ -148,7 +156,7 @@ ViewerInputs WindowScreen::WaitForInput(std::optional<WallClock::time_point> unt
   }
   if (!heldSinceOpen_.empty()) ForgetReleasedKeys();
   if (clip_) clip_->Poll(inputs);
-  if (Stopped()) inputs.push_back({ViewerAction::kClose, -1, quitStatus});
+  if (quitStatus || (system_ && system_->Gone())) inputs.push_back({ViewerAction::kClose, -1, quitStatus});
   return inputs;
 }
 

@@ -33,7 +33,8 @@ class WindowScreen : public ViewerScreen {
   WindowScreen(const WindowScreen&) = delete;
   WindowScreen& operator=(const WindowScreen&) = delete;
 
-  void Present(const ScreenContent& content) override;
+  void Draw(const ScreenContent& content) override;
+  void Show() override;
   ViewerInputs WaitForInput(std::optional<WallClock::time_point> until) override;
   bool Fullscreen() const override;
   double RefreshRate() const override;
@@ -47,8 +48,9 @@ class WindowScreen : public ViewerScreen {
   // What the event asks of the viewer, added to `inputs`.
   void Translate(const SDL_Event& event, ViewerInputs& inputs);
   void Pointer(const SDL_Event& event, ViewerInputs& inputs);
-  // A stop that comes without an event (a signal, the window gone, no way to draw).
-  bool Stopped();
+  // A stop that comes without an event (a signal, the window gone, no way to
+  // draw); a redraw added to `inputs` when drawing moved to a graphics card.
+  bool Stopped(ViewerInputs& inputs);
   void ForgetReleasedKeys();
   void Layout();
   void PlaceUnmanaged();

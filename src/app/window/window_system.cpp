@@ -6,11 +6,13 @@
 #include <X11/Xlib.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
 
 constexpr uint32_t kAskEveryMs = 250;
+constexpr const char* kComposeFile = "XCOMPOSEFILE";
 
 // One window a process: the X error handler has no context.
 Window ourWindow = 0;
@@ -72,6 +74,16 @@ void WatchWindowErrors() {
   if (!previousHandler) previousHandler = XSetErrorHandler(OnXError);
 }
 
+EmptyComposeTable::EmptyComposeTable() {
+  if (const char* named = std::getenv(kComposeFile)) named_ = named;
+  ::setenv(kComposeFile, "/dev/null", 1);
+}
+
+EmptyComposeTable::~EmptyComposeTable() {
+  if (named_) ::setenv(kComposeFile, named_->c_str(), 1);
+  else ::unsetenv(kComposeFile);
+}
+
 std::optional<WindowSystem> WindowSystem::For(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -109,6 +121,8 @@ bool WindowSystem::Destroyed() {
   }
   return ourWindowGone;
 }
+
+bool WindowSystem::Gone() const { return ourWindowGone; }
 
 // A manager that follows the desktop standards names its window on the root.
 bool WindowSystem::Managed() const {

@@ -5,12 +5,30 @@
 #include <SDL.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 // To be called before SDL starts, which keeps the error handler it finds and
 // puts it back when it quits: from then on, X errors about the window once
 // it has been destroyed from outside are not the end of the process.
 void WatchWindowErrors();
+
+// While one lives, X's input method reads an empty compose table. SDL opens
+// one as its video starts, for text typed in the window, which parses the
+// locale's whole table: thousands of lines, most of SDL's start-up. The
+// window takes keys, never text, so it starts SDL with none; the
+// environment is as it was once SDL has started, for the programs the window
+// runs.
+class EmptyComposeTable {
+ public:
+  EmptyComposeTable();
+  ~EmptyComposeTable();
+  EmptyComposeTable(const EmptyComposeTable&) = delete;
+  EmptyComposeTable& operator=(const EmptyComposeTable&) = delete;
+
+ private:
+  std::optional<std::string> named_;  // the table the environment named before
+};
 
 class WindowSystem {
  public:
@@ -22,6 +40,8 @@ class WindowSystem {
   // Whether the window has been destroyed from outside; it asks the server
   // now and then, so that a paused window, which draws nothing, learns it too.
   bool Destroyed();
+  // The same, as far as is known without asking.
+  bool Gone() const;
   // Without a window manager nobody answers a window's wish to be
   // fullscreen, or to be its old size again: the window is placed here
   // itself, on the screen's pixels, and SDL learns it as from a manager.
