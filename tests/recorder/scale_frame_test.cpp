@@ -306,10 +306,10 @@ INSTANTIATE_TEST_SUITE_P(Sizes, RowBlends,
                                          WindowCase{640, 960, 333}, WindowCase{640, 1920, 1080}));
 
 // Two-column blends give the same bits whichever path a width takes (the
-// text mode's three dots to four, blocks, the plain one): output x is the
-// column taps' a * w + b * (256 - w), w the first tap's weight in 1/256, or
-// the one pixel it covers. Every line of the source is the same, so each
-// output row is the widened line.
+// text mode's three dots to four, two pixels to nine, blocks, the plain
+// one): output x is the column taps' a * w + b * (256 - w), w the first
+// tap's weight in 1/256, or the one pixel it covers. Every line of the
+// source is the same, so each output row is the widened line.
 class ColumnBits : public testing::TestWithParam<WindowCase> {};
 
 TEST_P(ColumnBits, AreTheTwoTapBlendOfEveryColumn) {

@@ -136,6 +136,7 @@ bool FrameScaler::Prepare(const Image& source) {
   mixes_.clear();
   edges_.clear();
   std::fill_n(fourFromThree_, 4, 0u);
+  nineFromTwo_ = 0;
   triplePairs_ = columns_.exact && step_ == 2 && width_ == 3 * source.PixelWidth();
   if (columns_.exact || !columns_.pairs) return true;
   for (int x = 0; x < width_; ++x) {
@@ -148,7 +149,22 @@ bool FrameScaler::Prepare(const Image& source) {
   }
   FindBlocks();
   FindFourFromThree();
+  FindNineFromTwo();
   return true;
+}
+
+void FrameScaler::FindNineFromTwo() {
+  const int pixels = sourceWidth_ / step_;
+  if (pixels % 2 != 0 || width_ != pixels / 2 * 9) return;
+  const uint32_t weight = mixes_[4].weight;
+  if (weight == 0 || weight >= 256) return;
+  for (int x = 0; x < width_; ++x) {
+    const ColumnMix& m = mixes_[size_t(x)];
+    const uint32_t first = uint32_t(x / 9 * 2), lane = uint32_t(x % 9), step = uint32_t(step_);
+    const uint32_t a = (first + (lane >= 5)) * step, b = lane == 4 ? (first + 1) * step : a;
+    if (m.a != a || m.b != b || m.weight != (lane == 4 ? weight : 256)) return;
+  }
+  nineFromTwo_ = weight;
 }
 
 void FrameScaler::FindFourFromThree() {
@@ -253,6 +269,23 @@ void MixTriplePairs(const uint32_t* a, const uint32_t* b, uint32_t w, int pixels
   for (; s < pixels; ++s, a += 2, b += 2, out += 3) std::fill_n(out, 3, Mix(a[0], b[0], w));
 }
 
+// Nine outputs from every two pixels (`step` dots apart): the first four
+// times, their blend with weight `w` (in 1/256), the second four times; 320
+// pixels to 1440, the window's fullscreen picture on a 1080-line screen.
+void NineFromTwo(const uint32_t* line, size_t step, int pixels, uint32_t w, uint32_t* out) {
+  for (int s = 0; s + 2 <= pixels; s += 2, line += 2 * step, out += 9) {
+    const uint32_t p0 = line[0], p1 = line[step];
+#if defined(__SSE2__)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_set1_epi32(int(p0)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 5), _mm_set1_epi32(int(p1)));
+#else
+    std::fill_n(out, 4, p0);
+    std::fill_n(out + 5, 4, p1);
+#endif
+    out[4] = Mix(p0, p1, w);
+  }
+}
+
 // Four outputs from every three pixels: p0, p0 * w1 + p1 * (1 - w1),
 // p1 * w2 + p2 * (1 - w2), p2 (the weights `w`, in 1/256; 256 for the
 // whole pixels). Where the processor has SSE2 one group is one vector, of
@@ -311,6 +344,7 @@ void FrameScaler::ResampleLine(const uint32_t* line, uint32_t* out) const {
     }
   }
   if (fourFromThree_[0] != 0) return FourFromThree(line, sourceWidth_, fourFromThree_, out);
+  if (nineFromTwo_ != 0) return NineFromTwo(line, step, sourceWidth_ / step_, nineFromTwo_, out);
   if (!mixes_.empty()) {
     // Most outputs lie inside one source pixel's block: a copy; the few that
     // straddle two blocks are blended after. Enlarging, each pixel is stored

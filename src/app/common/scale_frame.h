@@ -76,6 +76,10 @@ class FrameScaler {
   // every group; those weights, or none (0) when the columns are otherwise.
   uint32_t fourFromThree_[4] = {};
   void FindFourFromThree();
+  // 320 pixels to 1440: every two become nine outputs, four of each and
+  // their blend between, of this weight (0: the columns are otherwise).
+  uint32_t nineFromTwo_ = 0;
+  void FindNineFromTwo();
   // Enlarging, each source pixel's first output (see FindBlocks).
   static constexpr int kBlockSpan = 8;
   std::vector<int> blocks_;

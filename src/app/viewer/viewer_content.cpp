@@ -6,7 +6,7 @@
 #include "app/viewer/show_clock.h"
 #include "app/viewer/viewer.h"
 
-ScreenContent Viewer::Content(WallClock::time_point now) const {
+ScreenContent Viewer::Content(WallClock::time_point at) const {
   ScreenContent c;
   c.frame = &shown_.Picture();
   c.frameSerial = shown_.Serial();
@@ -17,7 +17,7 @@ ScreenContent Viewer::Content(WallClock::time_point now) const {
   c.paused = paused_;
   c.speed = Speed();
   ViewerOverlays& o = c.overlays;
-  o.seekBar = paused_ || now < seekBarUntil_;
+  o.seekBar = paused_ || at < seekBarUntil_;
   const double last = double(LastRetrace());
   o.position = double(retrace_) / last;
   for (const SceneMark& scene : timeline_.scenes) o.marks.push_back(double(scene.retrace) / last);
@@ -38,8 +38,8 @@ ScreenContent Viewer::Content(WallClock::time_point now) const {
     o.inspector = InspectorLines(retrace_);
     o.colours = DacColours();
   }
-  if (now < messageUntil_) o.message = message_;
-  o.hintOpacity = HintOpacity(now);
+  if (at < messageUntil_) o.message = message_;
+  o.hintOpacity = HintOpacity(at);
   if (o.hintOpacity > 0) o.hint = kStartHint;
   return c;
 }
