@@ -6,8 +6,8 @@ const {spawnSync} = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const {after, before, test} = require('node:test');
-const {chromium} = require('playwright-core');
 const {serve} = require('../../tools/page-server/page_server');
+const {launchChromium} = require('./headless_chromium');
 
 const buildDir = process.env.MUD_BUILD_DIR;
 const recorder = path.join(buildDir, 'bin', 'mudpinwheel-record');
@@ -22,16 +22,6 @@ const kFrameMs = 2 * 1796 / 125875 * 1000;  // a GIF frame: two retraces
 
 let browser, server;
 
-function findOnPath(names) {
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of names) {
-      const file = path.join(dir, name);
-      if (fs.existsSync(file)) return file;
-    }
-  }
-  throw new Error(`none of ${names.join(', ')} on PATH`);
-}
-
 before(async () => {
   fs.rmSync(clipDir, {recursive: true, force: true});
   fs.mkdirSync(clipDir, {recursive: true});
@@ -41,10 +31,7 @@ before(async () => {
   fs.writeFileSync(path.join(clipDir, 'play.html'),
                    '<!doctype html><style>body { margin: 0 }</style><img src="clip.gif" alt="">');
   server = await serve([{prefix: '/', dir: clipDir}]);
-  const args = ['--headless', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-                '--disable-sync', '--no-first-run'];
-  if (process.getuid() === 0) args.push('--no-sandbox');
-  browser = await chromium.launch({executablePath: findOnPath(['chromium', 'chromium-browser']), args});
+  browser = await launchChromium();
 });
 
 after(async () => {

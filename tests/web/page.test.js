@@ -7,8 +7,8 @@ const fs = require('node:fs');
 const path = require('node:path');
 const {after, before, test} = require('node:test');
 const zlib = require('node:zlib');
-const {chromium} = require('playwright-core');
 const {serve} = require('../../tools/page-server/page_server');
+const {launchChromium} = require('./headless_chromium');
 
 const buildDir = process.env.MUD_BUILD_DIR;
 const webDir = path.join(buildDir, 'web');
@@ -23,16 +23,6 @@ const kErrorReport = 'Runtime error 002 at 0000:0A3C.';
 const kPcNames = ['instant', '386sx-16', '386sx-16-floppy', '486dx2-66', '486dx2-66-isa', 'pentium-100'];
 
 let browser, server;
-
-function findOnPath(names) {
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of names) {
-      const file = path.join(dir, name);
-      if (fs.existsSync(file)) return file;
-    }
-  }
-  throw new Error(`none of ${names.join(', ')} on PATH`);
-}
 
 // Runs the native recorder with `seed` (kSeed) in `cwd`, writing the frames of
 // retraces first..last to refDir/NAME, and end.png when they reach the
@@ -95,10 +85,7 @@ before(async () => {
     {prefix: '/ref/', dir: refDir},
     {prefix: '/', dir: webDir},
   ]);
-  const args = ['--headless', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-                '--disable-sync', '--no-first-run'];
-  if (process.getuid() === 0) args.push('--no-sandbox');
-  browser = await chromium.launch({executablePath: findOnPath(['chromium', 'chromium-browser']), args});
+  browser = await launchChromium();
 });
 
 after(async () => {
