@@ -20,14 +20,11 @@ step = mk/step.sh $(LOG_DIR)/$(1).log "$(2)" sh -c '$(3)'
 # ccache, once installed (make test installs it), for the builds configured
 # from then on. Paths are hashed relative to the tree, and the build folder
 # not at all, so that a new clone on the same machine reuses the compiles of
-# the last. The sloppiness lets it cache the files compiled with a
-# precompiled header, whose contents it hashes instead of the macros and
-# the time they were made.
+# the last.
 ifneq ($(shell command -v ccache),)
 export CMAKE_CXX_COMPILER_LAUNCHER := ccache
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
-export CCACHE_SLOPPINESS := pch_defines,time_macros
 endif
 
 # What building and playing take, and what the tests and benchmarks add;

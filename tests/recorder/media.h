@@ -4,6 +4,9 @@
 #include <string>
 #include <utility>
 
+// A frame of the show's videos, in seconds: one retrace (70.086 Hz).
+inline constexpr double kFrameSeconds = 1796.0 / 125875.0;
+
 // The first video stream's fields ("codec_name", "nb_frames", "nb_read_packets"
 // ...) and the container's duration as "format.duration".
 std::map<std::string, std::string> ProbeVideo(const std::string& path);

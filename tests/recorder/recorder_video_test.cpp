@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int kShowRetraces = 5644;
-constexpr double kFrameSeconds = 1796.0 / 125875.0;
 
 class RecorderVideo : public testing::Test {
  protected:
