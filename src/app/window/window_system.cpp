@@ -4,8 +4,11 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <poll.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -146,3 +149,18 @@ void WindowSystem::Place(int x, int y, int width, int height) {
   XRaiseWindow(display, window_);
   XFlush(display);
 }
+
+bool WindowSystem::AwaitServer(WallClock::time_point until) const {
+  const auto rest = std::max(until - WallClock::now(), WallClock::duration::zero());
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(rest);
+  const timespec timeout{time_t(seconds.count()), long(std::chrono::nanoseconds(rest - seconds).count())};
+  pollfd connection{ConnectionNumber(static_cast<Display*>(display_)), POLLIN, 0};
+  return ::ppoll(&connection, 1, &timeout, nullptr) != 0;  // an interruption counts: a signal may quit
+}
+
+bool WindowSystem::MayHoldEvents() const {
+  Display* display = static_cast<Display*>(display_);
+  return NextRequest(display) != takenBefore_ || XEventsQueued(display, QueuedAlready) > 0;
+}
+
+void WindowSystem::EventsTaken() { takenBefore_ = NextRequest(static_cast<Display*>(display_)); }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/common/host_clock.h"
+
 // To be called before SDL starts, which keeps the error handler it finds and
 // puts it back when it quits: from then on, X errors about the window once
 // it has been destroyed from outside are not the end of the process.
@@ -48,10 +50,22 @@ class WindowSystem {
   bool Managed() const;
   void Place(int x, int y, int width, int height);
 
+  // Asleep until `until`, or less once the server sends something (or a
+  // signal comes); whether anything came. What Xlib already holds is not
+  // looked for: see MayHoldEvents.
+  bool AwaitServer(WallClock::time_point until) const;
+  // Whether Xlib may hold events that no look at the connection would show:
+  // queued already, or read with the reply to a request made since the last
+  // call of EventsTaken.
+  bool MayHoldEvents() const;
+  // Every event that had come has been taken (SDL pumped them).
+  void EventsTaken();
+
  private:
   WindowSystem(void* display, unsigned long window) : display_(display), window_(window) {}
 
   void* display_;
   unsigned long window_;
   uint32_t askedAt_ = 0;
+  unsigned long takenBefore_ = 0;  // the first request made after events were last taken
 };
