@@ -112,8 +112,13 @@ void WindowScreen::Draw(const ScreenContent& content) {
 }
 
 void WindowScreen::Show() {
-  if (gpu_) gpu_->Show();
-  else if (surface_) surface_->Show();
+  if (gpu_) {
+    gpu_->Show();
+  } else if (surface_) {
+    surface_->Show();
+    // SDL waits for the server after putting the picture on the window.
+    if (system_) system_->Answered();
+  }
 }
 
 bool WindowScreen::Stopped(ViewerInputs& inputs) {
@@ -175,14 +180,14 @@ void WindowScreen::TakeEvents(ViewerInputs& inputs) {
 
 // Between frames: asleep on the connection to the X server until the frame
 // is due, so that input ends the wait as it comes. SDL looks for events
-// only where some can be waiting, as each look costs a read of the
-// connection: in SDL's queue or Xlib's, read with a reply, come while
-// asleep, or kept back by SDL for a while (a change of focus takes effect
-// once it has lasted); and at least once in a while, for SDL's own timers.
+// only where some can be waiting, as each of its looks costs several reads
+// of the connection: in SDL's queue or Xlib's, come while asleep, or kept
+// back by SDL for a while (a change of focus takes effect once it has
+// lasted); and at least once in a while, for SDL's own timers.
 void WindowScreen::WaitBetweenFrames(WallClock::time_point end, ViewerInputs& inputs) {
   const WallClock::time_point now = WallClock::now();
-  if (now < serverHeardUntil_ || now - lastTaken_ >= kLongestUnlooked || system_->MayHoldEvents() ||
-      SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+  if (now < serverHeardUntil_ || now - lastTaken_ >= kLongestUnlooked ||
+      SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || system_->EventsWaiting()) {
     TakeEvents(inputs);
   }
   while (inputs.empty() && !quitStatus && system_->AwaitServer(end)) {

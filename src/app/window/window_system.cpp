@@ -127,6 +127,8 @@ bool WindowSystem::Destroyed() {
 
 bool WindowSystem::Gone() const { return ourWindowGone; }
 
+void WindowSystem::Answered() { askedAt_ = SDL_GetTicks(); }
+
 // A manager that follows the desktop standards names its window on the root.
 bool WindowSystem::Managed() const {
   Display* display = static_cast<Display*>(display_);
@@ -158,9 +160,13 @@ bool WindowSystem::AwaitServer(WallClock::time_point until) const {
   return ::ppoll(&connection, 1, &timeout, nullptr) != 0;  // an interruption counts: a signal may quit
 }
 
-bool WindowSystem::MayHoldEvents() const {
+bool WindowSystem::EventsWaiting() {
   Display* display = static_cast<Display*>(display_);
-  return NextRequest(display) != takenBefore_ || XEventsQueued(display, QueuedAlready) > 0;
+  if (XEventsQueued(display, QueuedAlready) > 0) return true;
+  if (NextRequest(display) == lookedBefore_) return false;
+  const bool waiting = XEventsQueued(display, QueuedAfterFlush) > 0;  // one read of the connection
+  lookedBefore_ = NextRequest(display);
+  return waiting;
 }
 
-void WindowSystem::EventsTaken() { takenBefore_ = NextRequest(static_cast<Display*>(display_)); }
+void WindowSystem::EventsTaken() { lookedBefore_ = NextRequest(static_cast<Display*>(display_)); }

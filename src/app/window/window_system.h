@@ -44,6 +44,9 @@ class WindowSystem {
   bool Destroyed();
   // The same, as far as is known without asking.
   bool Gone() const;
+  // The server has just answered after a request on the window, which it
+  // would have refused had the window gone: no need to ask for a while.
+  void Answered();
   // Without a window manager nobody answers a window's wish to be
   // fullscreen, or to be its old size again: the window is placed here
   // itself, on the screen's pixels, and SDL learns it as from a manager.
@@ -52,13 +55,13 @@ class WindowSystem {
 
   // Asleep until `until`, or less once the server sends something (or a
   // signal comes); whether anything came. What Xlib already holds is not
-  // looked for: see MayHoldEvents.
+  // looked for: see EventsWaiting.
   bool AwaitServer(WallClock::time_point until) const;
-  // Whether Xlib may hold events that no look at the connection would show:
-  // queued already, or read with the reply to a request made since the last
-  // call of EventsTaken.
-  bool MayHoldEvents() const;
-  // Every event that had come has been taken (SDL pumped them).
+  // Whether Xlib holds events for SDL: those queued, and when requests went
+  // out since the last look (the replies to them may have brought events
+  // with them), those the server has sent, read now.
+  bool EventsWaiting();
+  // SDL has taken every event (it pumped them).
   void EventsTaken();
 
  private:
@@ -67,5 +70,5 @@ class WindowSystem {
   void* display_;
   unsigned long window_;
   uint32_t askedAt_ = 0;
-  unsigned long takenBefore_ = 0;  // the first request made after events were last taken
+  unsigned long lookedBefore_ = 0;  // the first request made after events were last looked for
 };
