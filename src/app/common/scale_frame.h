@@ -55,6 +55,8 @@ class FrameScaler {
   // line of each run of equal ones (whose widened line they share).
   void FindRuns(const Image& source, const uint8_t* changed);
   void ResampleLine(const uint32_t* line, uint32_t* out) const;
+  // Source line `line` widened into `out`, from its dots or its indices.
+  void Widen(const Image& source, int line, uint32_t* out);
   // The taps' lines, widened, in `lines`.
   void BlendLines(const Tap* tap, const Tap* end, const uint32_t* const* lines, uint32_t* out);
   void MarkWritten(int row);
@@ -97,6 +99,7 @@ class FrameScaler {
   };
   std::array<Kept, kKept> kept_;
   std::vector<uint32_t> slots_, sums_;
+  std::vector<uint32_t> dots_;  // an indexed line made into dots
   std::vector<Rows> written_;
 };
 

@@ -20,7 +20,7 @@ void StartFrame() {
   const uint64_t retrace = CurrentState().clock.retraces + 1;
   FrameSink* sink = Host().sink;
   f.drawing = sink && sink->WantsFrame(retrace);
-  f.lines.NextFrame(retrace);
+  f.lines.NextFrame(retrace, sink && sink->TakesIndexLines());
 }
 
 // A new picture's version: one count for every machine in the process.
@@ -63,7 +63,10 @@ void DrawFrameLines(FrameInProgress& f, int end) {
   const VgaState& vga = CurrentState().vga;
   if (f.lines.NextLine() == 0 && end == kDisplayedLines) {
     const unsigned phases = BlinkPhases(vga, f.lines.FrameNumber());
-    f.same = f.drawnFrom && f.drawnPhases == phases && SamePicture(*f.drawnFrom, vga);
+    // The delivered image must also be kept in the form the sink takes now.
+    const bool indexed = f.lines.IndexLines() && !IsTextMode(vga.mode);
+    f.same = f.drawnFrom && f.drawnPhases == phases && f.delivered.Indexed() == indexed &&
+             SamePicture(*f.drawnFrom, vga);
     if (f.same) return f.lines.KeepTo(end);
     f.lines.DrawTo(vga, f.image, end, &f.sources);
     KeepPictureSource(f.drawnFrom, vga);
@@ -75,6 +78,18 @@ void DrawFrameLines(FrameInProgress& f, int end) {
   }
 }
 
+// The same for two indexed images, from their indices and the serials of
+// their colours: two blanked lines are black, a blanked line and another are
+// told apart, as are lines whose colours are not known.
+bool IndexLineChanged(const FrameInProgress& f, int y) {
+  const uint64_t now = f.sources.serials[size_t(y)], before = f.deliveredSources.serials[size_t(y)];
+  if (now == kBlankedLine || before == kBlankedLine) return now != before;
+  if (now == 0 || before == 0) return true;
+  const uint8_t* row = f.image.IndexLine(y);
+  return std::memcmp(row, f.delivered.IndexLine(y), kScreenWidth) != 0 ||
+         !f.lines.Colours().Unchanged(row, std::min(now, before));
+}
+
 // Whether line y of the frame drawn differs from that of the one delivered
 // before, the line above having changed as `aboveChanged` says: a line that
 // repeats the one above in both changed as that one did, and two lines of
@@ -82,6 +97,7 @@ void DrawFrameLines(FrameInProgress& f, int end) {
 bool LineChanged(const FrameInProgress& f, int y, bool aboveChanged) {
   const Image &frame = f.image, &before = f.delivered;
   if (y > 0 && frame.Repeats(y) && before.Repeats(y)) return aboveChanged;
+  if (frame.Indexed()) return IndexLineChanged(f, y);
   if (f.sources.Known(y) && f.deliveredSources.Known(y)) {
     const uint64_t older = std::min(f.sources.serials[size_t(y)], f.deliveredSources.serials[size_t(y)]);
     return !f.sources.SameRow(y, f.deliveredSources.Row(y)) || !f.lines.Colours().Unchanged(f.sources.Row(y), older);
@@ -98,7 +114,8 @@ void Deliverable(FrameInProgress& f) {
   Image& frame = f.image;
   const Image& before = f.delivered;
   const bool comparable = before.version != 0 && frame.width == before.width && frame.height == before.height &&
-                          frame.dotsPerPixel == before.dotsPerPixel && before.lineVersions.size() == size_t(frame.height);
+                          frame.dotsPerPixel == before.dotsPerPixel && frame.Indexed() == before.Indexed() &&
+                          before.lineVersions.size() == size_t(frame.height);
   const uint64_t version = NewVersion();
   frame.lineVersions.resize(size_t(std::max(frame.height, 0)));
   bool changed = !comparable, above = true;
