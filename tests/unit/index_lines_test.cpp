@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "machine/devices/bios.h"
 #include "machine/frames/frame_sink.h"
+#include "machine/scanout/line_drawer.h"
 #include "show/run_show.h"
 #include "show/state/show_state.h"
 #include "support/picture_files.h"
@@ -113,6 +115,42 @@ TEST_P(IndexLines, MadeIntoDotsAreTheFramesOfDots) {
   ASSERT_EQ(indices.hashes.size(), dots.hashes.size());
   for (size_t k = 0; k < dots.hashes.size(); ++k) ASSERT_EQ(indices.hashes[k], dots.hashes[k]) << "retrace " << k + 1;
   if (std::string(GetParam()) != "instant") EXPECT_GT(indices.severalColours, 0);  // the DAC written mid-frame
+}
+
+// One frame drawn in parts, the state changed between them: rows that wrap
+// around the memory's end, a DAC entry written, the display blanked, double
+// scan. The indices in the colours of each line are its dots.
+TEST(IndexLines, EachLineIsInTheColoursItWasDrawnIn) {
+  TestMachine machine;
+  SetVideoMode(0x13);
+  VgaState& vga = CurrentState().vga;
+  std::srand(9);
+  for (uint8_t& b : vga.graphics) b = uint8_t(std::rand());
+  const uint32_t start = (kGraphicsMemorySize - 160) / 4;  // the first row wraps, and others after it
+  vga.crtc[kCrtcStartAddressHigh] = uint8_t(start >> 8);
+  vga.crtc[kCrtcStartAddressLow] = uint8_t(start);
+  LineDrawer dotsDrawer(1), indexDrawer(1);
+  indexDrawer.NextFrame(1, true);
+  Image dots, indices;
+  LineSources dotSources, indexSources;
+  auto drawTo = [&](int end) {
+    dotsDrawer.DrawTo(vga, dots, end, &dotSources);
+    indexDrawer.DrawTo(vga, indices, end, &indexSources);
+  };
+  drawTo(101);
+  vga.dac[vga.graphics[0]] = {63, 0, 9};  // a colour of the first row, which the next rows also show
+  drawTo(203);
+  vga.paletteAddressSource = false;
+  drawTo(250);
+  vga.paletteAddressSource = true;
+  vga.crtc[kCrtcMaximumScanLine] |= kDoubleScan;
+  drawTo(kScanLines);
+  ASSERT_TRUE(indices.Indexed());
+  ASSERT_FALSE(dots.Indexed());
+  EXPECT_EQ(indices.colours.size(), 3u * 256);  // the two tables of colours, and black
+  EXPECT_EQ(indices.repeats, dots.repeats);
+  EXPECT_TRUE(Dots(indices) == dots.pixels);
+  EXPECT_EQ(indexSources.serials[220], kBlankedLine);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pcs, IndexLines, testing::Values("instant", "386sx-16"));
