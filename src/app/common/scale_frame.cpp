@@ -35,20 +35,21 @@ inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) {
 }
 
 // Output rows are written once and read next by someone else (the X
-// server, an encoder): stored past the caches (SSE2's streaming stores), so
-// that writing them neither reads their memory in first nor pushes out the
-// widened lines they are made from. The first pixels up to 16-byte
-// alignment are plain stores.
+// server, an encoder). A large picture's are stored past the caches
+// (SSE2's streaming stores, when `streamed`), so that writing them neither
+// reads their memory in first nor pushes out the widened lines they are
+// made from; a small one's stay in the caches, where its reader finds them.
+// The first pixels up to 16-byte alignment are plain stores.
 #if defined(__SSE2__)
 size_t UnalignedPixels(const uint32_t* out, size_t n) {
   return std::min(n, (16 - reinterpret_cast<uintptr_t>(out) % 16) % 16 / sizeof(uint32_t));
 }
 #endif
 
-void StoreLine(uint32_t* out, const uint32_t* line, size_t n) {
+void StoreLine(uint32_t* out, const uint32_t* line, size_t n, bool streamed) {
   size_t x = 0;
 #if defined(__SSE2__)
-  if (reinterpret_cast<uintptr_t>(out) % sizeof(uint32_t) == 0) {
+  if (streamed && reinterpret_cast<uintptr_t>(out) % sizeof(uint32_t) == 0) {
     for (const size_t head = UnalignedPixels(out, n); x < head; ++x) out[x] = line[x];
     for (; x + 4 <= n; x += 4) {
       _mm_stream_si128(reinterpret_cast<__m128i*>(out + x),
@@ -61,7 +62,7 @@ void StoreLine(uint32_t* out, const uint32_t* line, size_t n) {
 
 // A whole line of Mix; eight channels at a time where the processor has
 // SSE2 (every x86-64), with the same result.
-void MixLines(const uint32_t* a, const uint32_t* b, uint32_t w, uint32_t* out, size_t n) {
+void MixLines(const uint32_t* a, const uint32_t* b, uint32_t w, uint32_t* out, size_t n, bool streamed) {
   size_t x = 0;
 #if defined(__SSE2__)
   for (const size_t head = UnalignedPixels(out, n); x < head; ++x) out[x] = Mix(a[x], b[x], w);
@@ -77,7 +78,8 @@ void MixLines(const uint32_t* a, const uint32_t* b, uint32_t w, uint32_t* out, s
     const __m128i low = mix(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero));
     const __m128i high = mix(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero));
     // The unused top byte of each pixel is zero in both and stays zero.
-    _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(low, high));
+    if (streamed) _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(low, high));
+    else _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(low, high));
   }
 #endif
   for (; x < n; ++x) out[x] = Mix(a[x], b[x], w);
@@ -211,12 +213,11 @@ void RepeatPixels(const uint32_t* line, size_t step, int pixels, uint32_t* out) 
 
 // The window's usual case: pixels two dots wide, each tripled. Where the
 // processor has SSE2, four pixels (two vectors of dots) become three
-// vectors; `rows` says the output is a row of the picture, stored past the
-// caches when it is aligned, not a line kept to be read again.
-void TriplePairs(const uint32_t* line, int pixels, uint32_t* out, bool rows = false) {
+// vectors, stored past the caches when `streamed` and aligned.
+void TriplePairs(const uint32_t* line, int pixels, uint32_t* out, bool streamed = false) {
   int s = 0;
 #if defined(__SSE2__)
-  const bool streamed = rows && reinterpret_cast<uintptr_t>(out) % 16 == 0;
+  streamed = streamed && reinterpret_cast<uintptr_t>(out) % 16 == 0;
   auto store = [streamed](uint32_t* at, __m128i v) {
     if (streamed) _mm_stream_si128(reinterpret_cast<__m128i*>(at), v);
     else _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v);
@@ -231,7 +232,7 @@ void TriplePairs(const uint32_t* line, int pixels, uint32_t* out, bool rows = fa
     store(out + 8, _mm_shuffle_epi32(b, _MM_SHUFFLE(2, 2, 2, 0)));
   }
 #else
-  (void)rows;
+  (void)streamed;
 #endif
   RepeatPixels<3>(line, 2, pixels - s, out);
 }
@@ -264,37 +265,53 @@ struct IndexedPixels {
 };
 
 #if defined(__SSE2__)
-// Four pixels m0 m1 m2 m3, each three times, as three vectors at `out`,
-// stored past the caches when `streamed`.
-inline void StoreTripled(__m128i m, uint32_t* out, bool streamed) {
-  const __m128i v[3] = {_mm_shuffle_epi32(m, _MM_SHUFFLE(1, 0, 0, 0)), _mm_shuffle_epi32(m, _MM_SHUFFLE(2, 2, 1, 1)),
-                        _mm_shuffle_epi32(m, _MM_SHUFFLE(3, 3, 3, 2))};
-  for (int i = 0; i < 3; ++i) {
-    if (streamed) _mm_stream_si128(reinterpret_cast<__m128i*>(out + 4 * i), v[i]);
-    else _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), v[i]);
+template <bool kStreamed>
+inline void Store(uint32_t* out, __m128i v) {
+  if constexpr (kStreamed) _mm_stream_si128(reinterpret_cast<__m128i*>(out), v);
+  else _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+}
+
+// Four pixels m0 m1 m2 m3, each three times, as three vectors at `out`.
+template <bool kStreamed>
+inline void StoreTripled(__m128i m, uint32_t* out) {
+  Store<kStreamed>(out, _mm_shuffle_epi32(m, _MM_SHUFFLE(1, 0, 0, 0)));
+  Store<kStreamed>(out + 4, _mm_shuffle_epi32(m, _MM_SHUFFLE(2, 2, 1, 1)));
+  Store<kStreamed>(out + 8, _mm_shuffle_epi32(m, _MM_SHUFFLE(3, 3, 3, 2)));
+}
+
+// Groups of four pixels from `four` (pixel s to a vector of s..s+3),
+// tripled into `out`, stored past the caches when `streamed` and aligned;
+// how many pixels that was.
+template <typename Four>
+int TripleFours(Four four, int pixels, uint32_t* out, bool streamed) {
+  int s = 0;
+  if (streamed && reinterpret_cast<uintptr_t>(out) % 16 == 0) {
+    for (; s + 4 <= pixels; s += 4) StoreTripled<true>(four(s), out + 3 * s);
+  } else {
+    for (; s + 4 <= pixels; s += 4) StoreTripled<false>(four(s), out + 3 * s);
   }
+  return s;
 }
 #endif
 
 // A line of colour indices, each pixel's colour tripled: as TriplePairs
 // with the colours looked up where they are widened.
-void TripleIndices(IndexedPixels line, int pixels, uint32_t* out, bool rows = false) {
+void TripleIndices(IndexedPixels line, int pixels, uint32_t* out, bool streamed = false) {
   int s = 0;
 #if defined(__SSE2__)
-  const bool streamed = rows && reinterpret_cast<uintptr_t>(out) % 16 == 0;
-  for (; s + 4 <= pixels; s += 4, out += 12) StoreTripled(line.Four(s), out, streamed);
+  s = TripleFours([&](int at) { return line.Four(at); }, pixels, out, streamed);
 #else
-  (void)rows;
+  (void)streamed;
 #endif
-  for (; s < pixels; ++s, out += 3) std::fill_n(out, 3, line(s));
+  for (; s < pixels; ++s) std::fill_n(out + 3 * s, 3, line(s));
 }
 
 // Two lines blended and tripled: as blending the two tripled lines, where
 // each output is the blend of one pixel of each, with a third of the
 // blends. Where the processor has SSE2, four pixels of each line become
-// three vectors, stored past the caches when they are aligned.
+// three vectors, stored past the caches when `streamed` and aligned.
 template <typename Pixels>
-void MixTriple(Pixels a, Pixels b, uint32_t w, int pixels, uint32_t* out) {
+void MixTriple(Pixels a, Pixels b, uint32_t w, int pixels, uint32_t* out, bool streamed) {
   int s = 0;
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128);
@@ -302,15 +319,16 @@ void MixTriple(Pixels a, Pixels b, uint32_t w, int pixels, uint32_t* out) {
   auto mix = [&](__m128i a16, __m128i b16) {
     return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a16, wa), _mm_mullo_epi16(b16, wb)), round), 8);
   };
-  const bool aligned = reinterpret_cast<uintptr_t>(out) % 16 == 0;
-  for (; s + 4 <= pixels; s += 4, out += 12) {
-    const __m128i pa = a.Four(s), pb = b.Four(s);
-    const __m128i m = _mm_packus_epi16(mix(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero)),
-                                       mix(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero)));  // m0 m1 m2 m3
-    StoreTripled(m, out, aligned);
-  }
+  auto mixed = [&](int at) {  // m0 m1 m2 m3
+    const __m128i pa = a.Four(at), pb = b.Four(at);
+    return _mm_packus_epi16(mix(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero)),
+                            mix(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero)));
+  };
+  s = TripleFours(mixed, pixels, out, streamed);
+#else
+  (void)streamed;
 #endif
-  for (; s < pixels; ++s, out += 3) std::fill_n(out, 3, Mix(a(s), b(s), w));
+  for (; s < pixels; ++s) std::fill_n(out + 3 * s, 3, Mix(a(s), b(s), w));
 }
 
 // Pixels `step` dots apart.
@@ -499,7 +517,7 @@ void FrameScaler::Draw(const Image& source, const uint8_t* changed, uint32_t* ou
         kept_[0] = {head_[size_t(line)], slots_.data()};
         Widen(source, kept_[0].head, slots_.data());
       }
-      StoreLine(out + y * pitch, slots_.data(), w);
+      StoreLine(out + y * pitch, slots_.data(), w, streamed_);
       MarkWritten(y);
     }
     Fence();
@@ -543,20 +561,20 @@ void FrameScaler::Draw(const Image& source, const uint8_t* changed, uint32_t* ou
     const bool indexed = source.Indexed();
     const int pixels = source.PixelWidth();
     if (alone && triplePairs_ && indexed) {  // tripled straight into the row: as quick as a copy of a widened line
-      TripleIndices(IndexedPixels::Of(source, tap[0].source), pixels, row, true);
+      TripleIndices(IndexedPixels::Of(source, tap[0].source), pixels, row, streamed_);
     } else if (alone && triplePairs_) {
-      TriplePairs(&source.pixels[size_t(tap[0].source) * sourceLine], pixels, row, true);
+      TriplePairs(&source.pixels[size_t(tap[0].source) * sourceLine], pixels, row, streamed_);
     } else if (alone) {  // one line, or two equal ones: a copy
-      StoreLine(row, widened(tap[0].source), w);
+      StoreLine(row, widened(tap[0].source), w, streamed_);
     } else if (end - tap == 2 && triplePairs_ && indexed) {
       MixTriple(IndexedPixels::Of(source, tap[0].source), IndexedPixels::Of(source, tap[1].source),
-                MixWeight(tap[0].weight), pixels, row);
+                MixWeight(tap[0].weight), pixels, row, streamed_);
     } else if (end - tap == 2 && triplePairs_) {
       MixTriple(DotPairs{&source.pixels[size_t(tap[0].source) * sourceLine]},
-                DotPairs{&source.pixels[size_t(tap[1].source) * sourceLine]}, MixWeight(tap[0].weight), pixels, row);
+                DotPairs{&source.pixels[size_t(tap[1].source) * sourceLine]}, MixWeight(tap[0].weight), pixels, row, streamed_);
     } else if (end - tap == 2) {
       const uint32_t* a = widened(tap[0].source);
-      MixLines(a, widened(tap[1].source), MixWeight(tap[0].weight), row, w);
+      MixLines(a, widened(tap[1].source), MixWeight(tap[0].weight), row, w, streamed_);
     } else {
       for (const Tap* t = tap; t < end; ++t) lines[t - tap] = widened(t->source);
       BlendLines(tap, end, lines, row);

@@ -18,7 +18,8 @@
 
 class FrameScaler {
  public:
-  FrameScaler(int width, int height) : width_(width), height_(height) {}
+  FrameScaler(int width, int height)
+      : width_(width), height_(height), streamed_(size_t(width) * size_t(height) * 4 > kStreamedBytes) {}
 
   // Scales a frame into `out`.
   void Scale(const Image& source, Image& out);
@@ -61,7 +62,13 @@ class FrameScaler {
   void BlendLines(const Tap* tap, const Tap* end, const uint32_t* const* lines, uint32_t* out);
   void MarkWritten(int row);
 
+  // Pictures larger than this are stored past the caches. Measured with
+  // the window's players side by side: 960 x 720 (2.8 MB) is drawn quicker
+  // with plain stores, which leave it in the cache the X server reads it
+  // from, and 1440 x 1080 (6.2 MB) quicker streamed.
+  static constexpr size_t kStreamedBytes = size_t(4) << 20;
   int width_, height_;
+  bool streamed_;
   int sourceWidth_ = 0, sourceHeight_ = 0, step_ = 1;  // step_: dots a source pixel
   Axis columns_, rows_;
   // Columns as two-dot blends (when no output covers more): the output, the
