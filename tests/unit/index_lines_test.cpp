@@ -76,8 +76,11 @@ class HashingSink : public FrameSink {
       const size_t at = size_t(y) * size_t(frame.width);
       const bool same = std::equal(&dots[at], &dots[at] + frame.width, &previous_[at]);
       const uint64_t v = frame.lineVersions[size_t(y)];
-      if (!same) ASSERT_EQ(v, frame.version) << "frame " << retrace << " line " << y << " changed";
-      else if (v != frame.version) ASSERT_EQ(v, previousVersions_[size_t(y)]) << "frame " << retrace << " line " << y;
+      if (!same) {
+        ASSERT_EQ(v, frame.version) << "frame " << retrace << " line " << y << " changed";
+      } else if (v != frame.version) {
+        ASSERT_EQ(v, previousVersions_[size_t(y)]) << "frame " << retrace << " line " << y;
+      }
     }
   }
 
@@ -114,7 +117,9 @@ TEST_P(IndexLines, MadeIntoDotsAreTheFramesOfDots) {
   EXPECT_GT(indices.indexed, 4000);  // all but the end screen's
   ASSERT_EQ(indices.hashes.size(), dots.hashes.size());
   for (size_t k = 0; k < dots.hashes.size(); ++k) ASSERT_EQ(indices.hashes[k], dots.hashes[k]) << "retrace " << k + 1;
-  if (std::string(GetParam()) != "instant") EXPECT_GT(indices.severalColours, 0);  // the DAC written mid-frame
+  if (std::string(GetParam()) != "instant") {
+    EXPECT_GT(indices.severalColours, 0);  // the DAC written mid-frame
+  }
 }
 
 // One frame drawn in parts, the state changed between them: rows that wrap

@@ -44,17 +44,17 @@ bool SamePicture(const VgaState& drawn, const VgaState& now) {
 }
 
 // Keeps what SamePicture compares.
-void KeepPictureSource(std::optional<VgaState>& drawn, const VgaState& now) {
-  if (!drawn || IsTextMode(now.mode)) {
+void KeepPictureSource(VgaState& drawn, const VgaState& now) {
+  if (IsTextMode(now.mode)) {
     drawn = now;
     return;
   }
-  drawn->mode = now.mode;
-  drawn->paletteAddressSource = now.paletteAddressSource;
-  drawn->dac = now.dac;
-  drawn->crtc = now.crtc;
-  drawn->attribute = now.attribute;
-  drawn->graphics = now.graphics;
+  drawn.mode = now.mode;
+  drawn.paletteAddressSource = now.paletteAddressSource;
+  drawn.dac = now.dac;
+  drawn.crtc = now.crtc;
+  drawn.attribute = now.attribute;
+  drawn.graphics = now.graphics;
 }
 
 // The lines up to `end`. A whole frame from the state the delivered image
@@ -65,16 +65,17 @@ void DrawFrameLines(FrameInProgress& f, int end) {
     const unsigned phases = BlinkPhases(vga, f.lines.FrameNumber());
     // The delivered image must also be kept in the form the sink takes now.
     const bool indexed = f.lines.IndexLines() && !IsTextMode(vga.mode);
-    f.same = f.drawnFrom && f.drawnPhases == phases && f.delivered.Indexed() == indexed &&
-             SamePicture(*f.drawnFrom, vga);
+    f.same = f.drawnWhole && f.drawnPhases == phases && f.delivered.Indexed() == indexed &&
+             SamePicture(f.drawnFrom, vga);
     if (f.same) return f.lines.KeepTo(end);
     f.lines.DrawTo(vga, f.image, end, &f.sources);
     KeepPictureSource(f.drawnFrom, vga);
+    f.drawnWhole = true;
     f.drawnPhases = phases;
   } else {
     f.same = false;
     f.lines.DrawTo(vga, f.image, end, &f.sources);
-    f.drawnFrom.reset();
+    f.drawnWhole = false;
   }
 }
 
@@ -157,13 +158,13 @@ void DeliverFrame(uint64_t retrace, Ticks time) {
       ScanOut(CurrentState().vga, f.image, retrace);
       f.sources.Forget();  // drawn by another drawer
       f.same = false;
-      f.drawnFrom.reset();
+      f.drawnWhole = false;
       ready = true;
     }
     if (ready) Deliverable(f);
     sink->OnRetrace(retrace, time, ready ? &f.delivered : nullptr);
   } else if (f.drawing) {
-    f.drawnFrom.reset();  // drawn, not delivered: the delivered image is another
+    f.drawnWhole = false;  // drawn, not delivered: the delivered image is another
   }
   StartFrame();
 }
