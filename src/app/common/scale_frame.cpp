@@ -252,6 +252,15 @@ struct DotPairs {
 #endif
 };
 
+// A line of pixels one dot each: the colours of an indexed line, looked up.
+struct ColourLine {
+  const uint32_t* pixels;
+  uint32_t operator()(int s) const { return pixels[s]; }
+#if defined(__SSE2__)
+  __m128i Four(int s) const { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + s)); }
+#endif
+};
+
 struct IndexedPixels {
   const uint8_t* indices;
   const uint32_t* colours;
@@ -294,9 +303,9 @@ int TripleFours(Four four, int pixels, uint32_t* out, bool streamed) {
 }
 #endif
 
-// A line of colour indices, each pixel's colour tripled: as TriplePairs
-// with the colours looked up where they are widened.
-void TripleIndices(IndexedPixels line, int pixels, uint32_t* out, bool streamed = false) {
+// A line's pixels each tripled: as TriplePairs, from a line of one dot a pixel.
+template <typename Pixels>
+void Triple(Pixels line, int pixels, uint32_t* out, bool streamed = false) {
   int s = 0;
 #if defined(__SSE2__)
   s = TripleFours([&](int at) { return line.Four(at); }, pixels, out, streamed);
@@ -442,7 +451,7 @@ void FrameScaler::ResampleLine(const uint32_t* line, uint32_t* out) const {
 void FrameScaler::Widen(const Image& source, int line, uint32_t* out) {
   if (!source.Indexed()) return ResampleLine(&source.pixels[size_t(line) * size_t(source.width)], out);
   // The fused paths look the colours up as they widen; the others widen the dots.
-  if (triplePairs_) return TripleIndices(IndexedPixels::Of(source, line), source.PixelWidth(), out);
+  if (triplePairs_) return Triple(IndexedPixels::Of(source, line), source.PixelWidth(), out);
   if (nineFromTwo_ != 0) return NineFromTwo(IndexedPixels::Of(source, line), source.PixelWidth(), nineFromTwo_, out);
   dots_.resize(size_t(source.width));
   ResampleLine(RgbLine(source, line, dots_.data()), out);
@@ -550,6 +559,23 @@ void FrameScaler::Draw(const Image& source, const uint8_t* changed, uint32_t* ou
     const uint32_t* p = find(line);
     return p ? p : widen(line);
   };
+  // An indexed line's colours, looked up once for all the rows it shows
+  // in; the lines of the last two runs are kept, as the rows take at most two.
+  const size_t pixelWidth = size_t(source.PixelWidth());
+  colourLines_.resize(2 * pixelWidth);
+  int colouredHead[2] = {-1, -1};
+  auto coloured = [&](int line) -> const uint32_t* {
+    const int head = head_[size_t(line)];
+    for (int k = 0; k < 2; ++k) {
+      if (colouredHead[k] == head) return &colourLines_[size_t(k) * pixelWidth];
+    }
+    const int k = colouredHead[0] < colouredHead[1] ? 0 : 1;
+    colouredHead[k] = head;
+    uint32_t* pixels = &colourLines_[size_t(k) * pixelWidth];
+    const IndexedPixels from = IndexedPixels::Of(source, head);
+    for (size_t x = 0; x < pixelWidth; ++x) pixels[x] = from(int(x));
+    return pixels;
+  };
   sums_.resize(3 * w);
   const uint32_t* lines[kKept];
   for (int y = 0; y < height_; ++y) {
@@ -561,14 +587,14 @@ void FrameScaler::Draw(const Image& source, const uint8_t* changed, uint32_t* ou
     const bool indexed = source.Indexed();
     const int pixels = source.PixelWidth();
     if (alone && triplePairs_ && indexed) {  // tripled straight into the row: as quick as a copy of a widened line
-      TripleIndices(IndexedPixels::Of(source, tap[0].source), pixels, row, streamed_);
+      Triple(ColourLine{coloured(tap[0].source)}, pixels, row, streamed_);
     } else if (alone && triplePairs_) {
       TriplePairs(&source.pixels[size_t(tap[0].source) * sourceLine], pixels, row, streamed_);
     } else if (alone) {  // one line, or two equal ones: a copy
       StoreLine(row, widened(tap[0].source), w, streamed_);
     } else if (end - tap == 2 && triplePairs_ && indexed) {
-      MixTriple(IndexedPixels::Of(source, tap[0].source), IndexedPixels::Of(source, tap[1].source),
-                MixWeight(tap[0].weight), pixels, row, streamed_);
+      const uint32_t* a = coloured(tap[0].source);
+      MixTriple(ColourLine{a}, ColourLine{coloured(tap[1].source)}, MixWeight(tap[0].weight), pixels, row, streamed_);
     } else if (end - tap == 2 && triplePairs_) {
       MixTriple(DotPairs{&source.pixels[size_t(tap[0].source) * sourceLine]},
                 DotPairs{&source.pixels[size_t(tap[1].source) * sourceLine]}, MixWeight(tap[0].weight), pixels, row, streamed_);

@@ -106,7 +106,8 @@ class FrameScaler {
   };
   std::array<Kept, kKept> kept_;
   std::vector<uint32_t> slots_, sums_;
-  std::vector<uint32_t> dots_;  // an indexed line made into dots
+  std::vector<uint32_t> dots_;          // an indexed line made into dots
+  std::vector<uint32_t> colourLines_;   // or its colours, one a pixel
   std::vector<Rows> written_;
 };
 
