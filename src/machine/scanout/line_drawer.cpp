@@ -12,7 +12,8 @@
 
 void LineDrawer::DrawTo(const VgaState& vga, Image& image, int end, LineSources* sources) {
   sources_ = sources;
-  if (sources_ && sources_->serials.size() != size_t(kScanLines)) sources_->Forget();
+  if (sources_ && (sources_->serials.size() != size_t(kScanLines) || sources_->textRows.size() != size_t(kScanLines)))
+    sources_->Forget();
   if (line_ == 0) StartFrame(vga, image);
   else if (IsTextMode(vga.mode) != text_) SwitchFormat(vga, image);
   if (text_) {
@@ -38,9 +39,10 @@ bool LineDrawer::Kept(const GraphicsLines& lines, int run) const {
   return true;
 }
 
-void LineDrawer::Drawn(const uint8_t* row, int run) {
+void LineDrawer::Drawn(const uint8_t* row, int run, uint32_t textRow) {
   if (!sources_) return;
   for (int line = line_; line < line_ + run; ++line) {
+    sources_->textRows[size_t(line)] = textRow;
     if (row) sources_->Record(line, row, colours_.Serial());
     else sources_->serials[size_t(line)] = 0;
   }
@@ -183,7 +185,7 @@ void LineDrawer::DrawLines(const VgaState& vga, Lines& lines, Image& image, int 
         }
       } else {
         lines.Draw(out, rowAddress_, rowScan_, run);
-        Drawn(nullptr, run);
+        Drawn(nullptr, run, text_ && !mixed_ ? rowAddress_ : LineSources::kNoTextRow);
       }
       for (int i = 1; i < run; ++i) EndLine(vga);
       const bool same = Lines::kScanLinesRepeat || !vga.paletteAddressSource;
