@@ -34,13 +34,37 @@ unsigned BlinkPhases(const VgaState& vga, uint64_t frameNumber) {
   return IsTextMode(vga.mode) ? unsigned(frameNumber / 8 % 4) : 0;
 }
 
-// Whether a picture drawn whole from `drawn` is the one `now` gives. The
-// 256-colour mode's picture comes from its registers, the DAC and the
-// chained bytes alone, not from the other three quarters of the planes.
+// The text mode's picture comes from the first 32K bytes of planes 0 to 2
+// (characters, attributes, glyphs): of the places that hold the planes,
+// the first 32K of the chained bytes and of each bank of the others.
+constexpr uint32_t kTextPlaneBytes = kTextMemorySize;
+
+bool SameTextPlanes(const VgaState& a, const VgaState& b) {
+  if (std::memcmp(a.graphics.data(), b.graphics.data(), kTextPlaneBytes) != 0) return false;
+  for (uint32_t bank = 0; bank < 3; ++bank) {
+    const size_t at = size_t(bank) * kPlaneSize;
+    if (std::memcmp(&a.unchainedBytes[at], &b.unchainedBytes[at], kTextPlaneBytes) != 0) return false;
+  }
+  return true;
+}
+
+void CopyTextPlanes(VgaState& to, const VgaState& from) {
+  std::memcpy(to.graphics.data(), from.graphics.data(), kTextPlaneBytes);
+  for (uint32_t bank = 0; bank < 3; ++bank) {
+    const size_t at = size_t(bank) * kPlaneSize;
+    std::memcpy(&to.unchainedBytes[at], &from.unchainedBytes[at], kTextPlaneBytes);
+  }
+}
+
+// Whether a picture drawn whole from `drawn` is the one `now` gives: the
+// same registers and DAC, and the 256-colour mode's chained bytes (not the
+// other three quarters of the planes) or the text mode's planes.
 bool SamePicture(const VgaState& drawn, const VgaState& now) {
-  if (IsTextMode(now.mode)) return drawn == now;
-  return drawn.mode == now.mode && drawn.paletteAddressSource == now.paletteAddressSource && drawn.dac == now.dac &&
-         drawn.crtc == now.crtc && drawn.attribute == now.attribute && drawn.graphics == now.graphics;
+  if (drawn.mode != now.mode || drawn.paletteAddressSource != now.paletteAddressSource || drawn.dac != now.dac ||
+      drawn.crtc != now.crtc || drawn.attribute != now.attribute) {
+    return false;
+  }
+  return IsTextMode(now.mode) ? SameTextPlanes(drawn, now) : drawn.graphics == now.graphics;
 }
 
 // Whether two states of the text mode show every row of the same cells
@@ -84,16 +108,13 @@ void FindSameCells(FrameInProgress& f, const VgaState& before, const VgaState& n
 
 // Keeps what SamePicture compares.
 void KeepPictureSource(VgaState& drawn, const VgaState& now) {
-  if (IsTextMode(now.mode)) {
-    drawn = now;
-    return;
-  }
   drawn.mode = now.mode;
   drawn.paletteAddressSource = now.paletteAddressSource;
   drawn.dac = now.dac;
   drawn.crtc = now.crtc;
   drawn.attribute = now.attribute;
-  drawn.graphics = now.graphics;
+  if (IsTextMode(now.mode)) CopyTextPlanes(drawn, now);
+  else drawn.graphics = now.graphics;
 }
 
 // The lines up to `end`. A whole frame from the state the delivered image
