@@ -20,14 +20,11 @@ step = mk/step.sh $(LOG_DIR)/$(1).log "$(2)" sh -c '$(3)'
 # ccache, once installed (make test installs it), for the builds configured
 # from then on. Paths are hashed relative to the tree, and the build folder
 # not at all, so that a new clone on the same machine reuses the compiles of
-# the last. The sloppiness lets it cache the files compiled with a
-# precompiled header, whose contents it hashes instead of the macros and
-# the time they were made.
+# the last.
 ifneq ($(shell command -v ccache),)
 export CMAKE_CXX_COMPILER_LAUNCHER := ccache
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
-export CCACHE_SLOPPINESS := pch_defines,time_macros
 endif
 
 # What building and playing take, and what the tests and benchmarks add;
@@ -36,7 +33,7 @@ PACKAGES_BUILD := build-essential cmake ninja-build pkg-config zlib1g-dev libpng
                   console-setup-linux libavcodec-dev libavformat-dev libswscale-dev libavutil-dev libgif-dev
 PACKAGES_TEST := libgtest-dev libgmock-dev libbenchmark-dev ffmpeg xvfb xauth xdotool x11-utils imagemagick ccache groff-base
 
-.PHONY: all build run test check deps deps-test test-build clean
+.PHONY: all build run test check deps deps-test test-build test-programs clean
 
 all: build
 
@@ -65,10 +62,12 @@ if [ -n "$$missing" ]; then \
 fi
 endef
 
-# $(call native_build,NAME=VALUE...): the build in BUILD_DIR, configured with
-# at least these settings (mk/configure.sh), brought up to date.
+# $(call native_build,NAME=VALUE...[,TARGET...]): the build in BUILD_DIR,
+# configured with at least these settings (mk/configure.sh), its TARGETs
+# (all unless given) brought up to date.
 define native_build
-@$(call step,build,Building in $(BUILD_DIR)/,mk/configure.sh $(BUILD_DIR) $(1) && cmake --build $(BUILD_DIR) -j $(JOBS))
+@$(call step,build,Building in $(BUILD_DIR)/,mk/configure.sh $(BUILD_DIR) $(1) && \
+  cmake --build $(BUILD_DIR) -j $(JOBS) $(if $(2),--target $(2)))
 endef
 
 deps:
@@ -82,8 +81,17 @@ deps-test:
 build: deps
 	$(call native_build)
 
+# The fast tests' programs are built by the sanitizer build, which runs them
+# in make test; the native build compiles them for make check, and for
+# test-programs, which CI runs after make test, so that GCC's warnings on
+# them fail it too.
+TEST_SETTINGS := BUILD_TESTING=ON MUD_BENCHMARKS=ON MUD_WERROR=ON MUD_FAST_TEST_PROGRAMS=OFF
+
 test-build: deps-test
-	$(call native_build,BUILD_TESTING=ON MUD_BENCHMARKS=ON MUD_WERROR=ON)
+	$(call native_build,$(TEST_SETTINGS))
+
+test-programs: deps-test
+	$(call native_build,$(TEST_SETTINGS),all fast-tests)
 
 # Pictures already in the show's folder are kept, so one's own play; only the
 # missing ones are taken from the build's set.
@@ -116,7 +124,7 @@ test: test-build
 # The quick loop while editing: the tests labelled fast, with the packages as
 # they are.
 check:
-	$(call native_build,BUILD_TESTING=ON MUD_WERROR=ON)
+	$(call native_build,BUILD_TESTING=ON MUD_WERROR=ON MUD_FAST_TEST_PROGRAMS=OFF,all fast-tests)
 	@$(call step,check,Testing in $(BUILD_DIR)/ (the fast tests),cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -L fast)
 
 clean:

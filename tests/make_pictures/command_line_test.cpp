@@ -19,8 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kW = Picture::kWidth, kH = Picture::kHeight;
-
 bool OneLine(const std::string& text) { return !text.empty() && text.find('\n') == text.size() - 1; }
 
 void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {

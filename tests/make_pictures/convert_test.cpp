@@ -12,8 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kW = Picture::kWidth, kH = Picture::kHeight;
-
 bool Same(Rgb a, RgbaPixel b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 bool Same(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 Rgb ColourAt(const Picture& p, int x, int y) { return p.palette[p.At(x, y)]; }

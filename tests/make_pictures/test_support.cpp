@@ -88,7 +88,6 @@ Picture ReadPictureFile(const fs::path& path) {
   auto at = [&](size_t i) -> uint8_t { return i < bytes.size() ? bytes[i] : 26; };
   Picture picture;
   for (int i = 0; i < 256; ++i) picture.palette[i] = {at(56 + 4 * i), at(55 + 4 * i), at(54 + 4 * i)};
-  constexpr int kW = Picture::kWidth, kH = Picture::kHeight;
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) picture.At(x, y) = at(1078 + (kH - 1 - y) * kW + x);
   return picture;

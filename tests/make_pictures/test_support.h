@@ -7,6 +7,9 @@
 
 #include "picture/picture.h"
 
+// A picture's size, as the tests write it.
+inline constexpr int kW = Picture::kWidth, kH = Picture::kHeight;
+
 // A fresh, empty directory for the running test, in a folder of this run's
 // own; calling it again empties it.
 std::filesystem::path TestDir();

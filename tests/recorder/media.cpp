@@ -7,9 +7,9 @@
 
 namespace {
 
-std::string Decoded(const std::string& path, const std::string& filters) {
-  return RunProgram({"ffmpeg", "-v", "error", "-i", path, "-vf", filters, "-fps_mode", "passthrough", "-frames:v", "1",
-                     "-f", "rawvideo", "-pix_fmt", "rgb24", "-"})
+std::string Decoded(const std::string& path, const std::string& filters, size_t frames = 1) {
+  return RunProgram({"ffmpeg", "-v", "error", "-i", path, "-vf", filters, "-fps_mode", "passthrough", "-frames:v",
+                     std::to_string(frames), "-f", "rawvideo", "-pix_fmt", "rgb24", "-"})
       .out;
 }
 
@@ -39,6 +39,17 @@ std::map<std::string, std::string> ProbeVideo(const std::string& path) {
 
 std::string DecodedFrame(const std::string& path, int index, bool through420) {
   return Decoded(path, Select(index) + (through420 ? ",format=yuv420p" : ""));
+}
+
+std::vector<std::string> DecodedFrames(const std::string& path, const std::vector<int>& indices, size_t frameBytes) {
+  std::string select;
+  for (int index : indices) select += (select.empty() ? "select=eq(n\\," : "+eq(n\\,") + std::to_string(index) + ")";
+  const std::string all = Decoded(path, select, indices.size());
+  std::vector<std::string> frames;
+  for (size_t at = 0; frameBytes > 0 && at + frameBytes <= all.size(); at += frameBytes) {
+    frames.push_back(all.substr(at, frameBytes));
+  }
+  return frames;
 }
 
 std::string DecodedFrameAs(const std::string& path, int index, const ColourTags& tags) {

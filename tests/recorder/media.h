@@ -3,6 +3,10 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
+
+// A frame of the show's videos, in seconds: one retrace (70.086 Hz).
+inline constexpr double kFrameSeconds = 1796.0 / 125875.0;
 
 // The first video stream's fields ("codec_name", "nb_frames", "nb_read_packets"
 // ...) and the container's duration as "format.duration".
@@ -11,6 +15,10 @@ std::map<std::string, std::string> ProbeVideo(const std::string& path);
 // Frame `index` (from 0) of a video, or a still picture, as rgb24 bytes;
 // `through420`: by way of yuv420p, to leave out what chroma subsampling loses.
 std::string DecodedFrame(const std::string& path, int index = 0, bool through420 = false);
+
+// Frames `indices` (ascending) of a video as rgb24 bytes, `frameBytes` each,
+// decoded in one pass; fewer when the video has fewer.
+std::vector<std::string> DecodedFrames(const std::string& path, const std::vector<int>& indices, size_t frameBytes);
 
 // A colour matrix and range as ffmpeg's scale filter names them ("bt709", "tv").
 struct ColourTags {

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr double kFrameSeconds = 1796.0 / 125875.0;
 
 class RecorderClip : public testing::Test {
  protected:

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int kShowRetraces = 5644;
-constexpr double kFrameSeconds = 1796.0 / 125875.0;
 
 class RecorderVideo : public testing::Test {
  protected:
@@ -76,15 +75,16 @@ TEST_P(VideoOfTheShow, HasAFrameForEveryRetraceLikeTheFrameFiles) {
   }
   EXPECT_NEAR(Number(fields, "format.duration"), kShowRetraces * kFrameSeconds, kFrameSeconds);
 
-  // Frame k of the video is retrace k + 1: the last graphics frame and the first text frame.
+  // Frame k of the video is retrace k + 1: the last graphics frame and the
+  // first text frame, decoded together.
+  const std::vector<std::string> frames = DecodedFrames(c.file, {4643, 4644}, 320 * 240 * 3);
+  ASSERT_EQ(frames.size(), 2u);
   for (int retrace : {4644, 4645}) {
     std::string png = DecodedFrame("f/00" + std::to_string(retrace) + ".png", 0, !c.lossless);
-    std::string frame = DecodedFrame(c.file, retrace - 1);
-    ASSERT_EQ(frame.size(), 320u * 240 * 3) << retrace;
-    EXPECT_GE(Psnr(frame, png), c.minimumPsnr) << retrace;
+    EXPECT_GE(Psnr(frames[size_t(retrace - 4644)], png), c.minimumPsnr) << retrace;
     // Not the neighbouring frame's picture, when the screen changes there.
     if (retrace == 4645) {
-      EXPECT_LT(Psnr(DecodedFrame(c.file, retrace - 2), png), 20);
+      EXPECT_LT(Psnr(frames[0], png), 20);
     }
   }
 }

@@ -34,8 +34,8 @@ const PcProfile& Pc(std::string_view name) {
 const char* const kMachines[] = {"386sx-16", "486dx2-66", "pentium-100"};
 const char* const kAllPeriodPcs[] = {"386sx-16", "386sx-16-floppy", "486dx2-66", "486dx2-66-isa", "pentium-100"};
 
-double Ticks(double nanoseconds) { return nanoseconds * kTicksPerMillisecond / 1e6; }
-double WorkTicks(const PcProfile& pc, Work work) { return Ticks(WorkNanoseconds(pc, work)); }
+double TicksOf(double nanoseconds) { return nanoseconds * kTicksPerMillisecond / 1e6; }
+double WorkTicks(const PcProfile& pc, Work work) { return TicksOf(WorkNanoseconds(pc, work)); }
 
 // Each unit's time is rounded to a 65536th of a tick; the clock shows whole ticks.
 constexpr double kRounding = 3;
@@ -75,7 +75,7 @@ TEST(PcProfiles, AVariantDiffersFromItsMachineInItsDiskOrBusOnly) {
 double TimeOf(const PcProfile& pc, void (*work)()) {
   TestMachine machine(1, std::nullopt, &pc);
   SetVideoMode(0x13);
-  const ::Ticks start = Now();
+  const Ticks start = Now();
   work();
   return double(Now() - start);
 }
@@ -97,7 +97,7 @@ double PictureDiskTicks(const PcProfile& pc) {
   const DiskCosts& d = pc.disk;
   if (d.sectorsPerTrack == 0) return 0;  // instant
   const uint32_t steps = (128 - 1) / d.sectorsPerTrack;
-  return Ticks(d.openNs + 128 * d.sectorNs + steps * d.trackNs);
+  return TicksOf(d.openNs + 128 * d.sectorNs + steps * d.trackNs);
 }
 
 TEST(PeriodPc, APictureIsReadInTheTimeOfItsBytesBlocksAndDiskAndTurnedInThatOfItsExchanges) {
@@ -128,13 +128,13 @@ TEST(PeriodPc, ThePlasmaTheTurningAndTheShowTakeWhatTheToolCountedWhole) {
   folder.WriteSamplePictures();
   for (const char* name : kAllPeriodPcs) {
     const PcProfile& pc = Pc(name);
-    EXPECT_NEAR(TimeOf(pc, [] { DrawPlasma(1, 1, 319, 199); }), Ticks(pc.counted.plasmaNs),
-                0.1 * Ticks(pc.counted.plasmaNs))
+    EXPECT_NEAR(TimeOf(pc, [] { DrawPlasma(1, 1, 319, 199); }), TicksOf(pc.counted.plasmaNs),
+                0.1 * TicksOf(pc.counted.plasmaNs))
         << name;
-    EXPECT_NEAR(TimeOf(pc, [] { LoadPicture("datas1.dat"); }) - PictureDiskTicks(pc), Ticks(pc.counted.pictureNs),
-                0.1 * Ticks(pc.counted.pictureNs))
+    EXPECT_NEAR(TimeOf(pc, [] { LoadPicture("datas1.dat"); }) - PictureDiskTicks(pc), TicksOf(pc.counted.pictureNs),
+                0.1 * TicksOf(pc.counted.pictureNs))
         << name;
-    EXPECT_NEAR(TimeOf(pc, FlipPicture), Ticks(pc.counted.turnNs), 0.1 * Ticks(pc.counted.turnNs)) << name;
+    EXPECT_NEAR(TimeOf(pc, FlipPicture), TicksOf(pc.counted.turnNs), 0.1 * TicksOf(pc.counted.turnNs)) << name;
     TestMachine machine(1, std::nullopt, &pc);
     EXPECT_EQ(EndStatusOf([] { RunShow(); }), 0) << name;
     const double seconds = double(Now()) / kTicksPerMillisecond / 1000;
@@ -337,7 +337,7 @@ TEST(PeriodPc, APaletteUploadOnASlowBusShowsOnTheLinesItRunsInto) {
   UploadRotatedPalette(0, white);
   AdvanceClockTo(RetraceStart(frame));
   const Image& image = machine.sink.frames.back();
-  const double port = Ticks(pc.portAccessNs);
+  const double port = TicksOf(pc.portAccessNs);
   int mixedLines = 0;
   for (int line = 0; line < kScanLines; ++line) {
     const uint32_t shown = image.pixels[size_t(line) * image.width];
@@ -413,11 +413,11 @@ class ShowLengthOnPc {
 
  private:
   void Spend(Work work, double count = 1) { t_ += count * WorkTicks(pc_, work); }
-  void Ports(double count) { t_ += count * Ticks(pc_.portAccessNs); }
+  void Ports(double count) { t_ += count * TicksOf(pc_.portAccessNs); }
   void SetMode(bool text) {
     Spend(Work::kBiosCall);
     const ModeSetCosts& c = text ? pc_.modeSetText : pc_.modeSet256;
-    t_ += Ticks(c.registersNs + c.dacNs + c.clearNs + c.fontNs);
+    t_ += TicksOf(c.registersNs + c.dacNs + c.clearNs + c.fontNs);
   }
   // Characters inside the 40 x 25 grid, each a cursor set and a character write.
   void Text(int glyphs, int outside = 0) {
@@ -455,11 +455,11 @@ class ShowLengthOnPc {
   // fraction of a tick it began at.
   void PollToChange() {
     const double fraction = t_ - std::floor(t_);
-    t_ = double(NextRetraceChange(::Ticks(t_))) + fraction;
+    t_ = double(NextRetraceChange(Ticks(t_))) + fraction;
   }
   void WaitForRetrace() {
     Ports(1);
-    if (InRetrace(::Ticks(t_))) {
+    if (InRetrace(Ticks(t_))) {
       PollToChange();
       Ports(1);
     }
@@ -532,7 +532,7 @@ class ChosenFramesDigest : public FrameSink {
  public:
   explicit ChosenFramesDigest(uint64_t& digest) : digest_(digest) {}
   bool WantsFrame(uint64_t retrace) const override { return retrace % 16 == 0 || (retrace >= 4643 && retrace <= 4647); }
-  void OnRetrace(uint64_t retrace, ::Ticks, const Image* frame) override {
+  void OnRetrace(uint64_t retrace, Ticks, const Image* frame) override {
     if (!frame) return;
     const uint32_t header[] = {uint32_t(retrace), uint32_t(frame->width), uint32_t(frame->height)};
     digest_ = Digest(Digest(digest_, header, 3), frame->pixels.data(), frame->pixels.size());

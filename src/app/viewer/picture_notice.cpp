@@ -3,12 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/common/exit_status.h"
 #include "app/common/picture_files.h"
 #include "app/viewer/show_clock.h"
 
 namespace {
-
-constexpr int kQuitStatus = 255;  // a break; run-time errors are the statuses below it
 
 std::string CurrentFolder() {
   char path[4096];
@@ -23,7 +22,7 @@ bool Readable(const char* name) {
 }  // namespace
 
 std::string MissingPictureNotice(const ShowTimeline& timeline, const std::string& folder, const std::string& help) {
-  if (!timeline.complete || timeline.status <= 0 || timeline.status >= kQuitStatus) return "";
+  if (!timeline.complete || timeline.status <= 0 || timeline.status >= kExitQuit) return "";
   const std::string advice = help.empty() ? "" : " (" + help + ")";
   const std::string where = folder.empty() ? CurrentFolder() : folder;
   for (const char* name : kPictureFiles) {

@@ -18,6 +18,12 @@ namespace {
 
 // Waits at least this long sleep in SDL's event wait, so that input ends them.
 constexpr auto kLongWait = std::chrono::milliseconds(100);
+// SDL keeps a change of focus back for 200 ms after its event: for this
+// long after the server was last heard, SDL is asked for events at every wait.
+constexpr auto kSdlHoldsEvents = std::chrono::milliseconds(250);
+// The longest SDL goes without being asked for events (it renews the
+// screen saver's suspension when asked).
+constexpr auto kLongestUnlooked = std::chrono::seconds(1);
 
 volatile std::sig_atomic_t quitStatus = 0;  // a quit asked for, with its status
 
@@ -106,8 +112,13 @@ void WindowScreen::Draw(const ScreenContent& content) {
 }
 
 void WindowScreen::Show() {
-  if (gpu_) gpu_->Show();
-  else if (surface_) surface_->Show();
+  if (gpu_) {
+    gpu_->Show();
+  } else if (surface_) {
+    surface_->Show();
+    // SDL waits for the server after putting the picture on the window.
+    if (system_) system_->Answered();
+  }
 }
 
 bool WindowScreen::Stopped(ViewerInputs& inputs) {
@@ -140,24 +151,49 @@ ViewerInputs WindowScreen::WaitForInput(std::optional<WallClock::time_point> unt
   SDL_Event event;
   const WallClock::time_point end = until ? *until : WallClock::now() + kLongWait;
   const auto rest = std::chrono::duration_cast<milliseconds>(end - WallClock::now());
-  bool got = false;
   if (rest >= kLongWait) {
     // Paused: asleep until input comes, or the time to look for a stop.
-    got = SDL_WaitEventTimeout(&event, int(rest.count()));
+    if (SDL_WaitEventTimeout(&event, int(rest.count()))) {
+      Translate(event, inputs);
+      TakeEvents(inputs);
+    }
+  } else if (system_ && !gpu_) {
+    WaitBetweenFrames(end, inputs);
   } else {
-    // Between frames: a plain sleep keeps the beat, where SDL's event wait
-    // counts whole milliseconds and costs more; input waits a frame at most.
+    // A plain sleep keeps the beat, where SDL's event wait counts whole
+    // milliseconds and costs more; input waits a frame at most.
     std::this_thread::sleep_until(end);
-    got = SDL_PollEvent(&event);
-  }
-  while (got) {
-    Translate(event, inputs);
-    got = SDL_PollEvent(&event);
+    TakeEvents(inputs);
   }
   if (!heldSinceOpen_.empty()) ForgetReleasedKeys();
   if (clip_) clip_->Poll(inputs);
   if (quitStatus || (system_ && system_->Gone())) inputs.push_back({ViewerAction::kClose, -1, quitStatus});
   return inputs;
+}
+
+void WindowScreen::TakeEvents(ViewerInputs& inputs) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Translate(event, inputs);
+  if (system_) system_->EventsTaken();
+  lastTaken_ = WallClock::now();
+}
+
+// Between frames: asleep on the connection to the X server until the frame
+// is due, so that input ends the wait as it comes. SDL looks for events
+// only where some can be waiting, as each of its looks costs several reads
+// of the connection: in SDL's queue or Xlib's, come while asleep, or kept
+// back by SDL for a while (a change of focus takes effect once it has
+// lasted); and at least once in a while, for SDL's own timers.
+void WindowScreen::WaitBetweenFrames(WallClock::time_point end, ViewerInputs& inputs) {
+  const WallClock::time_point now = WallClock::now();
+  if (now < serverHeardUntil_ || now - lastTaken_ >= kLongestUnlooked ||
+      SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || system_->EventsWaiting()) {
+    TakeEvents(inputs);
+  }
+  while (inputs.empty() && !quitStatus && system_->AwaitServer(end)) {
+    serverHeardUntil_ = WallClock::now() + kSdlHoldsEvents;
+    TakeEvents(inputs);
+  }
 }
 
 // A key held since the window opened and released before it repeated gives

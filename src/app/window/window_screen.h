@@ -54,6 +54,9 @@ class WindowScreen : public ViewerScreen {
   // draw); a redraw added to `inputs` when drawing moved to a graphics card.
   bool Stopped(ViewerInputs& inputs);
   void ForgetReleasedKeys();
+  // Every event SDL has, as input.
+  void TakeEvents(ViewerInputs& inputs);
+  void WaitBetweenFrames(WallClock::time_point end, ViewerInputs& inputs);
   void Layout();
   void PlaceUnmanaged();
   bool ShrinkIfTooLarge();
@@ -73,6 +76,8 @@ class WindowScreen : public ViewerScreen {
   bool dragging_ = false;                   // the seek bar's
   bool heldKeysTaken_ = false;              // the keys down when the window opened were looked at
   std::vector<SDL_Keycode> heldSinceOpen_;  // those, while not released, as far as is known
+  WallClock::time_point lastTaken_{};         // when SDL was last asked for events
+  WallClock::time_point serverHeardUntil_{};  // till when SDL may keep back what the server sent
 };
 
 // Asks the window to end the program with `status` (not 0) as soon as it

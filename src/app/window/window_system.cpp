@@ -4,8 +4,11 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <poll.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -124,6 +127,8 @@ bool WindowSystem::Destroyed() {
 
 bool WindowSystem::Gone() const { return ourWindowGone; }
 
+void WindowSystem::Answered() { askedAt_ = SDL_GetTicks(); }
+
 // A manager that follows the desktop standards names its window on the root.
 bool WindowSystem::Managed() const {
   Display* display = static_cast<Display*>(display_);
@@ -146,3 +151,22 @@ void WindowSystem::Place(int x, int y, int width, int height) {
   XRaiseWindow(display, window_);
   XFlush(display);
 }
+
+bool WindowSystem::AwaitServer(WallClock::time_point until) const {
+  const auto rest = std::max(until - WallClock::now(), WallClock::duration::zero());
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(rest);
+  const timespec timeout{time_t(seconds.count()), long(std::chrono::nanoseconds(rest - seconds).count())};
+  pollfd connection{ConnectionNumber(static_cast<Display*>(display_)), POLLIN, 0};
+  return ::ppoll(&connection, 1, &timeout, nullptr) != 0;  // an interruption counts: a signal may quit
+}
+
+bool WindowSystem::EventsWaiting() {
+  Display* display = static_cast<Display*>(display_);
+  if (XEventsQueued(display, QueuedAlready) > 0) return true;
+  if (NextRequest(display) == lookedBefore_) return false;
+  const bool waiting = XEventsQueued(display, QueuedAfterFlush) > 0;  // one read of the connection
+  lookedBefore_ = NextRequest(display);
+  return waiting;
+}
+
+void WindowSystem::EventsTaken() { lookedBefore_ = NextRequest(static_cast<Display*>(display_)); }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/common/host_clock.h"
+
 // To be called before SDL starts, which keeps the error handler it finds and
 // puts it back when it quits: from then on, X errors about the window once
 // it has been destroyed from outside are not the end of the process.
@@ -42,11 +44,25 @@ class WindowSystem {
   bool Destroyed();
   // The same, as far as is known without asking.
   bool Gone() const;
+  // The server has just answered after a request on the window, which it
+  // would have refused had the window gone: no need to ask for a while.
+  void Answered();
   // Without a window manager nobody answers a window's wish to be
   // fullscreen, or to be its old size again: the window is placed here
   // itself, on the screen's pixels, and SDL learns it as from a manager.
   bool Managed() const;
   void Place(int x, int y, int width, int height);
+
+  // Asleep until `until`, or less once the server sends something (or a
+  // signal comes); whether anything came. What Xlib already holds is not
+  // looked for: see EventsWaiting.
+  bool AwaitServer(WallClock::time_point until) const;
+  // Whether Xlib holds events for SDL: those queued, and when requests went
+  // out since the last look (the replies to them may have brought events
+  // with them), those the server has sent, read now.
+  bool EventsWaiting();
+  // SDL has taken every event (it pumped them).
+  void EventsTaken();
 
  private:
   WindowSystem(void* display, unsigned long window) : display_(display), window_(window) {}
@@ -54,4 +70,5 @@ class WindowSystem {
   void* display_;
   unsigned long window_;
   uint32_t askedAt_ = 0;
+  unsigned long lookedBefore_ = 0;  // the first request made after events were last looked for
 };

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kW = Picture::kWidth, kH = Picture::kHeight;
+constexpr int kWidth = Picture::kWidth, kHeight = Picture::kHeight;
 
 double Luma(Rgb c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; }
 
@@ -118,10 +118,10 @@ std::vector<size_t> NeighbourOrder(const IndexedImage& image) {
     laplacian[a][b] -= 1, laplacian[b][a] -= 1;
     laplacian[a][a] += 1, laplacian[b][b] += 1;
   };
-  for (int y = 0; y < kH; ++y) {
-    for (int x = 0; x < kW; ++x) {
-      if (x + 1 < kW) link(image.pixels[y * kW + x], image.pixels[y * kW + x + 1]);
-      if (y + 1 < kH) link(image.pixels[y * kW + x], image.pixels[(y + 1) * kW + x]);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      if (x + 1 < kWidth) link(image.pixels[y * kWidth + x], image.pixels[y * kWidth + x + 1]);
+      if (y + 1 < kHeight) link(image.pixels[y * kWidth + x], image.pixels[(y + 1) * kWidth + x]);
     }
   }
   const std::vector<double> place = FiedlerVector(std::move(laplacian));
@@ -134,11 +134,11 @@ std::vector<size_t> NeighbourOrder(const IndexedImage& image) {
 
 double MeanIndexStep(const std::vector<uint8_t>& pixels) {
   uint64_t sum = 0, pairs = 0;
-  for (int y = 0; y < kH; ++y) {
-    for (int x = 0; x < kW; ++x) {
-      const int here = pixels[y * kW + x];
-      if (x + 1 < kW) sum += std::abs(here - pixels[y * kW + x + 1]), ++pairs;
-      if (y + 1 < kH) sum += std::abs(here - pixels[(y + 1) * kW + x]), ++pairs;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const int here = pixels[y * kWidth + x];
+      if (x + 1 < kWidth) sum += std::abs(here - pixels[y * kWidth + x + 1]), ++pairs;
+      if (y + 1 < kHeight) sum += std::abs(here - pixels[(y + 1) * kWidth + x]), ++pairs;
     }
   }
   return double(sum) / double(pairs);
