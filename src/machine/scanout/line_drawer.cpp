@@ -12,13 +12,12 @@
 
 void LineDrawer::DrawTo(const VgaState& vga, Image& image, int end, LineSources* sources) {
   sources_ = sources;
-  if (sources_ && (sources_->serials.size() != size_t(kScanLines) || sources_->textLooks.size() != size_t(kScanLines)))
+  if (sources_ && (sources_->serials.size() != size_t(kScanLines) || sources_->textRows.size() != size_t(kScanLines)))
     sources_->Forget();
   if (line_ == 0) StartFrame(vga, image);
   else if (IsTextMode(vga.mode) != text_) SwitchFormat(vga, image);
   if (text_) {
     TextLines lines(vga, frameNumber_, panShift_);
-    textLook_ = sources_ && !mixed_ ? look_.Of(vga, lines, frameNumber_, panShift_) : 0;
     DrawLines(vga, lines, image, end);
   } else if (mixed_) {
     WidenedGraphicsLines lines(vga, colours_);
@@ -40,26 +39,12 @@ bool LineDrawer::Kept(const GraphicsLines& lines, int run) const {
   return true;
 }
 
-void LineDrawer::Drawn(const uint8_t* row, int run) {
+void LineDrawer::Drawn(const uint8_t* row, int run, uint32_t textRow) {
   if (!sources_) return;
   for (int line = line_; line < line_ + run; ++line) {
-    sources_->textLooks[size_t(line)] = 0;
+    sources_->textRows[size_t(line)] = textRow;
     if (row) sources_->Record(line, row, colours_.Serial());
     else sources_->serials[size_t(line)] = 0;
-  }
-}
-
-void LineDrawer::TextDrawn(const VgaState& vga, int run) {
-  if (!sources_ || textLook_ == 0) return Drawn(nullptr, run);
-  uint8_t* cells = &sources_->textCells[size_t(line_) * LineSources::kTextCellBytes];
-  TextLines::CopyCells(vga, rowAddress_, cells);
-  for (int i = 0; i < run; ++i) {
-    const size_t line = size_t(line_ + i);
-    sources_->serials[line] = 0;
-    sources_->textLooks[line] = textLook_;
-    sources_->textRows[line] = rowAddress_;
-    sources_->textScans[line] = uint8_t(rowScan_ + i);
-    if (i > 0) std::copy_n(cells, LineSources::kTextCellBytes, &sources_->textCells[line * LineSources::kTextCellBytes]);
   }
 }
 
@@ -198,12 +183,9 @@ void LineDrawer::DrawLines(const VgaState& vga, Lines& lines, Image& image, int 
           lines.Draw(out, rowAddress_, rowScan_, run);
           Drawn(lines.Row(rowAddress_), run);
         }
-      } else if constexpr (std::is_same_v<Lines, TextLines>) {
-        lines.Draw(out, rowAddress_, rowScan_, run);
-        TextDrawn(vga, run);
       } else {
         lines.Draw(out, rowAddress_, rowScan_, run);
-        Drawn(nullptr, run);
+        Drawn(nullptr, run, text_ && !mixed_ ? rowAddress_ : LineSources::kNoTextRow);
       }
       for (int i = 1; i < run; ++i) EndLine(vga);
       const bool same = Lines::kScanLinesRepeat || !vga.paletteAddressSource;

@@ -6,7 +6,6 @@
 
 #include "machine/scanout/graphics_lines.h"
 #include "machine/scanout/line_sources.h"
-#include "machine/scanout/text_lines.h"
 #include "machine/state/image.h"
 
 struct VgaState;
@@ -68,10 +67,9 @@ class LineDrawer {
   // Whether the `run` lines from line_ show what they would be drawn with
   // from the row now, as `sources_` tells.
   bool Kept(const GraphicsLines& lines, int run) const;
-  // The `run` lines from line_ drawn from `row` (null: from something else).
-  void Drawn(const uint8_t* row, int run);
-  // The `run` lines from line_ drawn in the text mode, in textLook_.
-  void TextDrawn(const VgaState& vga, int run);
+  // The `run` lines from line_ drawn from `row` (null: from something else),
+  // or from the text mode's row of cells at `textRow`.
+  void Drawn(const uint8_t* row, int run, uint32_t textRow = LineSources::kNoTextRow);
   // Lines from this one on that show successive scan lines of its row, one
   // line each, with the field as it is now: to the row's end, or to 31 when
   // the counter has passed the field. One with double scan.
@@ -91,8 +89,6 @@ class LineDrawer {
   uint8_t rowScan_ = 0;        // the row-scan counter, 5 bits
   bool secondOfPair_ = false;  // double scan: the line repeats the one above
   PixelColours colours_;
-  TextLook look_;
-  uint64_t textLook_ = 0;           // the text look's serial during DrawTo; 0: not recorded
   LineSources* sources_ = nullptr;  // during DrawTo
   bool indexLines_ = false;
   // Indexed: the serial of the colours last added to the image's tables

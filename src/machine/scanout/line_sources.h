@@ -19,29 +19,15 @@ struct LineSources {
   // otherwise (text, blanked, widened, by another drawer) or not at all.
   std::vector<uint64_t> serials;
   std::vector<uint8_t> rows;  // kScreenWidth bytes a line
-  // One a line of the text mode: the serial of its TextLook (0 where the
-  // line was drawn otherwise), the first cell of its row, its scan line,
-  // and kTextCellBytes of its row's characters and attributes.
-  std::vector<uint64_t> textLooks;
+  // One a line of the text mode: the first cell of the row it shows;
+  // kNoTextRow where the line was drawn otherwise.
   std::vector<uint32_t> textRows;
-  std::vector<uint8_t> textScans;
-  std::vector<uint8_t> textCells;
-  static constexpr size_t kTextCellBytes = 164;
+  static constexpr uint32_t kNoTextRow = UINT32_MAX;
 
   void Forget() {
     serials.assign(size_t(kScanLines), 0);
     rows.resize(size_t(kScanLines) * kScreenWidth);
-    textLooks.assign(size_t(kScanLines), 0);
-    textRows.resize(size_t(kScanLines));
-    textScans.resize(size_t(kScanLines));
-    textCells.resize(size_t(kScanLines) * kTextCellBytes);
-  }
-  bool TextKnown(int line) const { return size_t(line) < textLooks.size() && textLooks[size_t(line)] != 0; }
-  // Whether text line `line` here shows what `line` of `other` does.
-  bool SameText(int line, const LineSources& other) const {
-    const size_t y = size_t(line);
-    return textLooks[y] == other.textLooks[y] && textRows[y] == other.textRows[y] && textScans[y] == other.textScans[y] &&
-           std::memcmp(&textCells[y * kTextCellBytes], &other.textCells[y * kTextCellBytes], kTextCellBytes) == 0;
+    textRows.assign(size_t(kScanLines), kNoTextRow);
   }
   bool Known(int line) const { return size_t(line) < serials.size() && serials[size_t(line)] != 0; }
   const uint8_t* Row(int line) const { return &rows[size_t(line) * kScreenWidth]; }

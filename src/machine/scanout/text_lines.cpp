@@ -138,27 +138,3 @@ void TextLines::Draw(uint32_t* __restrict out, uint32_t rowAddress, int firstSca
     }
   }
 }
-
-void TextLines::CopyCells(const VgaState& vga, uint32_t rowAddress, uint8_t* out) {
-  constexpr uint32_t kCells = kTextMemorySize / 2;
-  for (uint32_t c = 0; c < uint32_t(kRowCellBytes / 2); ++c) {
-    const uint32_t cell = (rowAddress + c) % kCells;
-    out[2 * c] = vga.text()[cell * 2];
-    out[2 * c + 1] = vga.text()[cell * 2 + 1];
-  }
-}
-
-uint64_t TextLook::Of(const VgaState& vga, const TextLines& lines, uint64_t frameNumber, int panShift) {
-  const uint64_t phases = frameNumber / 8 % 4;  // the cursor's 8 frames, the characters' 16
-  const bool same = serial_ != 0 && look_.phases == phases && look_.panShift == panShift && look_.crtc == vga.crtc &&
-                    look_.attribute == vga.attribute && look_.dac == vga.dac &&
-                    std::memcmp(look_.font, lines.Font(), sizeof look_.font) == 0;
-  if (same) return serial_;
-  look_.crtc = vga.crtc;
-  look_.attribute = vga.attribute;
-  look_.dac = vga.dac;
-  std::memcpy(look_.font, lines.Font(), sizeof look_.font);
-  look_.phases = phases;
-  look_.panShift = panShift;
-  return ++serial_;
-}
