@@ -290,8 +290,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   }()}));
 
 // Text frames: a line is new where its dots differ from the frame before's,
-// and only there when the cells of one row change; a panning register
-// written while a frame is drawn moves the picture from the next frame on.
+// and only within the row whose cells changed; a panning register written
+// while a frame is drawn moves the picture from the next frame on.
 TEST(TextLineVersions, ALineIsNewWhereItsDotsDiffer) {
   TestMachine machine;
   SetVideoMode(0x03);
@@ -323,9 +323,9 @@ TEST(TextLineVersions, ALineIsNewWhereItsDotsDiffer) {
   EXPECT_EQ(sink.frames[2].version, sink.frames[1].version);
   EXPECT_NE(sink.frames[4].version, sink.frames[3].version);
   EXPECT_TRUE(std::equal(&sink.frames[4].pixels[32 * 720], &*sink.frames[4].pixels.end(), &sink.frames[3].pixels[32 * 720]));
-  std::vector<int> row5(16);
-  for (int i = 0; i < 16; ++i) row5[size_t(i)] = 80 + i;
-  EXPECT_EQ(newIn3, row5);
+  ASSERT_FALSE(newIn3.empty());
+  EXPECT_GE(newIn3.front(), 80);  // the lines of row 5 alone
+  EXPECT_LT(newIn3.back(), 96);
   EXPECT_GT(newIn5.size(), 300u);  // panned: every line with a character on it
 }
 

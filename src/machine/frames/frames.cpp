@@ -67,45 +67,6 @@ bool SamePicture(const VgaState& drawn, const VgaState& now) {
   return IsTextMode(now.mode) ? SameTextPlanes(drawn, now) : drawn.graphics == now.graphics;
 }
 
-// Whether two states of the text mode show every row of the same cells
-// alike: the same registers, colours and glyphs.
-bool SameTextLook(const VgaState& a, const VgaState& b) {
-  if (!IsTextMode(a.mode) || a.mode != b.mode || a.paletteAddressSource != b.paletteAddressSource || a.dac != b.dac ||
-      a.crtc != b.crtc || a.attribute != b.attribute) {
-    return false;
-  }
-  for (uint32_t glyph = 0; glyph < 256; ++glyph) {
-    for (uint32_t row = 0; row < 16; ++row) {
-      const uint32_t at = glyph * kFontSlotSize + row;
-      if (PlaneByte(a, 2, at) != PlaneByte(b, 2, at)) return false;
-    }
-  }
-  return true;
-}
-
-// Whether the row of cells from `first` is the same in both: the cells a
-// line of it shows, with the one after them that panning brings in.
-bool SameCells(const VgaState& a, const VgaState& b, uint32_t first) {
-  constexpr uint32_t kCells = kTextMemorySize / 2, kRowCells = kTextImageWidth / 9 + 2;
-  for (uint32_t c = 0; c < kRowCells; ++c) {
-    const uint32_t cell = (first + c) % kCells;
-    if (a.text()[cell * 2] != b.text()[cell * 2] || a.text()[cell * 2 + 1] != b.text()[cell * 2 + 1]) return false;
-  }
-  return true;
-}
-
-// A text frame drawn whole after one drawn whole from `before` with the same
-// look and blink phases: the lines whose row of cells is as it was there
-// show what they showed, and need no comparison of their dots.
-void FindSameCells(FrameInProgress& f, const VgaState& before, const VgaState& now) {
-  f.sameCells.assign(size_t(kScanLines), 0);
-  const std::vector<uint32_t>& rows = f.sources.textRows;
-  for (size_t y = 0; y < rows.size() && y < f.sameCells.size(); ++y) {
-    if (rows[y] == LineSources::kNoTextRow) continue;
-    f.sameCells[y] = y > 0 && rows[y] == rows[y - 1] ? f.sameCells[y - 1] : SameCells(before, now, rows[y]);
-  }
-}
-
 // Keeps what SamePicture compares.
 void KeepPictureSource(VgaState& drawn, const VgaState& now) {
   drawn.mode = now.mode;
@@ -127,16 +88,13 @@ void DrawFrameLines(FrameInProgress& f, int end) {
     const bool indexed = f.lines.IndexLines() && !IsTextMode(vga.mode);
     f.same = f.drawnWhole && f.drawnPhases == phases && f.delivered.Indexed() == indexed &&
              SamePicture(f.drawnFrom, vga);
-    f.sameCells.clear();
     if (f.same) return f.lines.KeepTo(end);
     f.lines.DrawTo(vga, f.image, end, &f.sources);
-    if (f.drawnWhole && f.drawnPhases == phases && SameTextLook(f.drawnFrom, vga)) FindSameCells(f, f.drawnFrom, vga);
     KeepPictureSource(f.drawnFrom, vga);
     f.drawnWhole = true;
     f.drawnPhases = phases;
   } else {
     f.same = false;
-    f.sameCells.clear();
     f.lines.DrawTo(vga, f.image, end, &f.sources);
     f.drawnWhole = false;
   }
@@ -162,7 +120,6 @@ bool LineChanged(const FrameInProgress& f, int y, bool aboveChanged) {
   const Image &frame = f.image, &before = f.delivered;
   if (y > 0 && frame.Repeats(y) && before.Repeats(y)) return aboveChanged;
   if (frame.Indexed()) return IndexLineChanged(f, y);
-  if (size_t(y) < f.sameCells.size() && f.sameCells[size_t(y)]) return false;
   if (f.sources.Known(y) && f.deliveredSources.Known(y)) {
     const uint64_t older = std::min(f.sources.serials[size_t(y)], f.deliveredSources.serials[size_t(y)]);
     return !f.sources.SameRow(y, f.deliveredSources.Row(y)) || !f.lines.Colours().Unchanged(f.sources.Row(y), older);
@@ -222,7 +179,6 @@ void DeliverFrame(uint64_t retrace, Ticks time) {
       ScanOut(CurrentState().vga, f.image, retrace);
       f.sources.Forget();  // drawn by another drawer
       f.same = false;
-      f.sameCells.clear();
       f.drawnWhole = false;
       ready = true;
     }

@@ -3,7 +3,6 @@
 // the state at its start, when the sink wants the frame.
 #pragma once
 #include <cstdint>
-#include <vector>
 
 #include "machine/scanout/line_drawer.h"
 #include "machine/scanout/line_sources.h"
@@ -32,9 +31,6 @@ struct FrameInProgress {
   bool drawnWhole = false;
   unsigned drawnPhases = 0;
   bool same = false;  // the frame in progress is the delivered one
-  // One a line of the frame in progress, when known: 1 where the line shows
-  // what the delivered one's does (see FindSameCells).
-  std::vector<uint8_t> sameCells;
 };
 
 // Before the clock moves from Now() to `t` (no later than the next retrace):

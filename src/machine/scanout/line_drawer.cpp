@@ -12,8 +12,7 @@
 
 void LineDrawer::DrawTo(const VgaState& vga, Image& image, int end, LineSources* sources) {
   sources_ = sources;
-  if (sources_ && (sources_->serials.size() != size_t(kScanLines) || sources_->textRows.size() != size_t(kScanLines)))
-    sources_->Forget();
+  if (sources_ && sources_->serials.size() != size_t(kScanLines)) sources_->Forget();
   if (line_ == 0) StartFrame(vga, image);
   else if (IsTextMode(vga.mode) != text_) SwitchFormat(vga, image);
   if (text_) {
@@ -39,10 +38,9 @@ bool LineDrawer::Kept(const GraphicsLines& lines, int run) const {
   return true;
 }
 
-void LineDrawer::Drawn(const uint8_t* row, int run, uint32_t textRow) {
+void LineDrawer::Drawn(const uint8_t* row, int run) {
   if (!sources_) return;
   for (int line = line_; line < line_ + run; ++line) {
-    sources_->textRows[size_t(line)] = textRow;
     if (row) sources_->Record(line, row, colours_.Serial());
     else sources_->serials[size_t(line)] = 0;
   }
@@ -185,7 +183,7 @@ void LineDrawer::DrawLines(const VgaState& vga, Lines& lines, Image& image, int 
         }
       } else {
         lines.Draw(out, rowAddress_, rowScan_, run);
-        Drawn(nullptr, run, text_ && !mixed_ ? rowAddress_ : LineSources::kNoTextRow);
+        Drawn(nullptr, run);
       }
       for (int i = 1; i < run; ++i) EndLine(vga);
       const bool same = Lines::kScanLinesRepeat || !vga.paletteAddressSource;

@@ -67,9 +67,8 @@ class LineDrawer {
   // Whether the `run` lines from line_ show what they would be drawn with
   // from the row now, as `sources_` tells.
   bool Kept(const GraphicsLines& lines, int run) const;
-  // The `run` lines from line_ drawn from `row` (null: from something else),
-  // or from the text mode's row of cells at `textRow`.
-  void Drawn(const uint8_t* row, int run, uint32_t textRow = LineSources::kNoTextRow);
+  // The `run` lines from line_ drawn from `row` (null: from something else).
+  void Drawn(const uint8_t* row, int run);
   // Lines from this one on that show successive scan lines of its row, one
   // line each, with the field as it is now: to the row's end, or to 31 when
   // the counter has passed the field. One with double scan.

@@ -19,15 +19,10 @@ struct LineSources {
   // otherwise (text, blanked, widened, by another drawer) or not at all.
   std::vector<uint64_t> serials;
   std::vector<uint8_t> rows;  // kScreenWidth bytes a line
-  // One a line of the text mode: the first cell of the row it shows;
-  // kNoTextRow where the line was drawn otherwise.
-  std::vector<uint32_t> textRows;
-  static constexpr uint32_t kNoTextRow = UINT32_MAX;
 
   void Forget() {
     serials.assign(size_t(kScanLines), 0);
     rows.resize(size_t(kScanLines) * kScreenWidth);
-    textRows.assign(size_t(kScanLines), kNoTextRow);
   }
   bool Known(int line) const { return size_t(line) < serials.size() && serials[size_t(line)] != 0; }
   const uint8_t* Row(int line) const { return &rows[size_t(line) * kScreenWidth]; }
