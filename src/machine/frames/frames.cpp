@@ -107,9 +107,11 @@ bool IndexLineChanged(const FrameInProgress& f, int y) {
   const uint64_t now = f.sources.serials[size_t(y)], before = f.deliveredSources.serials[size_t(y)];
   if (now == kBlankedLine || before == kBlankedLine) return now != before;
   if (now == 0 || before == 0) return true;
+  // The colours first: under a turning palette they have changed, and the
+  // rows, most often the same, need no comparison.
   const uint8_t* row = f.image.IndexLine(y);
-  return std::memcmp(row, f.delivered.IndexLine(y), kScreenWidth) != 0 ||
-         !f.lines.Colours().Unchanged(row, std::min(now, before));
+  return !f.lines.Colours().Unchanged(row, std::min(now, before)) ||
+         std::memcmp(row, f.delivered.IndexLine(y), kScreenWidth) != 0;
 }
 
 // Whether line y of the frame drawn differs from that of the one delivered
