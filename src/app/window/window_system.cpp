@@ -163,7 +163,11 @@ bool WindowSystem::AwaitServer(WallClock::time_point until) const {
 bool WindowSystem::EventsWaiting() {
   Display* display = static_cast<Display*>(display_);
   if (XEventsQueued(display, QueuedAlready) > 0) return true;
-  if (NextRequest(display) == lookedBefore_) return false;
+  // Nothing sent since the last look; or all answered, the last answer
+  // read by a wait for it, which takes every event that came with it.
+  if (NextRequest(display) == lookedBefore_ || LastKnownRequestProcessed(display) + 1 == NextRequest(display)) {
+    return false;
+  }
   const bool waiting = XEventsQueued(display, QueuedAfterFlush) > 0;  // one read of the connection
   lookedBefore_ = NextRequest(display);
   return waiting;

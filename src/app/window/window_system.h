@@ -58,8 +58,8 @@ class WindowSystem {
   // looked for: see EventsWaiting.
   bool AwaitServer(WallClock::time_point until) const;
   // Whether Xlib holds events for SDL: those queued, and when requests went
-  // out since the last look (the replies to them may have brought events
-  // with them), those the server has sent, read now.
+  // out since the last look that are not all answered yet (answers may come
+  // with events), those the server has sent, read now.
   bool EventsWaiting();
   // SDL has taken every event (it pumped them).
   void EventsTaken();
