@@ -58,7 +58,9 @@ inline const uint32_t* RgbLine(const Image& image, int y, uint32_t* line) {
   if (!image.Indexed()) return &image.pixels[size_t(y) * size_t(image.width)];
   const uint8_t* indices = image.IndexLine(y);
   const uint32_t* colours = image.ColoursOf(y);
-  const int dots = image.dotsPerPixel;
-  for (int x = 0; x < image.width; ++x) line[x] = colours[indices[x / dots]];
+  const int dots = image.dotsPerPixel, pixels = image.PixelWidth();
+  for (int p = 0; p < pixels; ++p) {
+    for (int d = 0; d < dots; ++d) line[p * dots + d] = colours[indices[p]];
+  }
   return line;
 }
