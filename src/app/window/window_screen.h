@@ -56,7 +56,7 @@ class WindowScreen : public ViewerScreen {
   void ForgetReleasedKeys();
   // Every event SDL has, as input.
   void TakeEvents(ViewerInputs& inputs);
-  void WaitBetweenFrames(WallClock::time_point end, ViewerInputs& inputs);
+  void WaitOnServer(WallClock::time_point end, ViewerInputs& inputs);
   void Layout();
   void PlaceUnmanaged();
   bool ShrinkIfTooLarge();
