@@ -32,6 +32,42 @@ void ScaleToWindow(benchmark::State& state) {
 }
 BENCHMARK(ScaleToWindow)->Args({960, 720})->Args({1440, 1080})->Unit(benchmark::kMillisecond);
 
+// A 256-colour frame as the machine gives it to the window, each row on two
+// lines: its dots, or (range 2) its colour indices and colours.
+Image RowsDrawnTwice(bool indexed) {
+  Image frame{kGraphicsImageWidth, kScanLines, 2, {}, std::vector<uint8_t>(kScanLines), 0};
+  std::mt19937 random(1);
+  frame.indices.resize(size_t(kScreenWidth) * kScanLines);
+  for (uint8_t& i : frame.indices) i = uint8_t(random());
+  frame.colours.resize(256);
+  for (uint32_t& c : frame.colours) c = random() & 0xFFFFFF;
+  frame.lineColours.assign(kScanLines, 0);
+  for (int y = 1; y < kScanLines; y += 2) frame.repeats[size_t(y)] = 1;
+  if (indexed) return frame;
+  frame.pixels.resize(size_t(frame.width) * kScanLines);
+  for (int y = 0; y < kScanLines; ++y) RgbLine(frame, y, &frame.pixels[size_t(y) * size_t(frame.width)]);
+  frame.indices.clear();
+  return frame;
+}
+
+// Into the memory of a window's surface, every frame all of it anew.
+void ScaleRowsToSurface(benchmark::State& state) {
+  const Image frame = RowsDrawnTwice(state.range(2) != 0);
+  const int width = int(state.range(0)), height = int(state.range(1));
+  FrameScaler scaler(width, height);
+  std::vector<uint32_t> surface(size_t(width) * size_t(height));
+  for (auto _ : state) {
+    scaler.Scale(frame, surface.data(), size_t(width));
+    benchmark::DoNotOptimize(surface.data());
+  }
+}
+BENCHMARK(ScaleRowsToSurface)
+    ->Args({960, 720, 0})
+    ->Args({960, 720, 1})
+    ->Args({1440, 1080, 0})
+    ->Args({1440, 1080, 1})
+    ->Unit(benchmark::kMicrosecond);
+
 // The CRT look over a scaled frame, as the window's CPU path and the recorder lay it.
 void CrtLookOverFrame(benchmark::State& state) {
   const Image frame = RandomGraphicsFrame();

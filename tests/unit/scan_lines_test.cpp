@@ -289,6 +289,46 @@ INSTANTIATE_TEST_SUITE_P(
                                     return all;
                                   }()}));
 
+// Text frames: a line is new where its dots differ from the frame before's,
+// and only within the row whose cells changed; a panning register written
+// while a frame is drawn moves the picture from the next frame on.
+TEST(TextLineVersions, ALineIsNewWhereItsDotsDiffer) {
+  TestMachine machine;
+  SetVideoMode(0x03);
+  ChosenFrames sink;
+  AttachFrameSink(&sink);
+  VgaState& vga = CurrentState().vga;
+  for (uint32_t c = 0; c < 80 * 25; ++c) vga.text()[2 * c] = uint8_t('A' + c % 26);
+  AdvanceClockTo(2 * kFrameTicks + 10);  // frames 1 and 2, the same
+  vga.text()[2 * (80 * 5 + 3)] = '#';     // a cell of row 5, lines 80-95
+  AdvanceClockTo(3 * kFrameTicks + 10);
+  vga.text()[2 * 80] = '$';  // row 1, in frame 4
+  AdvanceClockTo(LineStart(4, 100) + kLineTicks / 2);
+  vga.attribute[kAttributePelPanning] = 3;  // frame 4 not panned yet
+  AdvanceClockTo(5 * kFrameTicks + 10);
+  ASSERT_EQ(sink.frames.count(5), 1u);
+  std::vector<int> newIn3, newIn5;
+  for (uint64_t k = 2; k <= 5; ++k) {
+    const Image &before = sink.frames[k - 1], &after = sink.frames[k];
+    ASSERT_EQ(after.lineVersions.size(), size_t(kScanLines));
+    for (int y = 0; y < kScanLines; ++y) {
+      const size_t at = size_t(y) * size_t(after.width);
+      const bool same = std::equal(&after.pixels[at], &after.pixels[at] + after.width, &before.pixels[at]);
+      const bool isNew = after.version != before.version && after.lineVersions[size_t(y)] == after.version;
+      EXPECT_TRUE(same || isNew) << "frame " << k << " line " << y;
+      if (isNew && k == 3) newIn3.push_back(y);
+      if (isNew && k == 5) newIn5.push_back(y);
+    }
+  }
+  EXPECT_EQ(sink.frames[2].version, sink.frames[1].version);
+  EXPECT_NE(sink.frames[4].version, sink.frames[3].version);
+  EXPECT_TRUE(std::equal(&sink.frames[4].pixels[32 * 720], &*sink.frames[4].pixels.end(), &sink.frames[3].pixels[32 * 720]));
+  ASSERT_FALSE(newIn3.empty());
+  EXPECT_GE(newIn3.front(), 80);  // the lines of row 5 alone
+  EXPECT_LT(newIn3.back(), 96);
+  EXPECT_GT(newIn5.size(), 300u);  // panned: every line with a character on it
+}
+
 TEST_F(LineTiming, ASinkAttachedAtARetraceGetsTheNextFrameLineByLine) {
   struct Attach {
     const char* when;

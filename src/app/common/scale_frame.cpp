@@ -35,20 +35,21 @@ inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) {
 }
 
 // Output rows are written once and read next by someone else (the X
-// server, an encoder): stored past the caches (SSE2's streaming stores), so
-// that writing them neither reads their memory in first nor pushes out the
-// widened lines they are made from. The first pixels up to 16-byte
-// alignment are plain stores.
+// server, an encoder). A large picture's are stored past the caches
+// (SSE2's streaming stores, when `streamed`), so that writing them neither
+// reads their memory in first nor pushes out the widened lines they are
+// made from; a small one's stay in the caches, where its reader finds them.
+// The first pixels up to 16-byte alignment are plain stores.
 #if defined(__SSE2__)
 size_t UnalignedPixels(const uint32_t* out, size_t n) {
   return std::min(n, (16 - reinterpret_cast<uintptr_t>(out) % 16) % 16 / sizeof(uint32_t));
 }
 #endif
 
-void StoreLine(uint32_t* out, const uint32_t* line, size_t n) {
+void StoreLine(uint32_t* out, const uint32_t* line, size_t n, bool streamed) {
   size_t x = 0;
 #if defined(__SSE2__)
-  if (reinterpret_cast<uintptr_t>(out) % sizeof(uint32_t) == 0) {
+  if (streamed && reinterpret_cast<uintptr_t>(out) % sizeof(uint32_t) == 0) {
     for (const size_t head = UnalignedPixels(out, n); x < head; ++x) out[x] = line[x];
     for (; x + 4 <= n; x += 4) {
       _mm_stream_si128(reinterpret_cast<__m128i*>(out + x),
@@ -61,7 +62,7 @@ void StoreLine(uint32_t* out, const uint32_t* line, size_t n) {
 
 // A whole line of Mix; eight channels at a time where the processor has
 // SSE2 (every x86-64), with the same result.
-void MixLines(const uint32_t* a, const uint32_t* b, uint32_t w, uint32_t* out, size_t n) {
+void MixLines(const uint32_t* a, const uint32_t* b, uint32_t w, uint32_t* out, size_t n, bool streamed) {
   size_t x = 0;
 #if defined(__SSE2__)
   for (const size_t head = UnalignedPixels(out, n); x < head; ++x) out[x] = Mix(a[x], b[x], w);
@@ -77,7 +78,8 @@ void MixLines(const uint32_t* a, const uint32_t* b, uint32_t w, uint32_t* out, s
     const __m128i low = mix(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero));
     const __m128i high = mix(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero));
     // The unused top byte of each pixel is zero in both and stays zero.
-    _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(low, high));
+    if (streamed) _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(low, high));
+    else _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(low, high));
   }
 #endif
   for (; x < n; ++x) out[x] = Mix(a[x], b[x], w);
@@ -211,12 +213,11 @@ void RepeatPixels(const uint32_t* line, size_t step, int pixels, uint32_t* out) 
 
 // The window's usual case: pixels two dots wide, each tripled. Where the
 // processor has SSE2, four pixels (two vectors of dots) become three
-// vectors; `rows` says the output is a row of the picture, stored past the
-// caches when it is aligned, not a line kept to be read again.
-void TriplePairs(const uint32_t* line, int pixels, uint32_t* out, bool rows = false) {
+// vectors, stored past the caches when `streamed` and aligned.
+void TriplePairs(const uint32_t* line, int pixels, uint32_t* out, bool streamed = false) {
   int s = 0;
 #if defined(__SSE2__)
-  const bool streamed = rows && reinterpret_cast<uintptr_t>(out) % 16 == 0;
+  streamed = streamed && reinterpret_cast<uintptr_t>(out) % 16 == 0;
   auto store = [streamed](uint32_t* at, __m128i v) {
     if (streamed) _mm_stream_si128(reinterpret_cast<__m128i*>(at), v);
     else _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v);
@@ -231,16 +232,95 @@ void TriplePairs(const uint32_t* line, int pixels, uint32_t* out, bool rows = fa
     store(out + 8, _mm_shuffle_epi32(b, _MM_SHUFFLE(2, 2, 2, 0)));
   }
 #else
-  (void)rows;
+  (void)streamed;
 #endif
   RepeatPixels<3>(line, 2, pixels - s, out);
 }
 
-// Two lines of TriplePairs' kind blended and tripled: as blending the two
-// tripled lines, where each output is the blend of one pixel of each, with
-// a third of the blends. Where the processor has SSE2, four pixels of each
-// line become three vectors, stored past the caches when they are aligned.
-void MixTriplePairs(const uint32_t* a, const uint32_t* b, uint32_t w, int pixels, uint32_t* out) {
+// A line's pixels as the fused paths read them: two dots each (DotPairs),
+// or colour indices in their line's colours (IndexedPixels). Four() gives
+// pixels s to s + 3 in one vector, where the processor has SSE2.
+struct DotPairs {
+  const uint32_t* dots;
+  uint32_t operator()(int s) const { return dots[2 * s]; }
+#if defined(__SSE2__)
+  __m128i Four(int s) const {  // p0 p0 p1 p1 p2 p2 p3 p3 to p0 p1 p2 p3
+    return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dots + 2 * s))),
+                                           _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dots + 2 * s + 4))),
+                                           _MM_SHUFFLE(2, 0, 2, 0)));
+  }
+#endif
+};
+
+// A line of pixels one dot each: the colours of an indexed line, looked up.
+struct ColourLine {
+  const uint32_t* pixels;
+  uint32_t operator()(int s) const { return pixels[s]; }
+#if defined(__SSE2__)
+  __m128i Four(int s) const { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + s)); }
+#endif
+};
+
+struct IndexedPixels {
+  const uint8_t* indices;
+  const uint32_t* colours;
+  uint32_t operator()(int s) const { return colours[indices[s]]; }
+#if defined(__SSE2__)
+  __m128i Four(int s) const {
+    return _mm_set_epi32(int((*this)(s + 3)), int((*this)(s + 2)), int((*this)(s + 1)), int((*this)(s)));
+  }
+#endif
+  static IndexedPixels Of(const Image& image, int line) { return {image.IndexLine(line), image.ColoursOf(line)}; }
+};
+
+#if defined(__SSE2__)
+template <bool kStreamed>
+inline void Store(uint32_t* out, __m128i v) {
+  if constexpr (kStreamed) _mm_stream_si128(reinterpret_cast<__m128i*>(out), v);
+  else _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+}
+
+// Four pixels m0 m1 m2 m3, each three times, as three vectors at `out`.
+template <bool kStreamed>
+inline void StoreTripled(__m128i m, uint32_t* out) {
+  Store<kStreamed>(out, _mm_shuffle_epi32(m, _MM_SHUFFLE(1, 0, 0, 0)));
+  Store<kStreamed>(out + 4, _mm_shuffle_epi32(m, _MM_SHUFFLE(2, 2, 1, 1)));
+  Store<kStreamed>(out + 8, _mm_shuffle_epi32(m, _MM_SHUFFLE(3, 3, 3, 2)));
+}
+
+// Groups of four pixels from `four` (pixel s to a vector of s..s+3),
+// tripled into `out`, stored past the caches when `streamed` and aligned;
+// how many pixels that was.
+template <typename Four>
+int TripleFours(Four four, int pixels, uint32_t* out, bool streamed) {
+  int s = 0;
+  if (streamed && reinterpret_cast<uintptr_t>(out) % 16 == 0) {
+    for (; s + 4 <= pixels; s += 4) StoreTripled<true>(four(s), out + 3 * s);
+  } else {
+    for (; s + 4 <= pixels; s += 4) StoreTripled<false>(four(s), out + 3 * s);
+  }
+  return s;
+}
+#endif
+
+// A line's pixels each tripled: as TriplePairs, from a line of one dot a pixel.
+template <typename Pixels>
+void Triple(Pixels line, int pixels, uint32_t* out, bool streamed = false) {
+  int s = 0;
+#if defined(__SSE2__)
+  s = TripleFours([&](int at) { return line.Four(at); }, pixels, out, streamed);
+#else
+  (void)streamed;
+#endif
+  for (; s < pixels; ++s) std::fill_n(out + 3 * s, 3, line(s));
+}
+
+// Two lines blended and tripled: as blending the two tripled lines, where
+// each output is the blend of one pixel of each, with a third of the
+// blends. Where the processor has SSE2, four pixels of each line become
+// three vectors, stored past the caches when `streamed` and aligned.
+template <typename Pixels>
+void MixTriple(Pixels a, Pixels b, uint32_t w, int pixels, uint32_t* out, bool streamed) {
   int s = 0;
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128);
@@ -248,33 +328,32 @@ void MixTriplePairs(const uint32_t* a, const uint32_t* b, uint32_t w, int pixels
   auto mix = [&](__m128i a16, __m128i b16) {
     return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a16, wa), _mm_mullo_epi16(b16, wb)), round), 8);
   };
-  auto pixelsOf = [](const uint32_t* dots) {  // p0 p0 p1 p1 p2 p2 p3 p3 to p0 p1 p2 p3
-    return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dots))),
-                                           _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dots + 4))),
-                                           _MM_SHUFFLE(2, 0, 2, 0)));
+  auto mixed = [&](int at) {  // m0 m1 m2 m3
+    const __m128i pa = a.Four(at), pb = b.Four(at);
+    return _mm_packus_epi16(mix(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero)),
+                            mix(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero)));
   };
-  const bool aligned = reinterpret_cast<uintptr_t>(out) % 16 == 0;
-  for (; s + 4 <= pixels; s += 4, a += 8, b += 8, out += 12) {
-    const __m128i pa = pixelsOf(a), pb = pixelsOf(b);
-    const __m128i m = _mm_packus_epi16(mix(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero)),
-                                       mix(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero)));  // m0 m1 m2 m3
-    const __m128i v[3] = {_mm_shuffle_epi32(m, _MM_SHUFFLE(1, 0, 0, 0)), _mm_shuffle_epi32(m, _MM_SHUFFLE(2, 2, 1, 1)),
-                          _mm_shuffle_epi32(m, _MM_SHUFFLE(3, 3, 3, 2))};
-    for (int i = 0; i < 3; ++i) {
-      if (aligned) _mm_stream_si128(reinterpret_cast<__m128i*>(out + 4 * i), v[i]);
-      else _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), v[i]);
-    }
-  }
+  s = TripleFours(mixed, pixels, out, streamed);
+#else
+  (void)streamed;
 #endif
-  for (; s < pixels; ++s, a += 2, b += 2, out += 3) std::fill_n(out, 3, Mix(a[0], b[0], w));
+  for (; s < pixels; ++s) std::fill_n(out + 3 * s, 3, Mix(a(s), b(s), w));
 }
 
-// Nine outputs from every two pixels (`step` dots apart): the first four
+// Pixels `step` dots apart.
+struct SteppedDots {
+  const uint32_t* dots;
+  size_t step;
+  uint32_t operator()(int s) const { return dots[size_t(s) * step]; }
+};
+
+// Nine outputs from every two pixels: the first four
 // times, their blend with weight `w` (in 1/256), the second four times; 320
 // pixels to 1440, the window's fullscreen picture on a 1080-line screen.
-void NineFromTwo(const uint32_t* line, size_t step, int pixels, uint32_t w, uint32_t* out) {
-  for (int s = 0; s + 2 <= pixels; s += 2, line += 2 * step, out += 9) {
-    const uint32_t p0 = line[0], p1 = line[step];
+template <typename Pixels>
+void NineFromTwo(Pixels line, int pixels, uint32_t w, uint32_t* out) {
+  for (int s = 0; s + 2 <= pixels; s += 2, out += 9) {
+    const uint32_t p0 = line(s), p1 = line(s + 1);
 #if defined(__SSE2__)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_set1_epi32(int(p0)));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 5), _mm_set1_epi32(int(p1)));
@@ -344,7 +423,7 @@ void FrameScaler::ResampleLine(const uint32_t* line, uint32_t* out) const {
     }
   }
   if (fourFromThree_[0] != 0) return FourFromThree(line, sourceWidth_, fourFromThree_, out);
-  if (nineFromTwo_ != 0) return NineFromTwo(line, step, sourceWidth_ / step_, nineFromTwo_, out);
+  if (nineFromTwo_ != 0) return NineFromTwo(SteppedDots{line, step}, sourceWidth_ / step_, nineFromTwo_, out);
   if (!mixes_.empty()) {
     // Most outputs lie inside one source pixel's block: a copy; the few that
     // straddle two blocks are blended after. Enlarging, each pixel is stored
@@ -367,6 +446,15 @@ void FrameScaler::ResampleLine(const uint32_t* line, uint32_t* out) const {
   for (int x = 0; x < width_; ++x) {
     out[x] = Blend(&columns_.taps[columns_.first[x]], &columns_.taps[columns_.first[x + 1]], line, step);
   }
+}
+
+void FrameScaler::Widen(const Image& source, int line, uint32_t* out) {
+  if (!source.Indexed()) return ResampleLine(&source.pixels[size_t(line) * size_t(source.width)], out);
+  // The fused paths look the colours up as they widen; the others widen the dots.
+  if (triplePairs_) return Triple(IndexedPixels::Of(source, line), source.PixelWidth(), out);
+  if (nineFromTwo_ != 0) return NineFromTwo(IndexedPixels::Of(source, line), source.PixelWidth(), nineFromTwo_, out);
+  dots_.resize(size_t(source.width));
+  ResampleLine(RgbLine(source, line, dots_.data()), out);
 }
 
 void FrameScaler::Scale(const Image& source, Image& out) {
@@ -405,11 +493,12 @@ void FrameScaler::FindRuns(const Image& source, const uint8_t* changed) {
     // Two unchanged lines are as equal as they were; the machine marks the
     // lines it drew as the one above; other frames are compared.
     const bool known = y > 0 && !dirty_[y] && !dirty_[y - 1];
-    const uint32_t* line = &source.pixels[y * sourceLine];
     const bool same =
         y > 0 && (known                     ? head_[y] != int(y)
                   : !source.repeats.empty() ? source.Repeats(int(y))
-                                            : std::memcmp(line, line - sourceLine, sourceLine * sizeof(uint32_t)) == 0);
+                  : source.Indexed()        ? false
+                                            : std::memcmp(&source.pixels[y * sourceLine], &source.pixels[(y - 1) * sourceLine],
+                                                          sourceLine * sizeof(uint32_t)) == 0);
     head_[y] = same ? head_[y - 1] : int(y);
   }
 }
@@ -435,9 +524,9 @@ void FrameScaler::Draw(const Image& source, const uint8_t* changed, uint32_t* ou
       if (!dirty_[size_t(line)]) continue;
       if (kept_[0].head != head_[size_t(line)]) {
         kept_[0] = {head_[size_t(line)], slots_.data()};
-        ResampleLine(&source.pixels[size_t(kept_[0].head) * sourceLine], slots_.data());
+        Widen(source, kept_[0].head, slots_.data());
       }
-      StoreLine(out + y * pitch, slots_.data(), w);
+      StoreLine(out + y * pitch, slots_.data(), w, streamed_);
       MarkWritten(y);
     }
     Fence();
@@ -462,13 +551,30 @@ void FrameScaler::Draw(const Image& source, const uint8_t* changed, uint32_t* ou
       if (kept_[k].head < kept_[victim].head) victim = k;
     }
     uint32_t* pixels = &slots_[victim * slot];
-    ResampleLine(&source.pixels[size_t(head) * sourceLine], pixels);
+    Widen(source, head, pixels);
     kept_[victim] = {head, pixels};
     return pixels;
   };
   auto widened = [&](int line) {
     const uint32_t* p = find(line);
     return p ? p : widen(line);
+  };
+  // An indexed line's colours, looked up once for all the rows it shows
+  // in; the lines of the last two runs are kept, as the rows take at most two.
+  const size_t pixelWidth = size_t(source.PixelWidth());
+  colourLines_.resize(2 * pixelWidth);
+  int colouredHead[2] = {-1, -1};
+  auto coloured = [&](int line) -> const uint32_t* {
+    const int head = head_[size_t(line)];
+    for (int k = 0; k < 2; ++k) {
+      if (colouredHead[k] == head) return &colourLines_[size_t(k) * pixelWidth];
+    }
+    const int k = colouredHead[0] < colouredHead[1] ? 0 : 1;
+    colouredHead[k] = head;
+    uint32_t* pixels = &colourLines_[size_t(k) * pixelWidth];
+    const IndexedPixels from = IndexedPixels::Of(source, head);
+    for (size_t x = 0; x < pixelWidth; ++x) pixels[x] = from(int(x));
+    return pixels;
   };
   sums_.resize(3 * w);
   const uint32_t* lines[kKept];
@@ -478,16 +584,23 @@ void FrameScaler::Draw(const Image& source, const uint8_t* changed, uint32_t* ou
     if (std::none_of(tap, end, [&](const Tap& t) { return dirty_[size_t(t.source)] != 0; })) continue;
     uint32_t* row = out + y * pitch;
     const bool alone = end - tap == 1 || (end - tap == 2 && head_[size_t(tap[0].source)] == head_[size_t(tap[1].source)]);
-    if (alone && triplePairs_) {  // tripled straight into the row: as quick as a copy of a widened line
-      TriplePairs(&source.pixels[size_t(tap[0].source) * sourceLine], sourceWidth_ / 2, row, true);
+    const bool indexed = source.Indexed();
+    const int pixels = source.PixelWidth();
+    if (alone && triplePairs_ && indexed) {  // tripled straight into the row: as quick as a copy of a widened line
+      Triple(ColourLine{coloured(tap[0].source)}, pixels, row, streamed_);
+    } else if (alone && triplePairs_) {
+      TriplePairs(&source.pixels[size_t(tap[0].source) * sourceLine], pixels, row, streamed_);
     } else if (alone) {  // one line, or two equal ones: a copy
-      StoreLine(row, widened(tap[0].source), w);
+      StoreLine(row, widened(tap[0].source), w, streamed_);
+    } else if (end - tap == 2 && triplePairs_ && indexed) {
+      const uint32_t* a = coloured(tap[0].source);
+      MixTriple(ColourLine{a}, ColourLine{coloured(tap[1].source)}, MixWeight(tap[0].weight), pixels, row, streamed_);
     } else if (end - tap == 2 && triplePairs_) {
-      MixTriplePairs(&source.pixels[size_t(tap[0].source) * sourceLine], &source.pixels[size_t(tap[1].source) * sourceLine],
-                     MixWeight(tap[0].weight), sourceWidth_ / 2, row);
+      MixTriple(DotPairs{&source.pixels[size_t(tap[0].source) * sourceLine]},
+                DotPairs{&source.pixels[size_t(tap[1].source) * sourceLine]}, MixWeight(tap[0].weight), pixels, row, streamed_);
     } else if (end - tap == 2) {
       const uint32_t* a = widened(tap[0].source);
-      MixLines(a, widened(tap[1].source), MixWeight(tap[0].weight), row, w);
+      MixLines(a, widened(tap[1].source), MixWeight(tap[0].weight), row, w, streamed_);
     } else {
       for (const Tap* t = tap; t < end; ++t) lines[t - tap] = widened(t->source);
       BlendLines(tap, end, lines, row);

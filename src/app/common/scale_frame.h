@@ -18,7 +18,8 @@
 
 class FrameScaler {
  public:
-  FrameScaler(int width, int height) : width_(width), height_(height) {}
+  FrameScaler(int width, int height)
+      : width_(width), height_(height), streamed_(size_t(width) * size_t(height) * 4 > kStreamedBytes) {}
 
   // Scales a frame into `out`.
   void Scale(const Image& source, Image& out);
@@ -55,11 +56,19 @@ class FrameScaler {
   // line of each run of equal ones (whose widened line they share).
   void FindRuns(const Image& source, const uint8_t* changed);
   void ResampleLine(const uint32_t* line, uint32_t* out) const;
+  // Source line `line` widened into `out`, from its dots or its indices.
+  void Widen(const Image& source, int line, uint32_t* out);
   // The taps' lines, widened, in `lines`.
   void BlendLines(const Tap* tap, const Tap* end, const uint32_t* const* lines, uint32_t* out);
   void MarkWritten(int row);
 
+  // Pictures larger than this are stored past the caches. Measured with
+  // the window's players side by side: 960 x 720 (2.8 MB) is drawn quicker
+  // with plain stores, which leave it in the cache the X server reads it
+  // from, and 1440 x 1080 (6.2 MB) quicker streamed.
+  static constexpr size_t kStreamedBytes = size_t(4) << 20;
   int width_, height_;
+  bool streamed_;
   int sourceWidth_ = 0, sourceHeight_ = 0, step_ = 1;  // step_: dots a source pixel
   Axis columns_, rows_;
   // Columns as two-dot blends (when no output covers more): the output, the
@@ -97,6 +106,8 @@ class FrameScaler {
   };
   std::array<Kept, kKept> kept_;
   std::vector<uint32_t> slots_, sums_;
+  std::vector<uint32_t> dots_;          // an indexed line made into dots
+  std::vector<uint32_t> colourLines_;   // or its colours, one a pixel
   std::vector<Rows> written_;
 };
 

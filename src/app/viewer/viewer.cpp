@@ -162,7 +162,7 @@ void Viewer::WhileBlockedHook(void* viewer) { static_cast<Viewer*>(viewer)->Whil
 void Viewer::WhileBlocked() {
   if (BreakRequested() && !breakAt_) NoteBreak();
   if (OverlayTimeOver(screen_.Now())) dirty_ = true;
-  if (!shown_.Picture().pixels.empty()) Present();
+  if (!shown_.Picture().Empty()) Present();
   ActThenUnwind(screen_.WaitForInput(screen_.Now() + kBlockedPoll));
 }
 

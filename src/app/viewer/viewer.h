@@ -58,6 +58,7 @@ class Viewer : public FrameSink {
   int Play(const ViewerSettings& settings);
 
   bool WantsFrame(uint64_t retrace) const override { return retrace >= target_; }
+  bool TakesIndexLines() const override { return screen_.TakesIndexLines(); }
   void OnRetrace(uint64_t retrace, Ticks time, const Image* frame) override;
 
   // What the screen shows now, or at `at`.

@@ -78,6 +78,9 @@ class ViewerScreen {
   // Saves the frame as a screenshot; returns where, or an empty string.
   // Throws OutputFailure with the reason it cannot.
   virtual std::string SaveScreenshot(const Image& frame, uint64_t retrace) = 0;
+  // Whether the screen draws a 256-colour frame from its colour indices and
+  // colours (Image::Indexed); else every frame it is given is made of dots.
+  virtual bool TakesIndexLines() const { return false; }
   // How often the display the screen is on refreshes, in Hz; 0: unknown
   // (every frame is presented).
   virtual double RefreshRate() const { return 0; }

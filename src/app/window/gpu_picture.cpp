@@ -14,6 +14,17 @@ namespace {
 // when magnified.
 const uint32_t* OneDotAPixel(const Image& frame, int begin, int end, std::vector<uint32_t>& pixels) {
   const size_t width = size_t(frame.width);
+  if (frame.Indexed()) {  // each index in its line's colours
+    const size_t pixelWidth = size_t(frame.PixelWidth());
+    pixels.resize(size_t(end - begin) * pixelWidth);
+    for (int y = begin; y < end; ++y) {
+      const uint8_t* indices = frame.IndexLine(y);
+      const uint32_t* colours = frame.ColoursOf(y);
+      uint32_t* out = &pixels[size_t(y - begin) * pixelWidth];
+      for (size_t x = 0; x < pixelWidth; ++x) out[x] = colours[indices[x]];
+    }
+    return pixels.data();
+  }
   const uint32_t* lines = &frame.pixels[size_t(begin) * width];
   if (frame.dotsPerPixel == 1) return lines;
   const size_t dots = size_t(frame.dotsPerPixel), count = size_t(end - begin) * (width / dots);
@@ -63,7 +74,7 @@ void GpuPicture::Draw(const ScreenContent& content, const Rect& picture) {
     outWidth_ = width;
     outHeight_ = height;
   }
-  if (content.frameSerial != uploaded_ && !frame.pixels.empty()) {
+  if (content.frameSerial != uploaded_ && !frame.Empty()) {
     Upload(content);
     uploaded_ = content.frameSerial;
   }

@@ -29,7 +29,7 @@ bool Taken(const std::string& path) {
 }  // namespace
 
 std::string WriteScreenshot(const std::string& dir, const Image& frame, uint64_t retrace) {
-  if (frame.pixels.empty()) throw OutputFailure{"there is no frame yet"};
+  if (frame.Empty()) throw OutputFailure{"there is no frame yet"};
   Image scaled;
   FrameScaler(kScreenshotWidth, kScreenshotHeight).Scale(frame, scaled);
   const std::vector<uint8_t> png = EncodePngRgb(scaled);

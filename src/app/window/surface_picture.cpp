@@ -70,7 +70,7 @@ void SurfacePicture::Draw(const ScreenContent& content, const Rect& picture) {
   scaled_ = picture;
   surface_ = surface;
   uint32_t* at = pixels + size_t(picture.y) * pitch + picture.x;
-  if (!frame.pixels.empty()) {
+  if (!frame.Empty()) {
     scaler_->ScaleChanges(frame, Changes(content), at, pitch);
     if (look_) look_->Apply(at, pitch);
     drawn_ = content.frameSerial;

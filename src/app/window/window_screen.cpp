@@ -151,14 +151,14 @@ ViewerInputs WindowScreen::WaitForInput(std::optional<WallClock::time_point> unt
   SDL_Event event;
   const WallClock::time_point end = until ? *until : WallClock::now() + kLongWait;
   const auto rest = std::chrono::duration_cast<milliseconds>(end - WallClock::now());
-  if (rest >= kLongWait) {
+  if (system_ && !gpu_) {
+    WaitOnServer(end, inputs);
+  } else if (rest >= kLongWait) {
     // Paused: asleep until input comes, or the time to look for a stop.
     if (SDL_WaitEventTimeout(&event, int(rest.count()))) {
       Translate(event, inputs);
       TakeEvents(inputs);
     }
-  } else if (system_ && !gpu_) {
-    WaitBetweenFrames(end, inputs);
   } else {
     // A plain sleep keeps the beat, where SDL's event wait counts whole
     // milliseconds and costs more; input waits a frame at most.
@@ -178,13 +178,14 @@ void WindowScreen::TakeEvents(ViewerInputs& inputs) {
   lastTaken_ = WallClock::now();
 }
 
-// Between frames: asleep on the connection to the X server until the frame
-// is due, so that input ends the wait as it comes. SDL looks for events
+// Asleep on the connection to the X server until `end` (the frame is due,
+// or paused, the time to look for a stop), so that input ends the wait as
+// it comes. SDL looks for events
 // only where some can be waiting, as each of its looks costs several reads
 // of the connection: in SDL's queue or Xlib's, come while asleep, or kept
 // back by SDL for a while (a change of focus takes effect once it has
 // lasted); and at least once in a while, for SDL's own timers.
-void WindowScreen::WaitBetweenFrames(WallClock::time_point end, ViewerInputs& inputs) {
+void WindowScreen::WaitOnServer(WallClock::time_point end, ViewerInputs& inputs) {
   const WallClock::time_point now = WallClock::now();
   if (now < serverHeardUntil_ || now - lastTaken_ >= kLongestUnlooked ||
       SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || system_->EventsWaiting()) {

@@ -38,6 +38,8 @@ class WindowScreen : public ViewerScreen {
   ViewerInputs WaitForInput(std::optional<WallClock::time_point> until) override;
   bool Fullscreen() const override;
   double RefreshRate() const override;
+  // Both ways of drawing, and the screenshots, scale from the indices.
+  bool TakesIndexLines() const override { return true; }
   void SetFullscreen(bool on) override;
   std::string SaveScreenshot(const Image& frame, uint64_t retrace) override;
   // Beside the screenshots, by the recorder beside this program.
@@ -54,7 +56,7 @@ class WindowScreen : public ViewerScreen {
   void ForgetReleasedKeys();
   // Every event SDL has, as input.
   void TakeEvents(ViewerInputs& inputs);
-  void WaitBetweenFrames(WallClock::time_point end, ViewerInputs& inputs);
+  void WaitOnServer(WallClock::time_point end, ViewerInputs& inputs);
   void Layout();
   void PlaceUnmanaged();
   bool ShrinkIfTooLarge();

@@ -14,6 +14,10 @@ class FrameSink {
     (void)retrace;
     return true;
   }
+  // Whether the sink takes a 256-colour frame as its colour indices and
+  // colours (Image::Indexed) rather than its dots: a sink that scales each
+  // frame makes the dots from them once, where it widens them.
+  virtual bool TakesIndexLines() const { return false; }
   // Called at the start of vertical retrace number `retrace`, at virtual time
   // `time`, when the frame just ended is complete: `frame` is its picture
   // (valid during the call), or null when the sink did not want it.

@@ -3,7 +3,6 @@
 // the state at its start, when the sink wants the frame.
 #pragma once
 #include <cstdint>
-#include <optional>
 
 #include "machine/scanout/line_drawer.h"
 #include "machine/scanout/line_sources.h"
@@ -23,11 +22,13 @@ struct FrameInProgress {
   LineSources sources, deliveredSources;
   LineDrawer lines;
   bool drawing = false;  // its lines are drawn as the clock passes them
-  // When the delivered image was drawn whole from one state: that state (in
-  // the 256-colour mode, the parts the picture comes from), and the text
-  // mode's blink phases (0 in the 256-colour mode). A frame drawn whole
-  // from the same is that image, and is not drawn again.
-  std::optional<VgaState> drawnFrom;
+  // When the delivered image was drawn whole from one state (drawnWhole):
+  // that state (in the 256-colour mode, the parts the picture comes from;
+  // the rest is left as it was), and the text mode's blink phases (0 in the
+  // 256-colour mode). A frame drawn whole from the same is that image, and
+  // is not drawn again.
+  VgaState drawnFrom;
+  bool drawnWhole = false;
   unsigned drawnPhases = 0;
   bool same = false;  // the frame in progress is the delivered one
 };

@@ -27,6 +27,10 @@ bool PixelColours::Unchanged(const uint8_t* row, uint64_t since) const {
   return true;
 }
 
+void PixelColours::CopyTo(uint32_t* table) const {
+  for (int i = 0; i < 256; ++i) table[i] = uint32_t(colours_[i]);
+}
+
 // In the 256-colour mode the pixel byte goes to the DAC directly; neither
 // the palette registers nor Color Select take part.
 GraphicsLines::GraphicsLines(const VgaState& vga, PixelColours& colours) : vga_(vga), colours_(colours.For(vga)) {}
@@ -49,6 +53,15 @@ void DrawRow(uint32_t* __restrict out, const uint8_t* row, const uint64_t* colou
 const uint8_t* GraphicsLines::Row(uint32_t rowAddress) const {
   const uint32_t address = rowAddress * 4 % kGraphicsMemorySize;
   return address + kScreenWidth <= kGraphicsMemorySize ? vga_.graphics.data() + address : nullptr;
+}
+
+void GraphicsLines::CopyRow(uint32_t rowAddress, uint8_t* out) const {
+  if (const uint8_t* row = Row(rowAddress)) {
+    std::memcpy(out, row, kScreenWidth);
+    return;
+  }
+  const uint32_t address = rowAddress * 4 % kGraphicsMemorySize;
+  for (uint32_t x = 0; x < uint32_t(kScreenWidth); ++x) out[x] = vga_.graphics[(address + x) % kGraphicsMemorySize];
 }
 
 void GraphicsLines::Draw(uint32_t* __restrict out, uint32_t rowAddress, int, int lines) const {

@@ -19,6 +19,8 @@ class PixelColours {
   // Whether each of a row's 320 pixels has the colour it had in the
   // colours of serial `since` (not 0): no entry it shows changed after.
   bool Unchanged(const uint8_t* row, uint64_t since) const;
+  // The colours made last, once each, as 0x00RRGGBB.
+  void CopyTo(uint32_t* table) const;
 
  private:
   std::array<std::array<uint8_t, 3>, 256> madeFrom_{};
@@ -37,6 +39,9 @@ class GraphicsLines {
   void Draw(uint32_t* out, uint32_t rowAddress, int firstScan, int lines) const;
   // The row's 320 bytes, where they do not wrap around the memory's end.
   const uint8_t* Row(uint32_t rowAddress) const;
+  // The row's 320 bytes into `out`, wrapping around the memory's end as the
+  // CRT controller's address does.
+  void CopyRow(uint32_t rowAddress, uint8_t* out) const;
 
  private:
   const VgaState& vga_;

@@ -50,13 +50,71 @@ void LineDrawer::StartFrame(const VgaState& vga, Image& image) {
   text_ = IsTextMode(vga.mode);
   mixed_ = false;
   const int width = text_ ? kTextImageWidth : kGraphicsImageWidth;
-  if (sources_ && image.width != width) sources_->Forget();  // the lines kept are of another width
+  const bool indexed = indexLines_ && !text_;
+  // The lines kept are of another width, or kept otherwise.
+  if (sources_ && (image.width != width || image.Indexed() != indexed)) sources_->Forget();
   image.width = width;
   image.height = kScanLines;
   image.dotsPerPixel = text_ ? 1 : 2;
-  image.pixels.resize(size_t(image.width) * image.height);
+  if (indexed) {
+    image.pixels.clear();
+    image.indices.resize(size_t(kScreenWidth) * image.height);
+    image.lineColours.resize(size_t(image.height));
+  } else {
+    image.indices.clear();
+    image.lineColours.clear();
+    image.pixels.resize(size_t(image.width) * image.height);
+  }
+  image.colours.clear();
+  tableSerial_ = 0;
+  blackTable_ = -1;
   image.repeats.assign(size_t(image.height), 0);
   StartDisplay(vga);
+}
+
+uint32_t LineDrawer::Table(Image& image) {
+  if (tableSerial_ != colours_.Serial()) {
+    tableSerial_ = colours_.Serial();
+    table_ = uint32_t(image.colours.size() / 256);
+    image.colours.resize(image.colours.size() + 256);
+    colours_.CopyTo(&image.colours[size_t(table_) * 256]);
+  }
+  return table_;
+}
+
+uint32_t LineDrawer::BlackTable(Image& image) {
+  if (blackTable_ < 0) {
+    blackTable_ = int(image.colours.size() / 256);
+    image.colours.resize(image.colours.size() + 256, 0);
+  }
+  return uint32_t(blackTable_);
+}
+
+void LineDrawer::KeepIndices(const GraphicsLines& lines, Image& image, int run) {
+  lines.CopyRow(rowAddress_, &image.indices[size_t(line_) * kScreenWidth]);
+  const uint32_t table = Table(image);
+  for (int line = line_; line < line_ + run; ++line) {
+    image.lineColours[size_t(line)] = table;
+    if (sources_) sources_->serials[size_t(line)] = colours_.Serial();
+  }
+}
+
+void LineDrawer::BlankIndices(Image& image, int run) {
+  std::fill_n(&image.indices[size_t(line_) * kScreenWidth], kScreenWidth, uint8_t{0});
+  const uint32_t table = BlackTable(image);
+  for (int line = line_; line < line_ + run; ++line) {
+    image.lineColours[size_t(line)] = table;
+    if (sources_) sources_->serials[size_t(line)] = kBlankedLine;
+  }
+}
+
+void LineDrawer::MakeDots(Image& image) const {
+  std::vector<uint32_t> dots(size_t(kGraphicsImageWidth) * image.height);
+  for (int y = 0; y < line_; ++y) RgbLine(image, y, &dots[size_t(y) * kGraphicsImageWidth]);
+  image.pixels = std::move(dots);
+  image.indices.clear();
+  image.lineColours.clear();
+  image.colours.clear();
 }
 
 void LineDrawer::StartDisplay(const VgaState& vga) {
@@ -74,6 +132,7 @@ void LineDrawer::StartDisplay(const VgaState& vga) {
 }
 
 void LineDrawer::SwitchFormat(const VgaState& vga, Image& image) {
+  if (image.Indexed()) MakeDots(image);
   if (!mixed_ && image.width == kGraphicsImageWidth) {
     const std::vector<uint32_t> drawn(image.pixels.begin(), image.pixels.begin() + size_t(line_) * image.width);
     image.pixels.resize(size_t(kTextImageWidth) * image.height);
@@ -95,19 +154,30 @@ void LineDrawer::DrawLines(const VgaState& vga, Lines& lines, Image& image, int 
   const int first = line_;
   while (line_ < end) {
     if (line_ > 0) EndLine(vga);  // the line above ends as this one starts: with the field as it is now
-    uint32_t* out = &image.pixels[size_t(line_) * image.width];
+    const bool indexed = image.Indexed();
+    uint32_t* out = indexed ? nullptr : &image.pixels[size_t(line_) * image.width];
     int run = 1;
     if (secondOfPair_ && line_ > first) {
-      std::copy_n(out - image.width, image.width, out);  // double scan: the line above again
+      // Double scan: the line above again.
       image.repeats[size_t(line_)] = 1;
-      Drawn(nullptr, 1);
+      if (indexed) {
+        image.lineColours[size_t(line_)] = image.lineColours[size_t(line_) - 1];
+        if (sources_) sources_->serials[size_t(line_)] = sources_->serials[size_t(line_) - 1];
+      } else {
+        std::copy_n(out - image.width, image.width, out);
+        Drawn(nullptr, 1);
+      }
     } else {
       run = std::min(end - line_, ScanLinesLeft(vga));
-      if (!vga.paletteAddressSource) {
+      if (!vga.paletteAddressSource && indexed) {
+        BlankIndices(image, run);
+      } else if (!vga.paletteAddressSource) {
         std::fill_n(out, size_t(run) * image.width, 0u);  // display blanked
         Drawn(nullptr, run);
       } else if constexpr (std::is_same_v<Lines, GraphicsLines>) {
-        if (!Kept(lines, run)) {
+        if (indexed) {
+          KeepIndices(lines, image, run);
+        } else if (!Kept(lines, run)) {
           lines.Draw(out, rowAddress_, rowScan_, run);
           Drawn(lines.Row(rowAddress_), run);
         }

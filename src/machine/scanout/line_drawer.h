@@ -15,11 +15,15 @@ class LineDrawer {
   // `frameNumber` (the retrace that ends the frame) times the cursor and
   // attribute blink.
   explicit LineDrawer(uint64_t frameNumber = 0) : frameNumber_(frameNumber) {}
-  // The next frame, from its first line; the colours made stay.
-  void NextFrame(uint64_t frameNumber) {
+  // The next frame, from its first line; the colours made stay. With
+  // `indexLines`, a frame of the 256-colour mode is kept as its colour
+  // indices and colours (Image::Indexed) until the mode changes in it.
+  void NextFrame(uint64_t frameNumber, bool indexLines = false) {
     frameNumber_ = frameNumber;
     line_ = 0;
+    indexLines_ = indexLines;
   }
+  bool IndexLines() const { return indexLines_; }
 
   // Draws the frame's lines from NextLine() up to `end` (at most 400) of
   // `vga` into `image`. Line 0 takes the start of display (start address,
@@ -29,7 +33,9 @@ class LineDrawer {
   // them, and the lines from then on as the new mode's own frame shows them.
   // With `sources` (what the image's lines were drawn from, by this drawer
   // or none), a 256-colour line whose row and colours are as they were
-  // when it was drawn is left as the image has it, and `sources` is kept.
+  // when it was drawn is left as the image has it, and `sources` is kept:
+  // the serial of each line's colours (kBlankedLine for a blanked line of
+  // an indexed image, whose rows are its own indices).
   void DrawTo(const VgaState& vga, Image& image, int end, LineSources* sources = nullptr);
   // The frame's lines up to `end` left as the image has them: they show
   // what drawing them would.
@@ -48,6 +54,16 @@ class LineDrawer {
   void SwitchFormat(const VgaState& vga, Image& image);
   template <typename Lines>
   void DrawLines(const VgaState& vga, Lines& lines, Image& image, int end);
+  // Indexed: the `run` lines from line_ are the row's indices in the
+  // colours now, or blanked (black).
+  void KeepIndices(const GraphicsLines& lines, Image& image, int run);
+  void BlankIndices(Image& image, int run);
+  // Indexed: the place of the colours now, or of black, among the image's
+  // tables, added the first time this frame.
+  uint32_t Table(Image& image);
+  uint32_t BlackTable(Image& image);
+  // Indexed: the lines so far as dots, the image no longer indexed.
+  void MakeDots(Image& image) const;
   // Whether the `run` lines from line_ show what they would be drawn with
   // from the row now, as `sources_` tells.
   bool Kept(const GraphicsLines& lines, int run) const;
@@ -73,4 +89,10 @@ class LineDrawer {
   bool secondOfPair_ = false;  // double scan: the line repeats the one above
   PixelColours colours_;
   LineSources* sources_ = nullptr;  // during DrawTo
+  bool indexLines_ = false;
+  // Indexed: the serial of the colours last added to the image's tables
+  // (0: none this frame) and their place, and where black is (-1: not there).
+  uint64_t tableSerial_ = 0;
+  uint32_t table_ = 0;
+  int blackTable_ = -1;
 };

@@ -11,6 +11,9 @@
 
 #include "machine/scanout/picture_format.h"
 
+// The serial of a line blanked in an indexed image: black, not a colour table's.
+constexpr uint64_t kBlankedLine = UINT64_MAX;
+
 struct LineSources {
   // One a line: the colour table's serial; 0 where the line was drawn
   // otherwise (text, blanked, widened, by another drawer) or not at all.
