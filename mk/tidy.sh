@@ -5,8 +5,10 @@
 # included; on main itself, those of its last commit.
 # Usage: tidy.sh BUILD_DIR [--changed]
 set -eu
-build=$1
-if [ "${2:-}" != --changed ]; then exec run-clang-tidy -quiet -p "$build"; fi
+# The files of the build's units, each with a command of its own.
+database=$1/tidy
+python3 "$(dirname "$0")/tidy_database.py" "$1" "$database"
+if [ "${2:-}" != --changed ]; then exec run-clang-tidy -quiet -p "$database"; fi
 base=$(git merge-base HEAD origin/main 2>/dev/null || git merge-base HEAD main 2>/dev/null || true)
 if [ -z "$base" ] || [ "$base" = "$(git rev-parse HEAD)" ]; then
   base=$(git rev-parse -q --verify HEAD~1 || true)
@@ -16,4 +18,4 @@ fi
 files=$(git diff --name-only --diff-filter=d "$base" -- '*.cpp' | sort -u | sed "s|\.|\\\\.|g; s|^|^$PWD/|; s|\$|\$|")
 [ -n "$files" ] || { echo "no C++ source changed since $(git rev-parse --short "$base")"; exit 0; }
 echo "$(echo "$files" | wc -l) C++ sources changed since $(git rev-parse --short "$base")"
-exec run-clang-tidy -quiet -p "$build" $files
+exec run-clang-tidy -quiet -p "$database" $files

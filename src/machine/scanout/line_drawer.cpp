@@ -187,7 +187,7 @@ void LineDrawer::DrawLines(const VgaState& vga, Lines& lines, Image& image, int 
       }
       for (int i = 1; i < run; ++i) EndLine(vga);
       const bool same = Lines::kScanLinesRepeat || !vga.paletteAddressSource;
-      for (int i = 0; i < run; ++i) image.repeats[size_t(line_ + i)] = i > 0 && same;
+      for (int i = 0; i < run; ++i) image.repeats[size_t(line_) + size_t(i)] = i > 0 && same;
     }
     line_ += run;
   }
