@@ -644,11 +644,12 @@ case_huge() {
   still_running
   [ "$(window_size)" = 8192x8192 ] || fail "a window of 32767x32767 is $(window_size), not 8192x8192"
   resize_window 1200 720
-  # The frame drawn at 8192 x 8192 on the CPU may still be on its way: the
-  # one at the new size follows it.
+  # The frame drawn at 8192 x 8192 on the CPU may still be on its way, and
+  # the new size's surface starts black: the picture at the new size follows.
   for _ in $(seq 100); do
     capture "$work/after-32767.png"
-    [ "$(region "$work/after-32767.png" 119x720+0+0 '%[fx:maxima]')" = 0 ] && break
+    [ "$(region "$work/after-32767.png" 119x720+0+0 '%[fx:maxima]')" = 0 ] &&
+      [ "$(region "$work/after-32767.png" 960x720+120+0 '%k')" -gt 50 ] && break
     sleep 0.1
   done
   check_picture "$work/after-32767.png" 120 0 960 720

@@ -46,7 +46,7 @@ size_t UnalignedPixels(const uint32_t* out, size_t n) {
 }
 #endif
 
-void StoreLine(uint32_t* out, const uint32_t* line, size_t n, bool streamed) {
+void StoreLine(uint32_t* out, const uint32_t* line, size_t n, [[maybe_unused]] bool streamed) {
   size_t x = 0;
 #if defined(__SSE2__)
   if (streamed && reinterpret_cast<uintptr_t>(out) % sizeof(uint32_t) == 0) {
@@ -62,7 +62,8 @@ void StoreLine(uint32_t* out, const uint32_t* line, size_t n, bool streamed) {
 
 // A whole line of Mix; eight channels at a time where the processor has
 // SSE2 (every x86-64), with the same result.
-void MixLines(const uint32_t* a, const uint32_t* b, uint32_t w, uint32_t* out, size_t n, bool streamed) {
+void MixLines(const uint32_t* a, const uint32_t* b, uint32_t w, uint32_t* out, size_t n,
+              [[maybe_unused]] bool streamed) {
   size_t x = 0;
 #if defined(__SSE2__)
   for (const size_t head = UnalignedPixels(out, n); x < head; ++x) out[x] = Mix(a[x], b[x], w);
