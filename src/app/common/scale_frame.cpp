@@ -573,20 +573,19 @@ void FrameScaler::Draw(const Image& source, const uint8_t* changed, uint32_t* ou
     const int k = colouredHead[0] < colouredHead[1] ? 0 : 1;
     colouredHead[k] = head;
     uint32_t* pixels = &colourLines_[size_t(k) * pixelWidth];
-    const IndexedPixels from = IndexedPixels::Of(source, head);
-    for (size_t x = 0; x < pixelWidth; ++x) pixels[x] = from(int(x));
+    IndexedLinePixels(source, head, pixels);
     return pixels;
   };
   sums_.resize(3 * w);
   const uint32_t* lines[kKept];
+  const bool indexed = source.Indexed();
+  const int pixels = int(pixelWidth);
   for (int y = 0; y < height_; ++y) {
     const Tap* tap = &rows_.taps[rows_.first[y]];
     const Tap* end = &rows_.taps[rows_.first[y + 1]];
     if (std::none_of(tap, end, [&](const Tap& t) { return dirty_[size_t(t.source)] != 0; })) continue;
     uint32_t* row = out + y * pitch;
     const bool alone = end - tap == 1 || (end - tap == 2 && head_[size_t(tap[0].source)] == head_[size_t(tap[1].source)]);
-    const bool indexed = source.Indexed();
-    const int pixels = source.PixelWidth();
     if (alone && triplePairs_ && indexed) {  // tripled straight into the row: as quick as a copy of a widened line
       Triple(ColourLine{coloured(tap[0].source)}, pixels, row, streamed_);
     } else if (alone && triplePairs_) {

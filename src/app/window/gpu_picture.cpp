@@ -17,12 +17,7 @@ const uint32_t* OneDotAPixel(const Image& frame, int begin, int end, std::vector
   if (frame.Indexed()) {  // each index in its line's colours
     const size_t pixelWidth = size_t(frame.PixelWidth());
     pixels.resize(size_t(end - begin) * pixelWidth);
-    for (int y = begin; y < end; ++y) {
-      const uint8_t* indices = frame.IndexLine(y);
-      const uint32_t* colours = frame.ColoursOf(y);
-      uint32_t* out = &pixels[size_t(y - begin) * pixelWidth];
-      for (size_t x = 0; x < pixelWidth; ++x) out[x] = colours[indices[x]];
-    }
+    for (int y = begin; y < end; ++y) IndexedLinePixels(frame, y, &pixels[size_t(y - begin) * pixelWidth]);
     return pixels.data();
   }
   const uint32_t* lines = &frame.pixels[size_t(begin) * width];

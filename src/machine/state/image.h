@@ -52,6 +52,14 @@ struct Image {
   const uint32_t* ColoursOf(int y) const { return &colours[size_t(lineColours[size_t(y)]) * 256]; }
 };
 
+// Indexed: line y's PixelWidth() pixels into `out`, each index in its
+// line's colours (one dot a pixel).
+inline void IndexedLinePixels(const Image& image, int y, uint32_t* out) {
+  const uint8_t* indices = image.IndexLine(y);
+  const uint32_t* colours = image.ColoursOf(y);
+  for (int p = 0; p < image.PixelWidth(); ++p) out[p] = colours[indices[p]];
+}
+
 // Line y of an image, as 0x00RRGGBB dots (width of them): the image's own
 // when it is not indexed, else made into `line`.
 inline const uint32_t* RgbLine(const Image& image, int y, uint32_t* line) {
