@@ -57,7 +57,10 @@ struct Image {
 inline void IndexedLinePixels(const Image& image, int y, uint32_t* out) {
   const uint8_t* indices = image.IndexLine(y);
   const uint32_t* colours = image.ColoursOf(y);
-  for (int p = 0; p < image.PixelWidth(); ++p) out[p] = colours[indices[p]];
+  // The width read once: `out` might alias the image, so it would be read
+  // again (and divided) at every pixel.
+  const int width = image.PixelWidth();
+  for (int p = 0; p < width; ++p) out[p] = colours[indices[p]];
 }
 
 // Line y of an image, as 0x00RRGGBB dots (width of them): the image's own
