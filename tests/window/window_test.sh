@@ -3,8 +3,8 @@
 # window and its picture, the viewer's keys, real-time pacing, CPU use, and
 # every way the program ends. The recorder, which plays the same show on the
 # virtual clock, is the reference for exit status, output, duration and
-# frames. Only the pacing case plays in real time; the whole show plays at
-# eight times its pace, and frames are reached by seeking.
+# frames. Only the pacing case plays in real time (5.5 s of it); the whole
+# show plays at eight times its pace, and frames are reached by seeking.
 #
 # Usage: window_test.sh CASE, with WINDOW_PROGRAM, RECORDER, CLOSE_WINDOW and,
 # for the cases that need pictures, MAKE_PICTURES (and HOLD_TERMINAL for
@@ -21,6 +21,7 @@ readonly FRAME_MS=14.268123  # one VGA frame, 359200 ticks of 25.175 MHz
 readonly SLACK_MS=3000       # start-up and scheduling allowance on top of the show's own duration
 readonly MATCH_RMSE=0.02     # a shown frame and the recorder's, both at window size
 SPEED=1                      # the show's pace in the window, for the times it is judged by
+START_MS=0                   # how far into the show the program starts (--start), for the frames it shows
 
 show_pid=""
 at_exit '[ -z "$show_pid" ] || kill -KILL "$show_pid" 2>/dev/null'
@@ -205,53 +206,69 @@ check_end() {
   [ "$end_ms" -le $((show_ms + SLACK_MS)) ] || fail "ended after $end_ms ms, the show takes $show_ms ms"
 }
 
-# expected_frame FRAME SIZE OUT: a recorder frame scaled as the window scales
-# it: a 256-colour frame from its 320 pixels, nearest-neighbour to the
-# smallest whole multiple that covers SIZE, then area-averaged down to it.
+# scaling WIDTH HEIGHT SIZE: convert's operators that scale a recorder frame
+# of WIDTHxHEIGHT as the window scales it: a 256-colour frame from its 320
+# pixels, nearest-neighbour to the smallest whole multiple that covers SIZE,
+# then area-averaged down to it.
+scaling() {
+  local pixels=$1 height=$2
+  [ "$1" -eq 640 ] && pixels=320
+  local w=${3%x*} h=${3#*x}
+  local sx=$(((w + pixels - 1) / pixels)) sy=$(((h + height - 1) / height))
+  echo "-sample ${pixels}x${height}! -sample $((pixels * sx))x$((height * sy))! -scale $3!"
+}
+
+# expected_frame FRAME SIZE OUT: a recorder frame scaled as the window scales it.
 expected_frame() {
   local width height
   read -r width height < <(identify -format '%w %h' "$1")
-  local pixels=$width
-  [ "$width" -eq 640 ] && pixels=320
-  local w=${2%x*} h=${2#*x}
-  local sx=$(((w + pixels - 1) / pixels)) sy=$(((h + height - 1) / height))
-  convert "$1" -sample "${pixels}x${height}!" -sample "$((pixels * sx))x$((height * sy))!" \
-    -scale "$2!" "png24:$3"
+  convert "$1" $(scaling "$width" "$height" "$2") "png24:$3"
 }
 
-# match_frame SHOT DIR [CROP]: SHOT (taken by capture) shows one of the
-# recorder's frames of the show in DIR, from about the time it was taken;
-# with CROP (WxH+X+Y), only that part of both is compared. The best match
-# must be close; it is reported with its retrace number.
+# match_frame SHOT DIR [CROP...]: SHOT (taken by capture) shows one of the
+# recorder's frames of the show in DIR, from about the time it was taken
+# (START_MS into the show when the program was started); with CROPs
+# (WxH+X+Y), each part is compared on its own. The best match for each must
+# be close; it is reported with its retrace number. Each candidate frame is
+# scaled and compared in one convert.
 match_frame() {
-  local shot=$1 dir=$2 crop=${3:-} size
+  local shot=$1 dir=$2 size
+  shift 2
+  local crops=("$@")
+  [ ${#crops[@]} -gt 0 ] || crops=("$(identify -format '%wx%h+0+0' "$shot")")
   size=$(identify -format '%wx%h' "$shot")
   local first last
-  first=$(calc "int(($shot_from - 500) / $FRAME_MS)")  # the show starts within 500 ms of the program
-  last=$(calc "int($shot_to / $FRAME_MS) + 2")
+  first=$(calc "int(($START_MS + $shot_from - 500) / $FRAME_MS)")  # the show starts within 500 ms of the program
+  last=$(calc "int(($START_MS + $shot_to) / $FRAME_MS) + 2")
   [ "$first" -ge 1 ] || first=1
   rm -rf "$work/frames"
   (cd "$dir" && "$RECORDER" --frames "$work/frames" --first "$first" --last "$last") >/dev/null 2>&1
-  local actual=$shot
-  if [ -n "$crop" ]; then
-    convert "$shot" -crop "$crop" +repage "png24:$work/actual.png"
-    actual=$work/actual.png
-  fi
-  local best=1 matched="" k rmse
+  local i measures=()
+  for i in "${!crops[@]}"; do
+    convert "$shot" -crop "${crops[i]}" +repage "png24:$work/actual-$i.png"
+    measures+=('(' +clone -crop "${crops[i]}" +repage "$work/actual-$i.png" -metric RMSE -compare
+      -format '%[distortion]\n' -write info: +delete ')')
+  done
+  local best=() matched=() k rmse
   for ((k = first; k <= last; ++k)); do
-    local frame
+    local frame width height
     frame=$(printf '%s/frames/%06d.png' "$work" "$k")
     [ -f "$frame" ] || continue
-    expected_frame "$frame" "$size" "$work/expected.png"
-    [ -n "$crop" ] && convert "$work/expected.png" -crop "$crop" +repage "png24:$work/expected.png"
-    rmse=$(compare -metric RMSE "$work/expected.png" "$actual" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')
-    if [ "$(calc "$rmse < $best")" = 1 ]; then
-      best=$rmse
-      matched=$k
-    fi
+    read -r width height < <(identify -format '%w %h' "$frame")
+    i=0
+    while read -r rmse; do
+      if [ "$(calc "$rmse < ${best[i]:-1}")" = 1 ]; then
+        best[i]=$rmse
+        matched[i]=$k
+      fi
+      i=$((i + 1))
+    done < <(convert "$frame" $(scaling "$width" "$height" "$size") "${measures[@]}" null:)
   done
-  [ "$(calc "$best < $MATCH_RMSE")" = 1 ] || fail "$shot matches none of the recorder's frames $first..$last (best RMSE $best)"
-  echo "$shot shows retrace $matched (RMSE $best), captured at $shot_from..$shot_to ms"
+  for i in "${!crops[@]}"; do
+    [ "$(calc "${best[i]:-1} < $MATCH_RMSE")" = 1 ] ||
+      fail "$shot (${crops[i]}) matches none of the recorder's frames $first..$last (best RMSE ${best[i]:-1})"
+    echo "$shot (${crops[i]}) shows retrace ${matched[i]} (RMSE ${best[i]}), captured at $shot_from..$shot_to ms"
+  done
 }
 
 # shoot: F12, and the retrace it was taken at, from the path on standard
@@ -456,8 +473,7 @@ case_title() {
   # The plasma differs from run to run; the title's letters and their cells
   # do not: "ZORVANT" and "CALLED:", turning with the palette.
   shot_from=$title_from shot_to=$title_to
-  match_frame "$work/960x720.png" "$work/ref-empty" 162x22+387+147
-  match_frame "$work/960x720.png" "$work/ref-empty" 162x22+267+290
+  match_frame "$work/960x720.png" "$work/ref-empty" 162x22+387+147 162x22+267+290
 }
 
 # expect_immediate_end HOW COMMAND [STATUS]: the program, 0.5 s into the
@@ -713,12 +729,14 @@ case_blocked() {
   [ "$status" -eq 255 ] || fail "exit status $status after Q, not 255"
 }
 
-# Real time for 10 s: the show keeps the VGA's pace, the window a small
-# fraction of one core, and a plain Pause is not a break.
+# Real time for 5.5 s, from 4 s into the show (the start's hint gone by
+# then): the show keeps the VGA's pace, the window a small fraction of one
+# core, and a plain Pause is not a break.
 case_pacing() {
+  START_MS=4000
   make_pictures "$work/show"
   start_display
-  start_show "$work/show"
+  start_show "$work/show" --start 4
   wait_for_window
   xdotool windowmove "$window" 0 0
   wait_until 1000
@@ -726,7 +744,7 @@ case_pacing() {
   wait_until 2000
   local c1 t1
   c1=$(cpu_ticks) t1=$(elapsed)
-  wait_until 9500  # the stretch scene, which has no random cloud
+  wait_until 5500  # the stretch scene, 9.5 s into the show, which has no random cloud
   report_cpu "$c1" "$t1" "$(cpu_ticks)" "$(elapsed)"
   [ "$(calc "$cpu < 0.4")" = 1 ] || fail "uses $cpu of a core"
   capture "$work/stretch.png"
