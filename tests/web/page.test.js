@@ -174,8 +174,9 @@ test('plays at 70 Hz from a first frame within a second, on little CPU', async (
     for (let i = 0; i < pixels.length; i += 4) sum = (sum * 31 + pixels[i] + pixels[i + 1] + pixels[i + 2]) >>> 0;
     return {ms: performance.now(), retraces: window.mud.retrace, sum};
   });
+  // 4 s: 280 retraces, so that a retrace more or less is well inside the 2 %.
   const start = await sample(), startBusy = await busySeconds();
-  await page.waitForTimeout(10000);
+  await page.waitForTimeout(4000);
   const end = await sample(), endBusy = await busySeconds();
 
   const seconds = (end.ms - start.ms) / 1000;
