@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "app/common/wide_vectors.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -71,6 +73,11 @@ size_t UnalignedPixels(const uint32_t* out, size_t n) {
 
 void StoreLine(uint32_t* out, const uint32_t* line, size_t n, [[maybe_unused]] bool streamed) {
   size_t x = 0;
+#if MUD_WIDE_VECTORS
+  if (streamed && reinterpret_cast<uintptr_t>(out) % sizeof(uint32_t) == 0 && WideVectors()) {
+    x = StreamLineWide(out, line, n);
+  }
+#endif
 #if defined(__SSE2__)
   if (streamed && reinterpret_cast<uintptr_t>(out) % sizeof(uint32_t) == 0) {
     for (const size_t head = UnalignedPixels(out, n); x < head; ++x) out[x] = line[x];
@@ -627,14 +634,25 @@ void FrameScaler::Draw(const Image& source, const uint8_t* changed, uint32_t* ou
     uint32_t* row = out + y * pitch;
     const bool alone = end - tap == 1 || (end - tap == 2 && head_[size_t(tap[0].source)] == head_[size_t(tap[1].source)]);
     if (alone && triplePairs_ && indexed) {  // tripled straight into the row: as quick as a copy of a widened line
-      Triple(ColourLine{coloured(tap[0].source)}, pixels, row, streamed_);
+      const uint32_t* colours = coloured(tap[0].source);
+      int done = 0;
+#if MUD_WIDE_VECTORS
+      if (!streamed_ && WideVectors()) done = TripleWide(colours, pixels, row);
+#endif
+      Triple(ColourLine{colours + done}, pixels - done, row + 3 * done, streamed_);
     } else if (alone && triplePairs_) {
       TriplePairs(&source.pixels[size_t(tap[0].source) * sourceLine], pixels, row, streamed_);
     } else if (alone) {  // one line, or two equal ones: a copy
       StoreLine(row, widened(tap[0].source), w, streamed_);
     } else if (end - tap == 2 && triplePairs_ && indexed) {
       const uint32_t* a = coloured(tap[0].source);
-      MixTriple(ColourLine{a}, ColourLine{coloured(tap[1].source)}, MixWeight(tap[0].weight), pixels, row, streamed_);
+      const uint32_t* b = coloured(tap[1].source);
+      const uint32_t weight = MixWeight(tap[0].weight);
+      int done = 0;
+#if MUD_WIDE_VECTORS
+      if (!streamed_ && WideVectors()) done = MixTripleWide(a, b, weight, pixels, row);
+#endif
+      MixTriple(ColourLine{a + done}, ColourLine{b + done}, weight, pixels - done, row + 3 * done, streamed_);
     } else if (end - tap == 2 && triplePairs_) {
       MixTriple(DotPairs{&source.pixels[size_t(tap[0].source) * sourceLine]},
                 DotPairs{&source.pixels[size_t(tap[1].source) * sourceLine]}, MixWeight(tap[0].weight), pixels, row, streamed_);
