@@ -25,6 +25,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 priority=""
 [ "$(id -u)" -eq 0 ] && priority="nice -n -10"
 
+# A display number left by an earlier run would be taken for this one's.
+rm -f "$out.display"
 $priority taskset -c "$x_core" Xvfb -screen 0 1920x1080x24 -nolisten tcp -displayfd 3 3>"$out.display" 2>/dev/null &
 server=$!
 trap 'kill $server 2>/dev/null; wait $server 2>/dev/null || true' EXIT

@@ -343,6 +343,50 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ColumnBits,
                                          WindowCase{720, 480, 360}, WindowCase{640, 1440, 1080},
                                          WindowCase{640, 500, 375}));
 
+// Where both axes blend two taps, a row between two lines is the blend of
+// the two lines each blended across: columns first, then rows, each rounded
+// as Mix rounds; whichever path a size takes (two pixels to nine, the text
+// mode's three dots to four, the plain one).
+class BothAxes : public testing::TestWithParam<WindowCase> {};
+
+TEST_P(BothAxes, BlendTheColumnsThenTheRows) {
+  const WindowCase& c = GetParam();
+  const Image source = RandomImage(c.sourceWidth, 11);
+  Image out;
+  FrameScaler(c.width, c.height).Scale(source, out);
+  const FrameScaler::Axis columns = ScaleAxis(source.PixelWidth(), c.width), rows = ScaleAxis(kScanLines, c.height);
+  ASSERT_TRUE(columns.pairs && rows.pairs);
+  auto mix = [](uint32_t a, uint32_t b, const FrameScaler::Tap* tap, ptrdiff_t taps) {
+    if (taps == 1) return a;
+    const uint32_t w = MixWeight(tap[0].weight);
+    uint32_t mixed = 0;
+    for (int shift : {0, 8, 16}) mixed |= ((w * (a >> shift & 0xFF) + (256 - w) * (b >> shift & 0xFF) + 128) >> 8) << shift;
+    return mixed;
+  };
+  auto across = [&](int line, int x) {
+    const FrameScaler::Tap* tap = &columns.taps[columns.first[x]];
+    const ptrdiff_t taps = ptrdiff_t(columns.first[x + 1] - columns.first[x]);
+    const uint32_t* dots = &source.pixels[size_t(line) * size_t(source.width)];
+    return mix(dots[size_t(tap[0].source * source.dotsPerPixel)],
+               dots[size_t(tap[taps - 1].source * source.dotsPerPixel)], tap, taps);
+  };
+  int blended = 0;
+  for (int y = 0; y < c.height; ++y) {
+    const FrameScaler::Tap* tap = &rows.taps[rows.first[y]];
+    const ptrdiff_t taps = ptrdiff_t(rows.first[y + 1] - rows.first[y]);
+    blended += taps == 2;
+    for (int x = 0; x < c.width; ++x) {
+      const uint32_t expected = mix(across(tap[0].source, x), across(tap[taps - 1].source, x), tap, taps);
+      ASSERT_EQ(out.pixels[size_t(y) * c.width + x], expected) << x << "," << y;
+    }
+  }
+  EXPECT_GT(blended, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BothAxes,
+                         testing::Values(WindowCase{640, 1440, 1080}, WindowCase{720, 960, 720},
+                                         WindowCase{640, 500, 375}));
+
 TEST(FrameScaler, ANewSizeOfFrameIsDrawnWhole) {
   FrameScaler scaler(960, 720);
   std::vector<uint32_t> out(960 * 720);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "app/common/scale_frame.h"
+#include "app/common/wide_vectors.h"
 
 namespace {
 
@@ -88,6 +89,24 @@ TEST_P(IndexedScale, ChangesDrawnOverTheFrameBeforeAreTheWholeScale) {
   FrameScaler(s.width, s.height).Scale(after, whole);
   EXPECT_TRUE(out == whole.pixels);
 }
+
+#if MUD_WIDE_VECTORS
+// The processor's wide vectors, where it has them, draw what the 128-bit
+// loops draw: from indices and from dots, whole and streamed past the caches.
+TEST_P(IndexedScale, IsTheSameWithoutTheWideVectors) {
+  const Size s = GetParam();
+  const Image indexed = IndexedFrame(5), dots = DotsOf(indexed);
+  auto scaled = [&](const Image& source, bool wide) {
+    AllowWideVectors(wide);
+    Image out;
+    FrameScaler(s.width, s.height).Scale(source, out);
+    AllowWideVectors(true);
+    return out.pixels;
+  };
+  EXPECT_TRUE(scaled(indexed, true) == scaled(indexed, false));
+  EXPECT_TRUE(scaled(dots, true) == scaled(dots, false));
+}
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Sizes, IndexedScale,
                          testing::Values(Size{960, 720}, Size{1440, 1080}, Size{1600, 1200}, Size{1280, 960},

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "app/common/wide_vectors.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -34,6 +36,29 @@ inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) {
   return rb | g;
 }
 
+#if defined(__SSE2__)
+// Mix of four pixels of each of two vectors at once, with the same bits as Mix.
+class VectorMix {
+ public:
+  explicit VectorMix(uint32_t w) : wa_(_mm_set1_epi16(int16_t(w))), wb_(_mm_set1_epi16(int16_t(256 - w))) {}
+  __m128i operator()(__m128i a, __m128i b) const {
+    const __m128i zero = _mm_setzero_si128();
+    // The unused top byte of each pixel is zero in both and stays zero.
+    return _mm_packus_epi16(Channels(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero)),
+                            Channels(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero)));
+  }
+
+ private:
+  // Eight 16-bit channels: at most 255 * 256 + 128 before the shift, no overflow.
+  __m128i Channels(__m128i a16, __m128i b16) const {
+    const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a16, wa_), _mm_mullo_epi16(b16, wb_)),
+                                      _mm_set1_epi16(128));
+    return _mm_srli_epi16(sum, 8);
+  }
+  __m128i wa_, wb_;
+};
+#endif
+
 // Output rows are written once and read next by someone else (the X
 // server, an encoder). A large picture's are stored past the caches
 // (SSE2's streaming stores, when `streamed`), so that writing them neither
@@ -48,6 +73,11 @@ size_t UnalignedPixels(const uint32_t* out, size_t n) {
 
 void StoreLine(uint32_t* out, const uint32_t* line, size_t n, [[maybe_unused]] bool streamed) {
   size_t x = 0;
+#if MUD_WIDE_VECTORS
+  if (streamed && reinterpret_cast<uintptr_t>(out) % sizeof(uint32_t) == 0 && WideVectors()) {
+    x = StreamLineWide(out, line, n);
+  }
+#endif
 #if defined(__SSE2__)
   if (streamed && reinterpret_cast<uintptr_t>(out) % sizeof(uint32_t) == 0) {
     for (const size_t head = UnalignedPixels(out, n); x < head; ++x) out[x] = line[x];
@@ -67,20 +97,12 @@ void MixLines(const uint32_t* a, const uint32_t* b, uint32_t w, uint32_t* out, s
   size_t x = 0;
 #if defined(__SSE2__)
   for (const size_t head = UnalignedPixels(out, n); x < head; ++x) out[x] = Mix(a[x], b[x], w);
-  const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128);
-  const __m128i wa = _mm_set1_epi16(int16_t(w)), wb = _mm_set1_epi16(int16_t(256 - w));
-  auto mix = [&](__m128i a16, __m128i b16) {
-    const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a16, wa), _mm_mullo_epi16(b16, wb)), round);
-    return _mm_srli_epi16(sum, 8);  // at most 255 * 256 + 128: no 16-bit overflow
-  };
+  const VectorMix mix(w);
   for (; x + 4 <= n; x += 4) {
-    const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
-    const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
-    const __m128i low = mix(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero));
-    const __m128i high = mix(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero));
-    // The unused top byte of each pixel is zero in both and stays zero.
-    if (streamed) _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(low, high));
-    else _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(low, high));
+    const __m128i m = mix(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x)),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x)));
+    if (streamed) _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), m);
+    else _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), m);
   }
 #endif
   for (; x < n; ++x) out[x] = Mix(a[x], b[x], w);
@@ -324,17 +346,8 @@ template <typename Pixels>
 void MixTriple(Pixels a, Pixels b, uint32_t w, int pixels, uint32_t* out, bool streamed) {
   int s = 0;
 #if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128);
-  const __m128i wa = _mm_set1_epi16(int16_t(w)), wb = _mm_set1_epi16(int16_t(256 - w));
-  auto mix = [&](__m128i a16, __m128i b16) {
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a16, wa), _mm_mullo_epi16(b16, wb)), round), 8);
-  };
-  auto mixed = [&](int at) {  // m0 m1 m2 m3
-    const __m128i pa = a.Four(at), pb = b.Four(at);
-    return _mm_packus_epi16(mix(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero)),
-                            mix(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero)));
-  };
-  s = TripleFours(mixed, pixels, out, streamed);
+  const VectorMix mix(w);
+  s = TripleFours([&](int at) { return mix(a.Four(at), b.Four(at)); }, pixels, out, streamed);
 #else
   (void)streamed;
 #endif
@@ -351,19 +364,52 @@ struct SteppedDots {
 // Nine outputs from every two pixels: the first four
 // times, their blend with weight `w` (in 1/256), the second four times; 320
 // pixels to 1440, the window's fullscreen picture on a 1080-line screen.
+// Where the processor has SSE2, the blends of four pairs are made at once.
 template <typename Pixels>
 void NineFromTwo(Pixels line, int pixels, uint32_t w, uint32_t* out) {
-  for (int s = 0; s + 2 <= pixels; s += 2, out += 9) {
-    const uint32_t p0 = line(s), p1 = line(s + 1);
+  int s = 0;
 #if defined(__SSE2__)
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_set1_epi32(int(p0)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 5), _mm_set1_epi32(int(p1)));
-#else
-    std::fill_n(out, 4, p0);
-    std::fill_n(out + 5, 4, p1);
-#endif
-    out[4] = Mix(p0, p1, w);
+  const VectorMix mix(w);
+  for (; s + 8 <= pixels; s += 8, out += 36) {
+    uint32_t p[8];
+    for (int k = 0; k < 8; ++k) p[k] = line(s + k);
+    alignas(16) uint32_t blends[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(blends),
+                    mix(_mm_set_epi32(int(p[6]), int(p[4]), int(p[2]), int(p[0])),
+                        _mm_set_epi32(int(p[7]), int(p[5]), int(p[3]), int(p[1]))));
+    for (int k = 0; k < 4; ++k) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 9 * k), _mm_set1_epi32(int(p[2 * k])));
+      out[9 * k + 4] = blends[k];
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 9 * k + 5), _mm_set1_epi32(int(p[2 * k + 1])));
+    }
   }
+#endif
+  for (; s + 2 <= pixels; s += 2, out += 9) {
+    const uint32_t p0 = line(s), p1 = line(s + 1);
+    std::fill_n(out, 4, p0);
+    out[4] = Mix(p0, p1, w);
+    std::fill_n(out + 5, 4, p1);
+  }
+}
+
+// Two lines widened by NineFromTwo, blended with weight `w`: as MixLines,
+// but each group of nine outputs takes three blends (its first pixel's, the
+// middle's and its second pixel's), made at once where the processor has
+// SSE2, out of the four outputs from the group's third on.
+void MixNines(const uint32_t* a, const uint32_t* b, uint32_t w, uint32_t* out, size_t n) {
+#if defined(__SSE2__)
+  const VectorMix mix(w);
+  for (size_t x = 0; x + 9 <= n; x += 9) {
+    // p0 p0 mid p1 of each line, blended.
+    const __m128i m = mix(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x + 2)),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x + 2)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_shuffle_epi32(m, _MM_SHUFFLE(0, 0, 0, 0)));
+    out[x + 4] = uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(m, _MM_SHUFFLE(2, 2, 2, 2))));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 5), _mm_shuffle_epi32(m, _MM_SHUFFLE(3, 3, 3, 3)));
+  }
+#else
+  MixLines(a, b, w, out, n, false);
+#endif
 }
 
 // Four outputs from every three pixels: p0, p0 * w1 + p1 * (1 - w1),
@@ -577,6 +623,7 @@ void FrameScaler::Draw(const Image& source, const uint8_t* changed, uint32_t* ou
     return pixels;
   };
   sums_.resize(3 * w);
+  if (nineFromTwo_ != 0) blended_.resize(w);
   const uint32_t* lines[kKept];
   const bool indexed = source.Indexed();
   const int pixels = int(pixelWidth);
@@ -587,17 +634,32 @@ void FrameScaler::Draw(const Image& source, const uint8_t* changed, uint32_t* ou
     uint32_t* row = out + y * pitch;
     const bool alone = end - tap == 1 || (end - tap == 2 && head_[size_t(tap[0].source)] == head_[size_t(tap[1].source)]);
     if (alone && triplePairs_ && indexed) {  // tripled straight into the row: as quick as a copy of a widened line
-      Triple(ColourLine{coloured(tap[0].source)}, pixels, row, streamed_);
+      const uint32_t* colours = coloured(tap[0].source);
+      int done = 0;
+#if MUD_WIDE_VECTORS
+      if (!streamed_ && WideVectors()) done = TripleWide(colours, pixels, row);
+#endif
+      Triple(ColourLine{colours + done}, pixels - done, row + 3 * done, streamed_);
     } else if (alone && triplePairs_) {
       TriplePairs(&source.pixels[size_t(tap[0].source) * sourceLine], pixels, row, streamed_);
     } else if (alone) {  // one line, or two equal ones: a copy
       StoreLine(row, widened(tap[0].source), w, streamed_);
     } else if (end - tap == 2 && triplePairs_ && indexed) {
       const uint32_t* a = coloured(tap[0].source);
-      MixTriple(ColourLine{a}, ColourLine{coloured(tap[1].source)}, MixWeight(tap[0].weight), pixels, row, streamed_);
+      const uint32_t* b = coloured(tap[1].source);
+      const uint32_t weight = MixWeight(tap[0].weight);
+      int done = 0;
+#if MUD_WIDE_VECTORS
+      if (!streamed_ && WideVectors()) done = MixTripleWide(a, b, weight, pixels, row);
+#endif
+      MixTriple(ColourLine{a + done}, ColourLine{b + done}, weight, pixels - done, row + 3 * done, streamed_);
     } else if (end - tap == 2 && triplePairs_) {
       MixTriple(DotPairs{&source.pixels[size_t(tap[0].source) * sourceLine]},
                 DotPairs{&source.pixels[size_t(tap[1].source) * sourceLine]}, MixWeight(tap[0].weight), pixels, row, streamed_);
+    } else if (end - tap == 2 && nineFromTwo_ != 0) {  // blended a third as often, then stored as a copy
+      const uint32_t* a = widened(tap[0].source);
+      MixNines(a, widened(tap[1].source), MixWeight(tap[0].weight), blended_.data(), w);
+      StoreLine(row, blended_.data(), w, streamed_);
     } else if (end - tap == 2) {
       const uint32_t* a = widened(tap[0].source);
       MixLines(a, widened(tap[1].source), MixWeight(tap[0].weight), row, w, streamed_);

@@ -108,6 +108,7 @@ class FrameScaler {
   std::vector<uint32_t> slots_, sums_;
   std::vector<uint32_t> dots_;          // an indexed line made into dots
   std::vector<uint32_t> colourLines_;   // or its colours, one a pixel
+  std::vector<uint32_t> blended_;       // two widened lines' blend, before it is stored
   std::vector<Rows> written_;
 };
 
