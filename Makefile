@@ -113,11 +113,13 @@ run: build $(SHOW_PICTURES)
 	fi
 
 # The other checks' builds side by side first, so that nothing compiles while
-# tests timed against the wall clock run; then ctest, then the other checks
-# side by side, each with its output kept together, and the timed ones alone.
+# tests timed against the wall clock run; then ctest, one test more than
+# cores (many of the window's tests mostly wait on their X server), then the
+# other checks side by side, each with its output kept together, and the
+# timed ones alone.
 test: test-build
 	@$(MAKE) -j $(words $(TEST_BUILDS)) -O $(TEST_BUILDS)
-	@$(call step,ctest,Testing in $(BUILD_DIR)/,cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) $(NATIVE_TESTS))
+	@$(call step,ctest,Testing in $(BUILD_DIR)/,cd $(BUILD_DIR) && ctest --output-on-failure -j $$(($(JOBS) + 1)) $(NATIVE_TESTS))
 	@$(MAKE) -j $(words $(TEST_TARGETS)) -O $(TEST_TARGETS)
 	@for t in $(TIMED_TEST_TARGETS); do $(MAKE) $$t || exit 1; done
 
