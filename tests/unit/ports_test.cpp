@@ -98,6 +98,13 @@ TEST_F(Ports, WritesAndReadsAreTracedWithTheirValues) {
   PortIn(kInputStatusPort);
   EXPECT_EQ(EventsOfKind(machine.Events(), "out").back(), "out 3c8 2a");
   EXPECT_EQ(EventsOfKind(machine.Events(), "in").back(), "in 3da 00");
+  // The port in at least three hex digits, the value in two.
+  PortOut(0x60, 0x05);
+  EXPECT_EQ(EventsOfKind(machine.Events(), "out").back(), "out 060 05");
+  PortOut(0xABCD, 0xF0);
+  EXPECT_EQ(EventsOfKind(machine.Events(), "out").back(), "out abcd f0");
+  PortIn(0x7);
+  EXPECT_EQ(EventsOfKind(machine.Events(), "in").back(), "in 007 ff");
 }
 
 }  // namespace

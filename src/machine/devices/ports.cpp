@@ -66,7 +66,7 @@ uint8_t ReadInputStatus(MachineState& m) {
 void PortOut(uint16_t port, uint8_t value) {
   MachineState& m = CurrentState();
   SpendPortAccesses(1);
-  Trace("out %03x %02x", port, value);
+  TracePort("out", port, value);
   m.clock.statusReadLast = false;
   VgaState& vga = m.vga;
   switch (port) {
@@ -101,6 +101,6 @@ uint8_t PortIn(uint16_t port) {
     default: break;
   }
   if (!statusRead) m.clock.statusReadLast = false;
-  Trace("in %03x %02x", port, value);
+  TracePort("in", port, value);
   return value;
 }

@@ -1,8 +1,10 @@
 // The machine trace: one event a line, "TIME KIND ARGS", TIME in whole
 // microseconds of virtual time.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "machine/state/current_machine.h"
 
@@ -19,6 +21,8 @@ class TraceLog {
   TraceLog& operator=(const TraceLog&) = delete;
 
   void Add(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // A line as it stands, without its newline.
+  void AddLine(std::string_view line);
   void Flush();
   // Whether every line so far reached the file.
   bool Ok() const { return ok_; }
@@ -38,4 +42,12 @@ void TraceEvent(const char* format, ...) __attribute__((format(printf, 1, 2)));
 template <typename... Args>
 void Trace(const char* format, Args... args) {
   if (Host().trace) TraceEvent(format, args...);
+}
+
+// A port access, "out PPP VV" or "in PPP VV" (`kind`; the port in at least
+// three hex digits, the value in two), as TraceEvent would write it: made
+// by hand, as the show writes the ports about a million times.
+void TracePortEvent(const char* kind, uint16_t port, uint8_t value);
+inline void TracePort(const char* kind, uint16_t port, uint8_t value) {
+  if (Host().trace) TracePortEvent(kind, port, value);
 }
