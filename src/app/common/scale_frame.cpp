@@ -499,7 +499,15 @@ void FrameScaler::Widen(const Image& source, int line, uint32_t* out) {
   if (!source.Indexed()) return ResampleLine(&source.pixels[size_t(line) * size_t(source.width)], out);
   // The fused paths look the colours up as they widen; the others widen the dots.
   if (triplePairs_) return Triple(IndexedPixels::Of(source, line), source.PixelWidth(), out);
-  if (nineFromTwo_ != 0) return NineFromTwo(IndexedPixels::Of(source, line), source.PixelWidth(), nineFromTwo_, out);
+  if (nineFromTwo_ != 0) {
+    const IndexedPixels pixels = IndexedPixels::Of(source, line);
+    int done = 0;
+#if MUD_WIDE_VECTORS
+    if (WideVectors()) done = NineFromTwoWide(pixels.indices, pixels.colours, source.PixelWidth(), nineFromTwo_, out);
+#endif
+    return NineFromTwo(IndexedPixels{pixels.indices + done, pixels.colours}, source.PixelWidth() - done, nineFromTwo_,
+                       out + done / 2 * 9);
+  }
   dots_.resize(size_t(source.width));
   ResampleLine(RgbLine(source, line, dots_.data()), out);
 }

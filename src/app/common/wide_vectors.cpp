@@ -69,4 +69,37 @@ __attribute__((target("avx2"))) int MixTripleWide(const uint32_t* a, const uint3
   }
   return s;
 }
+
+__attribute__((target("avx2"))) int NineFromTwoWide(const uint8_t* indices, const uint32_t* colours, int pixels,
+                                                    uint32_t w, uint32_t* out) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i wa = _mm256_set1_epi16(int16_t(w)), wb = _mm256_set1_epi16(int16_t(256 - w));
+  // Eight pixels make 36 outputs: four vectors of eight, each the pixels
+  // where these say and one blend (from the vector of blends, in lanes 4 to
+  // 7), and the last pixel four times.
+  const __m256i pick[4] = {_mm256_setr_epi32(0, 0, 0, 0, 0, 1, 1, 1), _mm256_setr_epi32(1, 2, 2, 2, 2, 0, 3, 3),
+                           _mm256_setr_epi32(3, 3, 4, 4, 4, 4, 0, 5), _mm256_setr_epi32(5, 5, 5, 6, 6, 6, 6, 0)};
+  const __m256i blendsHigh = _mm256_setr_epi32(0, 0, 0, 0, 0, 1, 2, 3);
+  int s = 0;
+  for (; s + 8 <= pixels; s += 8, indices += 8, out += 36) {
+    uint32_t p[8];
+    for (int k = 0; k < 8; ++k) p[k] = colours[indices[k]];
+    const __m256i pixels8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i first = _mm256_setr_epi32(int(p[0]), int(p[2]), int(p[4]), int(p[6]), 0, 0, 0, 0);
+    const __m256i second = _mm256_setr_epi32(int(p[1]), int(p[3]), int(p[5]), int(p[7]), 0, 0, 0, 0);
+    const __m256i low = MixedChannels(_mm256_unpacklo_epi8(first, zero), _mm256_unpacklo_epi8(second, zero), wa, wb);
+    const __m256i high = MixedChannels(_mm256_unpackhi_epi8(first, zero), _mm256_unpackhi_epi8(second, zero), wa, wb);
+    const __m256i blends = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(low, high), blendsHigh);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        _mm256_blend_epi32(_mm256_permutevar8x32_epi32(pixels8, pick[0]), blends, 0x10));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8),
+                        _mm256_blend_epi32(_mm256_permutevar8x32_epi32(pixels8, pick[1]), blends, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16),
+                        _mm256_blend_epi32(_mm256_permutevar8x32_epi32(pixels8, pick[2]), blends, 0x40));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 24),
+                        _mm256_blend_epi32(_mm256_permutevar8x32_epi32(pixels8, pick[3]), blends, 0x80));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32), _mm_set1_epi32(int(p[7])));
+  }
+  return s;
+}
 #endif

@@ -23,4 +23,8 @@ size_t StreamLineWide(uint32_t* out, const uint32_t* line, size_t n);
 int TripleWide(const uint32_t* line, int pixels, uint32_t* out);
 // Each pixel of the blend a * w + b * (256 - w) (w in 1/256) three times.
 int MixTripleWide(const uint32_t* a, const uint32_t* b, uint32_t w, int pixels, uint32_t* out);
+// Nine outputs from every two pixels of an indexed line (`indices` in
+// `colours`): the first four times, their blend a * w + b * (256 - w), the
+// second four times.
+int NineFromTwoWide(const uint8_t* indices, const uint32_t* colours, int pixels, uint32_t w, uint32_t* out);
 #endif
