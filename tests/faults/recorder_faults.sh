@@ -123,7 +123,12 @@ signal_case() {
       kill -CONT $pid
       ;;
     reading)
-      await 'ls -l /proc/$pid/fd 2>/dev/null | grep -q "$(cat "$work/$name.tty")"' ||
+      # A video's recorder first plays the show headless to measure it, and
+      # that run opens the picture too before it finds it would wait: the
+      # recording has begun once its partial video is there.
+      local begun=:
+      case $output in mp4 | mkv) begun='[ -n "$(partials "$dir")" ]' ;; esac
+      await "$begun && ls -l /proc/\$pid/fd 2>/dev/null | grep -q \"\$(cat \"\$work/\$name.tty\")\"" ||
         fail "$name: the picture was not opened"
       # FFmpeg's libraries are mapped for a video alone.
       local mapped=no
