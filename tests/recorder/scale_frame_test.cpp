@@ -47,6 +47,13 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Axis,
                                          AxisCase{720, 1600, false}, AxisCase{400, 240, false},
                                          AxisCase{720, 320, false}, AxisCase{400, 2880, false}));
 
+// A frame scaled whole to width x height.
+Image Scaled(const Image& source, int width, int height) {
+  Image out;
+  FrameScaler(width, height).Scale(source, out);
+  return out;
+}
+
 // A ScanOut-like image of random colours; graphics images have pixels two dots wide.
 Image RandomImage(int width, unsigned seed) {
   const int dots = width == kGraphicsImageWidth ? 2 : 1;
@@ -109,8 +116,7 @@ TEST_P(Uniform, ColourStaysTheSame) {
   const UniformCase& c = GetParam();
   Image source{c.sourceWidth, kScanLines, c.sourceWidth == kGraphicsImageWidth ? 2 : 1,
                std::vector<uint32_t>(size_t(c.sourceWidth) * kScanLines, 0x7F30C1), {}, 0};
-  Image out;
-  FrameScaler(c.width, c.height).Scale(source, out);
+  const Image out = Scaled(source, c.width, c.height);
   ASSERT_EQ(out.pixels.size(), size_t(c.width) * c.height);
   EXPECT_TRUE(std::all_of(out.pixels.begin(), out.pixels.end(), [](uint32_t p) { return p == 0x7F30C1; }));
 }
@@ -149,8 +155,7 @@ class WindowSizes : public testing::TestWithParam<WindowCase> {};
 TEST_P(WindowSizes, MatchTheAreaAverageWithinARoundingStep) {
   const WindowCase& c = GetParam();
   const Image source = RandomImage(c.sourceWidth, 3);
-  Image out;
-  FrameScaler(c.width, c.height).Scale(source, out);
+  const Image out = Scaled(source, c.width, c.height);
   const int dots = source.dotsPerPixel, pixels = source.PixelWidth();
   const auto columns = AreaWeights(pixels, c.width), rows = AreaWeights(kScanLines, c.height);
   int worst = 0;
@@ -275,8 +280,7 @@ TEST_P(RowBlends, AreTheSameBitsInEveryColumn) {
     for (uint32_t& p : odd.pixels) p = uint32_t(std::rand()) & 0xFFFFFF;
     return odd;
   }();
-  Image out;
-  FrameScaler(c.width, c.height).Scale(source, out);
+  const Image out = Scaled(source, c.width, c.height);
   const FrameScaler::Axis rows = ScaleAxis(height, c.height);
   ASSERT_TRUE(ScaleAxis(source.PixelWidth(), c.width).exact);
   int blended = 0;
@@ -316,8 +320,7 @@ TEST_P(ColumnBits, AreTheTwoTapBlendOfEveryColumn) {
   const WindowCase& c = GetParam();
   Image source = RandomImage(c.sourceWidth, 9);
   for (int y = 1; y < kScanLines; ++y) SetLine(source, y, source, 0);
-  Image out;
-  FrameScaler(c.width, c.height).Scale(source, out);
+  const Image out = Scaled(source, c.width, c.height);
   const FrameScaler::Axis columns = ScaleAxis(source.PixelWidth(), c.width);
   ASSERT_TRUE(columns.pairs);
   for (int x = 0; x < c.width; ++x) {
@@ -352,8 +355,7 @@ class BothAxes : public testing::TestWithParam<WindowCase> {};
 TEST_P(BothAxes, BlendTheColumnsThenTheRows) {
   const WindowCase& c = GetParam();
   const Image source = RandomImage(c.sourceWidth, 11);
-  Image out;
-  FrameScaler(c.width, c.height).Scale(source, out);
+  const Image out = Scaled(source, c.width, c.height);
   const FrameScaler::Axis columns = ScaleAxis(source.PixelWidth(), c.width), rows = ScaleAxis(kScanLines, c.height);
   ASSERT_TRUE(columns.pairs && rows.pairs);
   auto mix = [](uint32_t a, uint32_t b, const FrameScaler::Tap* tap, ptrdiff_t taps) {

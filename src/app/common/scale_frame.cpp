@@ -354,6 +354,24 @@ void MixTriple(Pixels a, Pixels b, uint32_t w, int pixels, uint32_t* out, bool s
   for (; s < pixels; ++s) std::fill_n(out + 3 * s, 3, Mix(a(s), b(s), w));
 }
 
+// Triple and MixTriple of looked-up colours, on 256-bit vectors where the
+// processor has them and the row is not streamed.
+void TripleColours(const uint32_t* colours, int pixels, uint32_t* out, bool streamed) {
+  int done = 0;
+#if MUD_WIDE_VECTORS
+  if (!streamed && WideVectors()) done = TripleWide(colours, pixels, out);
+#endif
+  Triple(ColourLine{colours + done}, pixels - done, out + 3 * done, streamed);
+}
+
+void MixTripleColours(const uint32_t* a, const uint32_t* b, uint32_t w, int pixels, uint32_t* out, bool streamed) {
+  int done = 0;
+#if MUD_WIDE_VECTORS
+  if (!streamed && WideVectors()) done = MixTripleWide(a, b, w, pixels, out);
+#endif
+  MixTriple(ColourLine{a + done}, ColourLine{b + done}, w, pixels - done, out + 3 * done, streamed);
+}
+
 // Pixels `step` dots apart.
 struct SteppedDots {
   const uint32_t* dots;
@@ -642,25 +660,14 @@ void FrameScaler::Draw(const Image& source, const uint8_t* changed, uint32_t* ou
     uint32_t* row = out + y * pitch;
     const bool alone = end - tap == 1 || (end - tap == 2 && head_[size_t(tap[0].source)] == head_[size_t(tap[1].source)]);
     if (alone && triplePairs_ && indexed) {  // tripled straight into the row: as quick as a copy of a widened line
-      const uint32_t* colours = coloured(tap[0].source);
-      int done = 0;
-#if MUD_WIDE_VECTORS
-      if (!streamed_ && WideVectors()) done = TripleWide(colours, pixels, row);
-#endif
-      Triple(ColourLine{colours + done}, pixels - done, row + 3 * done, streamed_);
+      TripleColours(coloured(tap[0].source), pixels, row, streamed_);
     } else if (alone && triplePairs_) {
       TriplePairs(&source.pixels[size_t(tap[0].source) * sourceLine], pixels, row, streamed_);
     } else if (alone) {  // one line, or two equal ones: a copy
       StoreLine(row, widened(tap[0].source), w, streamed_);
     } else if (end - tap == 2 && triplePairs_ && indexed) {
       const uint32_t* a = coloured(tap[0].source);
-      const uint32_t* b = coloured(tap[1].source);
-      const uint32_t weight = MixWeight(tap[0].weight);
-      int done = 0;
-#if MUD_WIDE_VECTORS
-      if (!streamed_ && WideVectors()) done = MixTripleWide(a, b, weight, pixels, row);
-#endif
-      MixTriple(ColourLine{a + done}, ColourLine{b + done}, weight, pixels - done, row + 3 * done, streamed_);
+      MixTripleColours(a, coloured(tap[1].source), MixWeight(tap[0].weight), pixels, row, streamed_);
     } else if (end - tap == 2 && triplePairs_) {
       MixTriple(DotPairs{&source.pixels[size_t(tap[0].source) * sourceLine]},
                 DotPairs{&source.pixels[size_t(tap[1].source) * sourceLine]}, MixWeight(tap[0].weight), pixels, row, streamed_);

@@ -13,9 +13,7 @@ void TraceLog::Add(const char* format, ...) {
   int n = std::vsnprintf(line, sizeof line, format, args);
   va_end(args);
   if (n < 0) return;
-  text_.append(line, n < int(sizeof line) ? size_t(n) : sizeof line - 1);
-  text_ += '\n';
-  if (writer_ && text_.size() >= (1 << 16)) Flush();
+  AddLine({line, n < int(sizeof line) ? size_t(n) : sizeof line - 1});
 }
 
 void TraceLog::AddLine(std::string_view line) {
