@@ -2,11 +2,14 @@
 // none where it has not, a soft grille of colour stripes, and a pattern that
 // multiplies a picture as Apply does.
 #include "app/common/crt_look.h"
+#include "app/common/wide_vectors.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <numeric>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -94,5 +97,25 @@ TEST(CrtLook, ApplyMultipliesByThePatternWithinItsSizeOnly) {
     }
   }
 }
+
+#if MUD_WIDE_VECTORS
+// The processor's wide vectors, where it has them, give the 128-bit loop's bits.
+TEST(CrtLook, IsTheSameWithoutTheWideVectors) {
+  for (const auto& [width, height] : {std::pair{960, 720}, std::pair{1443, 1080}}) {
+    const CrtLook look(width, height);
+    std::vector<uint32_t> picture(size_t(width) * height);
+    std::srand(5);
+    for (uint32_t& p : picture) p = uint32_t(std::rand()) & 0xFFFFFF;
+    auto laid = [&](bool wide) {
+      AllowWideVectors(wide);
+      std::vector<uint32_t> pixels = picture;
+      look.Apply(pixels.data(), size_t(width));
+      AllowWideVectors(true);
+      return pixels;
+    };
+    EXPECT_TRUE(laid(true) == laid(false)) << width << "x" << height;
+  }
+}
+#endif
 
 }  // namespace

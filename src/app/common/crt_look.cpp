@@ -5,6 +5,8 @@
 #include <bit>
 #include <map>
 
+#include "app/common/wide_vectors.h"
+
 namespace {
 
 constexpr int kScanLines = 400;        // in both of the show's modes
@@ -51,8 +53,12 @@ void CrtLook::Apply(uint32_t* pixels, size_t pitch) const {
   for (size_t y = 0; y < rowLine_.size(); ++y) {
     auto* line = reinterpret_cast<uint8_t*>(pixels + y * pitch);
     const uint16_t* factor = lines_[rowLine_[y]].data();
+    size_t i = 0;
+#if MUD_WIDE_VECTORS
+    if (WideVectors()) i = MultiplyBytesWide(line, factor, bytes);
+#endif
 #pragma omp simd
-    for (size_t i = 0; i < bytes; ++i) line[i] = uint8_t((line[i] * factor[i] + 128) >> 8);
+    for (size_t j = i; j < bytes; ++j) line[j] = uint8_t((line[j] * factor[j] + 128) >> 8);
   }
 }
 

@@ -27,6 +27,14 @@ __attribute__((target("avx2"))) inline __m256i MixedChannels(__m256i a16, __m256
   return _mm256_srli_epi16(sum, 8);
 }
 
+// Sixteen bytes times their factors (in 1/256, at most 256), rounded: at
+// most 255 * 256 + 128 before the shift, each in 16 bits.
+__attribute__((target("avx2"))) inline __m256i TimesFactors(__m128i bytes, const uint16_t* factor) {
+  const __m256i product =
+      _mm256_mullo_epi16(_mm256_cvtepu8_epi16(bytes), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(factor)));
+  return _mm256_srli_epi16(_mm256_add_epi16(product, _mm256_set1_epi16(128)), 8);
+}
+
 }  // namespace
 
 bool WideVectors() {
@@ -101,5 +109,16 @@ __attribute__((target("avx2"))) int NineFromTwoWide(const uint8_t* indices, cons
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32), _mm_set1_epi32(int(p[7])));
   }
   return s;
+}
+__attribute__((target("avx2"))) size_t MultiplyBytesWide(uint8_t* line, const uint16_t* factor, size_t bytes) {
+  size_t i = 0;
+  for (; i + 32 <= bytes; i += 32) {
+    const __m256i low = TimesFactors(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i)), factor + i);
+    const __m256i high = TimesFactors(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i + 16)), factor + i + 16);
+    // Packing keeps to each 128-bit half: the bytes come back in order after the permute.
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + i),
+                        _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), _MM_SHUFFLE(3, 1, 2, 0)));
+  }
+  return i;
 }
 #endif

@@ -1,4 +1,5 @@
-// The scaler's busiest loops with the processor's 256-bit vectors (AVX2),
+// The scaler's and the CRT look's busiest loops with the processor's
+// 256-bit vectors (AVX2),
 // taken when the program finds them on the processor it runs on: x86-64
 // processors without them are still about, so the program is built for the
 // 128-bit ones every x86-64 has. Each loop gives the same bits as the
@@ -27,4 +28,8 @@ int MixTripleWide(const uint32_t* a, const uint32_t* b, uint32_t w, int pixels, 
 // `colours`): the first four times, their blend a * w + b * (256 - w), the
 // second four times.
 int NineFromTwoWide(const uint8_t* indices, const uint32_t* colours, int pixels, uint32_t w, uint32_t* out);
+// Each byte of `line` times its factor (in 1/256, at most 256), rounded: the
+// CRT look's pattern laid over a row; done for the leading multiple of 32
+// bytes, and how many that was.
+size_t MultiplyBytesWide(uint8_t* line, const uint16_t* factor, size_t bytes);
 #endif
