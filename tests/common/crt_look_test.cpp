@@ -101,7 +101,8 @@ TEST(CrtLook, ApplyMultipliesByThePatternWithinItsSizeOnly) {
 #if MUD_WIDE_VECTORS
 // The processor's wide vectors, where it has them, give the 128-bit loop's bits.
 TEST(CrtLook, IsTheSameWithoutTheWideVectors) {
-  for (const auto& [width, height] : {std::pair{960, 720}, std::pair{1443, 1080}}) {
+  for (const std::pair<int, int>& size : {std::pair{960, 720}, std::pair{1443, 1080}}) {
+    const int width = size.first, height = size.second;
     const CrtLook look(width, height);
     std::vector<uint32_t> picture(size_t(width) * height);
     std::srand(5);
